@@ -1,0 +1,82 @@
+// gdi.h: the GDI services of the platform: device contexts, fonts and text, brushes, pens,
+// bitmaps and rectangles. Implemented in src/platform/gdi/.
+#pragma once
+
+#include "platform/wintypes.h"
+#include "platform/winconst.h"
+
+// Objects.
+HGDIOBJ WINAPI GetStockObject(int index);
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
+BOOL WINAPI DeleteObject(HGDIOBJ object);
+int WINAPI GetObject(HGDIOBJ object, int size, void FAR* buffer);
+HBRUSH WINAPI CreateSolidBrush(COLORREF color);
+HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH FAR* brush);
+HPEN WINAPI CreatePen(int style, int width, COLORREF color);
+HFONT WINAPI CreateFontIndirect(const LOGFONT FAR* font);
+HFONT WINAPI CreateFont(int height, int width, int escapement, int orientation, int weight,
+                        BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet,
+                        BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
+                        LPCSTR face);
+
+// Device contexts.
+HDC WINAPI CreateCompatibleDC(HDC dc);
+BOOL WINAPI DeleteDC(HDC dc);
+int WINAPI SaveDC(HDC dc);
+BOOL WINAPI RestoreDC(HDC dc, int saved);
+int WINAPI GetDeviceCaps(HDC dc, int index);
+COLORREF WINAPI SetTextColor(HDC dc, COLORREF color);
+COLORREF WINAPI GetTextColor(HDC dc);
+COLORREF WINAPI SetBkColor(HDC dc, COLORREF color);
+COLORREF WINAPI GetBkColor(HDC dc);
+int WINAPI SetBkMode(HDC dc, int mode);
+int WINAPI GetBkMode(HDC dc);
+UINT WINAPI SetTextAlign(HDC dc, UINT align);
+int WINAPI SetROP2(HDC dc, int mode);
+int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+DWORD WINAPI SetViewportOrg(HDC dc, int x, int y);
+
+// Text.
+BOOL WINAPI GetTextMetrics(HDC dc, TEXTMETRIC FAR* metrics);
+DWORD WINAPI GetTextExtent(HDC dc, LPCSTR text, int count);  // LOWORD width, HIWORD height
+BOOL WINAPI GetTextExtentPoint(HDC dc, LPCSTR text, int count, SIZE FAR* size);
+int WINAPI GetTextFace(HDC dc, int size, LPSTR face);
+BOOL WINAPI TextOut(HDC dc, int x, int y, LPCSTR text, int count);
+BOOL WINAPI ExtTextOut(HDC dc, int x, int y, UINT options, const RECT FAR* rect, LPCSTR text,
+                       UINT count, const int FAR* dx);
+int WINAPI DrawText(HDC dc, LPCSTR text, int count, RECT FAR* rect, UINT format);
+
+// Drawing.
+int WINAPI FillRect(HDC dc, const RECT FAR* rect, HBRUSH brush);
+int WINAPI FrameRect(HDC dc, const RECT FAR* rect, HBRUSH brush);
+void WINAPI InvertRect(HDC dc, const RECT FAR* rect);
+void WINAPI DrawFocusRect(HDC dc, const RECT FAR* rect);
+BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
+DWORD WINAPI MoveTo(HDC dc, int x, int y);
+BOOL WINAPI MoveToEx(HDC dc, int x, int y, POINT FAR* old);
+BOOL WINAPI LineTo(HDC dc, int x, int y);
+BOOL WINAPI Polyline(HDC dc, const POINT FAR* points, int count);
+COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
+COLORREF WINAPI GetPixel(HDC dc, int x, int y);
+BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
+
+// Bitmaps.
+HBITMAP WINAPI LoadBitmap(HINSTANCE instance, LPCSTR name);
+HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
+HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void FAR* bits);
+BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop);
+BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+                       int swidth, int sheight, DWORD rop);
+
+// Rectangles and points.
+void WINAPI SetRect(RECT FAR* rect, int left, int top, int right, int bottom);
+void WINAPI SetRectEmpty(RECT FAR* rect);
+void WINAPI CopyRect(RECT FAR* to, const RECT FAR* from);
+void WINAPI InflateRect(RECT FAR* rect, int dx, int dy);
+void WINAPI OffsetRect(RECT FAR* rect, int dx, int dy);
+BOOL WINAPI IntersectRect(RECT FAR* result, const RECT FAR* a, const RECT FAR* b);
+BOOL WINAPI SubtractRect(RECT FAR* result, const RECT FAR* a, const RECT FAR* b);
+BOOL WINAPI UnionRect(RECT FAR* result, const RECT FAR* a, const RECT FAR* b);
+BOOL WINAPI IsRectEmpty(const RECT FAR* rect);
+BOOL WINAPI EqualRect(const RECT FAR* a, const RECT FAR* b);
+BOOL WINAPI PtInRect(const RECT FAR* rect, POINT point);

@@ -1,0 +1,4 @@
+// shellapi.h: declared as the folder is built.
+#pragma once
+#include "platform/wintypes.h"
+#include "platform/winconst.h"
