@@ -1,9 +1,32 @@
 // gdi.h: the GDI services of the platform: device contexts, fonts and text, brushes, pens,
-// bitmaps and rectangles. Implemented in src/platform/gdi/.
+// bitmaps and rectangles. Implemented in src/platform/gdi/: start with objects.h (the records behind
+// handles), then dc.cpp (device contexts on surfaces), fonts.h (fontconfig and FreeType, the glyph
+// and advance cache), text.cpp and drawtext.cpp (text output), draw.cpp and blit.cpp (pixels).
+// icons.h is the window system's way to make icons; the font configuration is in src/resources/fonts.
 #pragma once
 
 #include "platform/wintypes.h"
 #include "platform/winconst.h"
+
+// Values this part uses beyond winconst.h.
+#define DEFAULT_GUI_FONT 17
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define CLR_INVALID 0xFFFFFFFFu
+#define DT_RASDISPLAY 1
+#define RASTERCAPS 38
+#define SIZEPALETTE 104
+#define R2_NOTMERGEPEN 2
+#define R2_MASKNOTPEN 3
+#define R2_NOTCOPYPEN 4
+#define R2_MASKPENNOT 5
+#define R2_NOTMASKPEN 8
+#define R2_MASKPEN 9
+#define R2_NOTXORPEN 10
+#define R2_NOP 11
+#define R2_MERGENOTPEN 12
+#define R2_MERGEPENNOT 14
+#define R2_MERGEPEN 15
 
 // Objects.
 HGDIOBJ WINAPI GetStockObject(int index);
@@ -33,6 +56,11 @@ int WINAPI SetBkMode(HDC dc, int mode);
 int WINAPI GetBkMode(HDC dc);
 UINT WINAPI SetTextAlign(HDC dc, UINT align);
 int WINAPI SetROP2(HDC dc, int mode);
+int WINAPI GetROP2(HDC dc);
+UINT WINAPI GetTextAlign(HDC dc);
+int WINAPI GetClipBox(HDC dc, RECT FAR* rect);
+DWORD WINAPI GetViewportOrg(HDC dc);
+DWORD WINAPI GetCurrentPosition(HDC dc);
 int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 DWORD WINAPI SetViewportOrg(HDC dc, int x, int y);
 

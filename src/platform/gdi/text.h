@@ -1,0 +1,39 @@
+// text.h: measuring and drawing runs of text, shared by TextOut, ExtTextOut and DrawText. A run is
+// decoded by one rule for its whole length (decode.h), so a caller that cuts a string into pieces
+// decides the rule once for the whole string and passes it on.
+#pragma once
+
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/objects.h"
+
+namespace platform::gdi {
+
+struct TextRun {
+    const char* text = nullptr;
+    int count = 0;
+    bool utf8 = false;
+};
+
+TextRun MakeRun(const char* text, int count);
+// The same decoding rule on a piece of a run.
+inline TextRun Piece(const TextRun& run, int from, int count) { return TextRun{run.text + from, count, run.utf8}; }
+
+// Sum of whole-pixel advances.
+int RunWidth(FontFace& face, const TextRun& run);
+
+// Draws the glyphs of a run with the pen starting at (x, baseline), surface coordinates, blended in
+// `color` and cut to `clip`. `dx`, when given, holds each byte's advance (a UTF-8 character moves by
+// the sum over its bytes). Returns the pen position after the run.
+int DrawRun(Surface& s, const RECT& clip, FontFace& face, const TextRun& run, int x, int baseline,
+            uint32_t color, const int* dx);
+
+// A horizontal bar (underline, strike-out, mnemonic mark) in surface coordinates.
+void DrawBar(Surface& s, const RECT& clip, int left, int right, int top, int thickness, uint32_t color);
+
+// Draws a run with the DC's font, colours and background mode: the cell is filled with the
+// background colour in OPAQUE mode, and the font's underline and strike-out are drawn. (x, top) is
+// the top left of the cell in surface coordinates. Returns the run's width.
+int DrawRunInCell(const Target& t, const RECT& clip, GdiObject& font, const TextRun& run, int x, int top,
+                  const int* dx);
+
+}  // namespace platform::gdi

@@ -1,0 +1,303 @@
+// dialog_create.cpp: making dialogs. A template from the program's resources becomes a
+// DialogSpec (texts turned into Windows-1251); the spec becomes a dialog window, its font and its
+// controls, laid out in dialog units of that font; WM_INITDIALOG then sets the dialog up. A modal
+// dialog runs its own message loop with the owner disabled until EndDialog.
+#include <cstring>
+
+#include "platform/user/dialogs/dialog_internal.h"
+
+namespace platform {
+namespace {
+
+// Windows 3.1 made the font a template names bold, whatever the template says; that weight is
+// what gives dialogs of that system their look, and their dialog units.
+constexpr int kDialogFontWeight = FW_BOLD;
+// Points to pixels when the device does not say: LOGPIXELSY of the screen is 96.
+constexpr int kDefaultLogPixelsY = 96;
+constexpr int kPointsPerInch = 72;
+// The horizontal base unit is the average width of these 52 letters, as Windows measures it.
+constexpr char kBaseUnitSample[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr int kBaseUnitSampleLength = sizeof(kBaseUnitSample) - 1;
+
+std::string ToAnsi(const char* utf8) {
+    if (!utf8) return {};
+    std::string out(std::strlen(utf8) + 1, '\0');
+    Utf8ToAnsi(utf8, out.data(), static_cast<int>(out.size()));
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+// A template rectangle (origin, width and height in dialog units) in pixels.
+RECT ToPixels(const RECT& units, bool pixels, int baseX, int baseY) {
+    if (pixels) return units;
+    return RECT{MulDiv(units.left, baseX, 4), MulDiv(units.top, baseY, 8),
+                MulDiv(units.right, baseX, 4), MulDiv(units.bottom, baseY, 8)};
+}
+
+// A top-level dialog stands at its template position relative to the owner's client area (to the
+// screen with DS_ABSALIGN or without an owner), moved as little as needed to be wholly on screen.
+POINT PlaceTopLevel(const DialogSpec& spec, HWND owner, const RECT& px) {
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    POINT at{px.left, px.top};
+    if (spec.centered) {
+        at = POINT{(screenWidth - px.right) / 2, (screenHeight - px.bottom) / 2};
+    } else if (owner && !(spec.style & DS_ABSALIGN)) {
+        ClientToScreen(owner, &at);
+    }
+    at.x = max(0, min(at.x, screenWidth - px.right));
+    at.y = max(0, min(at.y, screenHeight - px.bottom));
+    return at;
+}
+
+// Makes the client area exactly the template's size, whatever the window system counts in a
+// window's outer size.
+void FitClientArea(HWND dialog, int width, int height) {
+    RECT client;
+    GetClientRect(dialog, &client);
+    int dx = width - (client.right - client.left);
+    int dy = height - (client.bottom - client.top);
+    if (!dx && !dy) return;
+    RECT outer;
+    GetWindowRect(dialog, &outer);
+    SetWindowPos(dialog, 0, 0, 0, outer.right - outer.left + dx, outer.bottom - outer.top + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Controls are always visible children, as a resource compiler makes them; the template gives
+// everything else (tab stops, groups, the control's own style).
+bool CreateControls(HWND dialog, const DialogSpec& spec, HINSTANCE instance, DialogState* state) {
+    for (const DialogItemSpec& item : spec.items) {
+        RECT px = ToPixels(item.rect, spec.pixels, state->baseX, state->baseY);
+        HWND control = CreateWindowEx(0, item.className.c_str(), item.text.c_str(),
+                                      item.style | WS_CHILD | WS_VISIBLE, px.left, px.top,
+                                      px.right, px.bottom, dialog, static_cast<HMENU>(item.id),
+                                      instance, nullptr);
+        if (!control) return false;
+        if (state->font) SendMessage(control, WM_SETFONT, state->font, FALSE);
+        if (!state->defId && (ControlDlgCode(control, nullptr) & DLGC_DEFPUSHBUTTON))
+            state->defId = item.id;
+    }
+    return true;
+}
+
+// WM_INITDIALOG gets the first tab stop; when the dialog procedure returns TRUE that control gets
+// the focus, otherwise the procedure has placed the focus itself.
+void InitDialog(HWND dialog, LPARAM init) {
+    HWND first = FirstTabItem(dialog);
+    if (DialogState* state = FindDialogState(dialog)) state->focusSaved = first;
+    LRESULT setFocus = SendMessage(dialog, WM_INITDIALOG, first, init);
+    if (!IsWindow(dialog)) return;
+    DialogState* state = FindDialogState(dialog);
+    HWND focus = GetFocus();
+    if (setFocus && first && IsWindow(first)) {
+        SetDialogFocus(dialog, first);
+    } else if (state && focus && IsChild(dialog, focus)) {
+        state->focusSaved = focus;
+    }
+}
+
+void ShowDialog(HWND dialog) {
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    HWND focus = GetFocus();
+    DialogState* state = FindDialogState(dialog);
+    if (state && state->focusSaved && (!focus || !IsChild(dialog, focus)) &&
+        IsWindow(state->focusSaved))
+        SetDialogFocus(dialog, state->focusSaved);
+    UpdateWindow(dialog);
+}
+
+}  // namespace
+
+HWND TopLevelOwner(HWND window) {
+    while (window && (GetWindowLong(window, GWL_STYLE) & WS_CHILD)) window = GetParent(window);
+    return window;
+}
+
+HFONT CreateDialogFont(const std::string& face, int pointSize) {
+    HDC dc = CreateCompatibleDC(0);
+    int logPixelsY = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
+    if (dc) DeleteDC(dc);
+    if (logPixelsY <= 0) logPixelsY = kDefaultLogPixelsY;
+    LOGFONT lf{};
+    lf.lfHeight = static_cast<int16_t>(-MulDiv(pointSize, logPixelsY, kPointsPerInch));
+    lf.lfWeight = kDialogFontWeight;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    lstrcpyn(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+    return CreateFontIndirect(&lf);
+}
+
+void FontBaseUnits(HFONT font, int* baseX, int* baseY) {
+    HDC dc = CreateCompatibleDC(0);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint(dc, kBaseUnitSample, kBaseUnitSampleLength, &size);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    *baseX = (size.cx / (kBaseUnitSampleLength / 2) + 1) / 2;
+    *baseY = tm.tmHeight;
+}
+
+bool LoadDialogSpec(HINSTANCE instance, LPCSTR templateName, DialogSpec* spec) {
+    const ResDialog* res = FindResDialog(instance, templateName);
+    if (!res) return false;
+    spec->style = res->style;
+    spec->caption = ToAnsi(res->caption);
+    spec->fontName = res->fontName ? res->fontName : "";
+    spec->fontSize = res->fontSize;
+    spec->rect = RECT{res->x, res->y, res->cx, res->cy};
+    spec->items.clear();
+    for (int i = 0; i < res->count; ++i) {
+        const ResDialogItem& item = res->items[i];
+        spec->items.push_back(DialogItemSpec{item.id, item.className ? item.className : "",
+                                             ToAnsi(item.text), item.style,
+                                             RECT{item.x, item.y, item.cx, item.cy}});
+    }
+    return true;
+}
+
+HWND CreateDialogFromSpec(const DialogSpec& spec, HINSTANCE instance, HWND owner, DLGPROC proc,
+                          LPARAM init, bool modal) {
+    bool child = (spec.style & WS_CHILD) != 0;
+    HWND parent = child ? owner : TopLevelOwner(owner);
+    HFONT font = spec.fontName.empty() ? 0 : CreateDialogFont(spec.fontName, spec.fontSize);
+    int baseX = 0, baseY = 0;
+    FontBaseUnits(font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), &baseX, &baseY);
+    RECT px = ToPixels(spec.rect, spec.pixels, baseX, baseY);
+    POINT at = child ? POINT{px.left, px.top} : PlaceTopLevel(spec, parent, px);
+    DWORD exStyle = (spec.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
+    HWND dialog = CreateWindowEx(exStyle, kDialogClassName, spec.caption.c_str(),
+                                 spec.style & ~WS_VISIBLE, at.x, at.y, px.right, px.bottom, parent,
+                                 0, instance, nullptr);
+    if (!dialog) {
+        if (font) DeleteObject(font);
+        return 0;
+    }
+    DialogState* state = AddDialogState(dialog);
+    state->proc = proc;
+    state->font = font;
+    state->baseX = baseX;
+    state->baseY = baseY;
+    state->modal = modal;
+    SetWindowLongPtr(dialog, DWL_DLGPROC, reinterpret_cast<LPARAM>(proc));
+    FitClientArea(dialog, px.right, px.bottom);
+    if (font) SendMessage(dialog, WM_SETFONT, font, FALSE);
+    if (!CreateControls(dialog, spec, instance, state)) {
+        DestroyWindow(dialog);
+        return 0;
+    }
+    InitDialog(dialog, init);
+    if (!IsWindow(dialog)) return 0;
+    state = FindDialogState(dialog);
+    if (state && !state->ended && (modal || (spec.style & WS_VISIBLE))) ShowDialog(dialog);
+    return dialog;
+}
+
+// The loop of a modal dialog: keyboard messages go through IsDialogMessage; the owner hears
+// WM_ENTERIDLE each time the queue runs dry. A WM_QUIT ends the dialog and is posted again for
+// the loop outside.
+int RunModalDialog(HWND dialog) {
+    DialogState* state = FindDialogState(dialog);
+    if (!state) return -1;
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    if (!state->ended && owner && IsWindowEnabled(owner)) {
+        EnableWindow(owner, FALSE);
+        state->disabledOwner = owner;
+    }
+    bool idleMessages = !(GetWindowLong(dialog, GWL_STYLE) & DS_NOIDLEMSG);
+    MSG msg;
+    while ((state = FindDialogState(dialog)) && !state->ended) {
+        if (idleMessages && owner && !PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) {
+            SendMessage(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, dialog);
+            if (!(state = FindDialogState(dialog)) || state->ended) break;
+        }
+        if (!GetMessage(&msg, 0, 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (!IsDialogMessage(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    int result = state ? state->result : 0;
+    if (state && state->disabledOwner) {
+        EnableWindow(state->disabledOwner, TRUE);
+        state->disabledOwner = 0;
+    }
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    if (owner && IsWindow(owner)) SetActiveWindow(owner);
+    return result;
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+int WINAPI DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc) {
+    return DialogBoxParam(instance, templateName, owner, proc, 0);
+}
+
+int WINAPI DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
+                          LPARAM init) {
+    DialogSpec spec;
+    if (!LoadDialogSpec(instance, templateName, &spec)) return -1;
+    HWND dialog = CreateDialogFromSpec(spec, instance, owner, proc, init, true);
+    if (!dialog) return -1;
+    return RunModalDialog(dialog);
+}
+
+HWND WINAPI CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc) {
+    return CreateDialogParam(instance, templateName, owner, proc, 0);
+}
+
+HWND WINAPI CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
+                              LPARAM init) {
+    DialogSpec spec;
+    if (!LoadDialogSpec(instance, templateName, &spec)) return 0;
+    return CreateDialogFromSpec(spec, instance, owner, proc, init, false);
+}
+
+// Ends a modal dialog: the owner is enabled again at once (so that it becomes the active window
+// when the dialog hides) and the modal loop returns `result`. A posted WM_NULL wakes the loop when
+// the call came from outside any message of the dialog.
+void WINAPI EndDialog(HWND dialog, int result) {
+    DialogState* state = FindDialogState(dialog);
+    if (!state) return;
+    state->ended = true;
+    state->result = result;
+    if (state->disabledOwner) {
+        EnableWindow(state->disabledOwner, TRUE);
+        state->disabledOwner = 0;
+    }
+    if (state->modal) {
+        ShowWindow(dialog, SW_HIDE);
+        PostMessage(dialog, WM_NULL, 0, 0);
+    }
+}
+
+void WINAPI MapDialogRect(HWND dialog, RECT FAR* rect) {
+    int baseX, baseY;
+    if (DialogState* state = FindDialogState(dialog)) {
+        baseX = state->baseX;
+        baseY = state->baseY;
+    } else {
+        DWORD units = GetDialogBaseUnits();
+        baseX = LOWORD(units);
+        baseY = HIWORD(units);
+    }
+    rect->left = MulDiv(rect->left, baseX, 4);
+    rect->right = MulDiv(rect->right, baseX, 4);
+    rect->top = MulDiv(rect->top, baseY, 8);
+    rect->bottom = MulDiv(rect->bottom, baseY, 8);
+}
+
+// The base units of the system font, for dialogs without a font of their own.
+DWORD WINAPI GetDialogBaseUnits(void) {
+    static int baseX = 0, baseY = 0;
+    if (!baseX) FontBaseUnits(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), &baseX, &baseY);
+    return static_cast<DWORD>(MAKELONG(baseX, baseY));
+}

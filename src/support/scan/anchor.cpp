@@ -1,0 +1,207 @@
+// Alignment by anchors: the lines that occur exactly once in each file say most about how the two
+// files correspond, so they are placed first and everything else is fitted between them.
+//
+// For a range of lines of each file: strip the common head and tail; link every line that is
+// unique in both ranges with its twin and grow each link over equal neighbours into a block; keep
+// in place the chain of blocks that appear in the same order in both files and weigh the most lines
+// (a longest increasing subsequence weighted by block length, found with a prefix-maximum tree in
+// O(k log n)). A block off that chain was moved: it is marked as moved when it carries real
+// content, and otherwise its lines stay free for the gaps. Each gap between two kept blocks is
+// aligned the same way, because lines that repeat across the files are often unique within one
+// gap. A range with no unique lines, or one nested deeper than AnchorDepthLimit, goes to the
+// bounded Myers diff. Ranges of one depth are disjoint, so each depth costs linear time.
+#include "support/scan/scanint.h"
+
+namespace {
+
+// Nesting depth after which a gap goes straight to Myers. Each depth costs one pass over the lines
+// still unaligned, so this bounds the anchoring to 32 passes; real files rarely nest beyond 6.
+constexpr int AnchorDepthLimit = 32;
+
+void CountClasses(ScanContext* ctx, const int32_t* a, int32_t na, const int32_t* b, int32_t nb)
+{
+    const int32_t* clsA = ctx->side[0].cls;
+    const int32_t* clsB = ctx->side[1].cls;
+    for (int32_t u = 0; u < na; u++) {
+        ScanClassCount& count = ctx->classes[clsA[a[u]]];
+        count.count[0]++;
+        count.pos[0] = u;
+    }
+    for (int32_t v = 0; v < nb; v++) {
+        ScanClassCount& count = ctx->classes[clsB[b[v]]];
+        count.count[1]++;
+        count.pos[1] = v;
+    }
+}
+
+void ClearClasses(ScanContext* ctx, const int32_t* a, int32_t na, const int32_t* b, int32_t nb)
+{
+    for (int32_t u = 0; u < na; u++)
+        ctx->classes[ctx->side[0].cls[a[u]]] = ScanClassCount{};
+    for (int32_t v = 0; v < nb; v++)
+        ctx->classes[ctx->side[1].cls[b[v]]] = ScanClassCount{};
+}
+
+// Links the lines unique in both lists and grows each link over equal unclaimed neighbours; the
+// blocks go on the block stack in the order of the first list. Returns how many were pushed.
+int32_t FindBlocks(ScanContext* ctx, const int32_t* a, int32_t na, const int32_t* b, int32_t nb)
+{
+    const int32_t* clsA = ctx->side[0].cls;
+    const int32_t* clsB = ctx->side[1].cls;
+    uint8_t* markA = ctx->side[0].mark;
+    uint8_t* markB = ctx->side[1].mark;
+    int32_t first = ctx->blockTop;
+    CountClasses(ctx, a, na, b, nb);
+    for (int32_t u = 0; u < na; u++) {
+        const ScanClassCount& count = ctx->classes[clsA[a[u]]];
+        if (count.count[0] != 1 || count.count[1] != 1 || markA[a[u]])
+            continue;
+        int32_t v = count.pos[1];
+        int32_t s = u, t = v;
+        while (s > 0 && t > 0 && !markA[a[s - 1]] && !markB[b[t - 1]] && clsA[a[s - 1]] == clsB[b[t - 1]]) {
+            s--;
+            t--;
+        }
+        int32_t e = u + 1, f = v + 1;
+        while (e < na && f < nb && !markA[a[e]] && !markB[b[f]] && clsA[a[e]] == clsB[b[f]]) {
+            e++;
+            f++;
+        }
+        for (int32_t k = 0; k < e - s; k++) {
+            markA[a[s + k]] = 1;
+            markB[b[t + k]] = 1;
+        }
+        ctx->blocks[ctx->blockTop++] = ScanBlock{s, t, e - s, 0, -1, 0};
+    }
+    ClearClasses(ctx, a, na, b, nb);
+    return ctx->blockTop - first;
+}
+
+// Marks as kept the in-order chain of the blocks [first, first + count) with the most lines. The
+// tree holds, for each end position in the second list, the block whose chain weighs most; blocks
+// come sorted by the first list, so a prefix query finds the best chain a block can extend.
+void KeepHeaviestChain(ScanContext* ctx, int32_t first, int32_t count, int32_t nb)
+{
+    ScanBlock* blocks = ctx->blocks;
+    int32_t* tree = ctx->chainTree;
+    int32_t heaviest = -1;
+    for (int32_t k = first; k < first + count; k++) {
+        ScanBlock& block = blocks[k];
+        int32_t prev = -1;
+        for (int32_t i = block.v; i > 0; i -= i & -i)
+            if (tree[i] >= 0 && (prev < 0 || blocks[tree[i]].best > blocks[prev].best))
+                prev = tree[i];
+        block.prev = prev;
+        block.best = block.len + (prev >= 0 ? blocks[prev].best : 0);
+        for (int32_t i = block.v + block.len; i <= nb; i += i & -i)
+            if (tree[i] < 0 || block.best > blocks[tree[i]].best)
+                tree[i] = k;
+        if (heaviest < 0 || block.best > blocks[heaviest].best)
+            heaviest = k;
+    }
+    for (int32_t k = heaviest; k >= 0; k = blocks[k].prev)
+        blocks[k].kept = 1;
+    for (int32_t k = first; k < first + count; k++)
+        for (int32_t i = blocks[k].v + blocks[k].len; i <= nb; i += i & -i)
+            tree[i] = -1;
+}
+
+// Matches the kept blocks in place and the others as moved when they carry content; frees the
+// claim marks of all of them.
+void PlaceBlocks(ScanContext* ctx, const int32_t* a, const int32_t* b, int32_t first, int32_t count)
+{
+    for (int32_t k = first; k < first + count; k++) {
+        const ScanBlock& block = ctx->blocks[k];
+        int32_t letters = 0;
+        for (int32_t s = 0; s < block.len; s++)
+            letters += ctx->side[0].content[a[block.u + s]];
+        bool moved = !block.kept && letters >= ScanMovedContentMinimum;
+        for (int32_t s = 0; s < block.len; s++) {
+            int32_t line1 = a[block.u + s], line2 = b[block.v + s];
+            ctx->side[0].mark[line1] = 0;
+            ctx->side[1].mark[line2] = 0;
+            if (block.kept || moved)
+                ScanMatch(ctx, line1, line2, block.kept ? LineSame : LineMoved);
+        }
+    }
+}
+
+// Drops the lines already matched (moved ones, in a gap) from list[0..count); returns the new count.
+int32_t DropMatched(const ScanSide* side, int32_t* list, int32_t count)
+{
+    int32_t kept = 0;
+    for (int32_t k = 0; k < count; k++)
+        if (side->state[list[k]] == LineFree)
+            list[kept++] = list[k];
+    return kept;
+}
+
+void AlignLists(ScanContext* ctx, int32_t* a, int32_t na, int32_t* b, int32_t nb, int depth)
+{
+    const int32_t* clsA = ctx->side[0].cls;
+    const int32_t* clsB = ctx->side[1].cls;
+    while (na > 0 && nb > 0 && clsA[a[0]] == clsB[b[0]]) {
+        ScanMatch(ctx, a[0], b[0], LineSame);
+        a++, b++, na--, nb--;
+    }
+    while (na > 0 && nb > 0 && clsA[a[na - 1]] == clsB[b[nb - 1]]) {
+        ScanMatch(ctx, a[na - 1], b[nb - 1], LineSame);
+        na--, nb--;
+    }
+    if (na == 0 || nb == 0)
+        return;
+    int32_t first = ctx->blockTop;
+    int32_t count = depth < AnchorDepthLimit ? FindBlocks(ctx, a, na, b, nb) : 0;
+    if (count == 0) {
+        ScanMyers(ctx, a, na, b, nb);
+        return;
+    }
+    KeepHeaviestChain(ctx, first, count, nb);
+    PlaceBlocks(ctx, a, b, first, count);
+    int32_t u = 0, v = 0;
+    for (int32_t k = first; k <= first + count; k++) {
+        bool end = k == first + count;
+        if (!end && !ctx->blocks[k].kept)
+            continue;
+        int32_t nextU = end ? na : ctx->blocks[k].u;
+        int32_t nextV = end ? nb : ctx->blocks[k].v;
+        int32_t gapA = DropMatched(&ctx->side[0], a + u, nextU - u);
+        int32_t gapB = DropMatched(&ctx->side[1], b + v, nextV - v);
+        AlignLists(ctx, a + u, gapA, b + v, gapB, depth + 1);
+        if (!end) {
+            u = nextU + ctx->blocks[k].len;
+            v = nextV + ctx->blocks[k].len;
+        }
+    }
+    ctx->blockTop = first;
+}
+
+}  // namespace
+
+void ScanMatch(ScanContext* ctx, int32_t first, int32_t second, uint8_t state)
+{
+    ctx->side[0].state[first] = state;
+    ctx->side[0].partner[first] = second;
+    ctx->side[1].state[second] = state;
+    ctx->side[1].partner[second] = first;
+}
+
+// Aligns the whole files: every line ends LineSame, LineMoved or LineFree.
+int16_t ScanAlign(ScanContext* ctx)
+{
+    int32_t n1 = ctx->side[0].lineCount, n2 = ctx->side[1].lineCount;
+    ctx->blocks = (ScanBlock*)ScanAllocate(ctx, (size_t)n1 + 1, sizeof(ScanBlock));
+    ctx->chainTree = (int32_t*)ScanAllocate(ctx, (size_t)n2 + 2, sizeof(int32_t));
+    ctx->forward = (int32_t*)ScanAllocate(ctx, (size_t)n1 + n2 + 3, sizeof(int32_t));
+    ctx->backward = (int32_t*)ScanAllocate(ctx, (size_t)n1 + n2 + 3, sizeof(int32_t));
+    if (!ctx->blocks || !ctx->chainTree || !ctx->forward || !ctx->backward)
+        return SCAN_ERR_MEMORY;
+    for (int32_t i = 0; i <= n2 + 1; i++)
+        ctx->chainTree[i] = -1;
+    for (int32_t line = 0; line < n1; line++)
+        ctx->side[0].list[line] = line;
+    for (int32_t line = 0; line < n2; line++)
+        ctx->side[1].list[line] = line;
+    AlignLists(ctx, ctx->side[0].list, n1, ctx->side[1].list, n2, 0);
+    return SCAN_OK;
+}

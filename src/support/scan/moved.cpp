@@ -1,0 +1,74 @@
+// Moved blocks among the lines left over: a block deleted in one place and inserted in another
+// that the anchors did not catch, because its lines also occur elsewhere in the files (a copied
+// function that was then moved, a section whose header repeats).
+//
+// Only the free lines take part. A free line whose class occurs exactly once among the free lines
+// of each file seeds a block, which grows over equal free neighbours in both directions; the block
+// counts as moved when it carries ScanMovedContentMinimum letters and digits. Seeding only from
+// lines unique among the free ones keeps the pass linear: each line is looked at a fixed number of
+// times, and no pair of lines is compared twice.
+#include "support/scan/scanint.h"
+
+namespace {
+
+void CountFree(ScanContext* ctx, int s)
+{
+    const ScanSide& side = ctx->side[s];
+    for (int32_t line = 0; line < side.lineCount; line++)
+        if (side.state[line] == LineFree) {
+            ScanClassCount& count = ctx->classes[side.cls[line]];
+            count.count[s]++;
+            count.pos[s] = line;
+        }
+}
+
+void ClearCounts(ScanContext* ctx, int s)
+{
+    const ScanSide& side = ctx->side[s];
+    for (int32_t line = 0; line < side.lineCount; line++)
+        ctx->classes[side.cls[line]] = ScanClassCount{};
+}
+
+bool Joinable(const ScanContext* ctx, int32_t line1, int32_t line2)
+{
+    const ScanSide& a = ctx->side[0];
+    const ScanSide& b = ctx->side[1];
+    return line1 >= 0 && line2 >= 0 && line1 < a.lineCount && line2 < b.lineCount &&
+           a.state[line1] == LineFree && b.state[line2] == LineFree && !a.mark[line1] &&
+           a.cls[line1] == b.cls[line2];
+}
+
+}  // namespace
+
+void ScanFindMoved(ScanContext* ctx)
+{
+    ScanSide& a = ctx->side[0];
+    CountFree(ctx, 0);
+    CountFree(ctx, 1);
+    for (int32_t seed = 0; seed < a.lineCount; seed++) {
+        if (a.state[seed] != LineFree || a.mark[seed])
+            continue;
+        const ScanClassCount& count = ctx->classes[a.cls[seed]];
+        if (count.count[0] != 1 || count.count[1] != 1)
+            continue;
+        int32_t other = count.pos[1];
+        int32_t s = seed, t = other;
+        while (Joinable(ctx, s - 1, t - 1))
+            s--, t--;
+        int32_t e = seed + 1, f = other + 1;
+        while (Joinable(ctx, e, f))
+            e++, f++;
+        int32_t letters = 0;
+        for (int32_t line = s; line < e; line++) {
+            letters += a.content[line];
+            a.mark[line] = 1;
+        }
+        if (letters >= ScanMovedContentMinimum)
+            for (int32_t k = 0; k < e - s; k++)
+                ScanMatch(ctx, s + k, t + k, LineMoved);
+    }
+    for (int32_t line = 0; line < a.lineCount; line++)
+        a.mark[line] = 0;
+    ClearCounts(ctx, 0);
+    ClearCounts(ctx, 1);
+}

@@ -1,0 +1,184 @@
+// Myers' O(ND) difference in linear space, bounded by cost: the alignment of a gap that has no
+// unique lines to anchor it.
+//
+// Lines whose class does not occur in the other list can match nothing; they are dropped first,
+// which often leaves little to do. The rest is split at a "middle snake" found by searching from
+// both corners at once (Myers 1986, section 4b): each pass of the search costs one more edit, and
+// the first point where the two searches meet lies on a shortest edit script. Each half is then
+// solved the same way. The search is bounded by cost, not by a clock: when MyersCostLimit edits
+// from either corner have not met, the box is split at the point that got furthest, which keeps
+// the work per split quadratic in the limit instead of in the file and makes a pathological input
+// (thousands of lines from a handful of distinct ones) come out as a slightly longer edit script.
+#include <cstdint>
+
+#include "support/scan/scanint.h"
+
+namespace {
+
+// Edits searched from each corner before a box is split at the furthest point. With 64, the
+// worst pair measured (two 16,000-line files drawn from eight distinct lines) aligns in a few
+// milliseconds and keeps about 95% of the matches of the unbounded search; real gaps between
+// anchors need far fewer edits and are solved exactly.
+constexpr int32_t MyersCostLimit = 64;
+
+constexpr int32_t Unreached = INT32_MAX;
+
+struct Snake {
+    int32_t x;
+    int32_t y;
+    int32_t len;
+};
+
+struct Box {
+    const int32_t* x;   // classes of the first list
+    const int32_t* y;   // classes of the second list
+    int32_t n;          // entries of x
+    int32_t m;          // entries of y
+};
+
+// Splits a box whose first and last entries differ: returns a snake on a shortest path when the
+// two searches meet within MyersCostLimit edits, else an empty snake at the furthest point.
+Snake SplitBox(ScanContext* ctx, const Box& box)
+{
+    const int32_t* x = box.x;
+    const int32_t* y = box.y;
+    const int32_t n = box.n, m = box.m;
+    int32_t* fw = ctx->forward + m + 1;     // furthest x reached on diagonal k = x - y
+    int32_t* bw = ctx->backward + m + 1;    // smallest x reached backwards on diagonal k
+    const int32_t delta = n - m;
+    const bool odd = delta & 1;
+    fw[0] = 0;
+    bw[delta] = n;
+    int32_t fLo = 0, fHi = 0, bLo = delta, bHi = delta;
+    for (int32_t d = 1; d <= MyersCostLimit; d++) {
+        int32_t lo = -d > -m ? -d : -m, hi = d < n ? d : n;
+        if ((lo + d) & 1)
+            lo++;
+        if ((hi + d) & 1)
+            hi--;
+        for (int32_t k = lo; k <= hi; k += 2) {
+            int32_t right = k - 1 >= fLo && k - 1 <= fHi && fw[k - 1] >= 0 && fw[k - 1] < n ? fw[k - 1] + 1 : -1;
+            int32_t down = k + 1 >= fLo && k + 1 <= fHi && fw[k + 1] >= 0 && fw[k + 1] - (k + 1) < m ? fw[k + 1] : -1;
+            int32_t px = right > down ? right : down;
+            if (px < 0) {
+                fw[k] = -1;
+                continue;
+            }
+            int32_t ex = px;
+            while (ex < n && ex - k < m && x[ex] == y[ex - k])
+                ex++;
+            fw[k] = ex;
+            if (odd && k >= bLo && k <= bHi && bw[k] != Unreached && bw[k] <= ex)
+                return Snake{px, px - k, ex - px};
+        }
+        fLo = lo, fHi = hi;
+        lo = delta - d > -m ? delta - d : -m, hi = delta + d < n ? delta + d : n;
+        if ((lo - delta + d) & 1)
+            lo++;
+        if ((hi - delta + d) & 1)
+            hi--;
+        for (int32_t k = lo; k <= hi; k += 2) {
+            int32_t left = k + 1 >= bLo && k + 1 <= bHi && bw[k + 1] != Unreached && bw[k + 1] > 0
+                               ? bw[k + 1] - 1 : Unreached;
+            int32_t up = k - 1 >= bLo && k - 1 <= bHi && bw[k - 1] != Unreached && bw[k - 1] - (k - 1) > 0
+                             ? bw[k - 1] : Unreached;
+            int32_t px = left < up ? left : up;
+            if (px == Unreached) {
+                bw[k] = Unreached;
+                continue;
+            }
+            int32_t sx = px;
+            while (sx > 0 && sx - k > 0 && x[sx - 1] == y[sx - 1 - k])
+                sx--;
+            bw[k] = sx;
+            if (!odd && k >= fLo && k <= fHi && fw[k] >= 0 && fw[k] >= sx)
+                return Snake{sx, sx - k, px - sx};
+        }
+        bLo = lo, bHi = hi;
+    }
+    // No meeting within the limit: split where one search got furthest towards the other corner.
+    int32_t bestX = -1, bestY = -1, bestProgress = -1;
+    for (int32_t k = fLo; k <= fHi; k += 2)
+        if (fw[k] >= 0 && 2 * fw[k] - k > bestProgress) {
+            bestProgress = 2 * fw[k] - k;
+            bestX = fw[k], bestY = fw[k] - k;
+        }
+    for (int32_t k = bLo; k <= bHi; k += 2)
+        if (bw[k] != Unreached && n + m - (2 * bw[k] - k) > bestProgress) {
+            bestProgress = n + m - (2 * bw[k] - k);
+            bestX = bw[k], bestY = bw[k] - k;
+        }
+    return Snake{bestX, bestY, 0};
+}
+
+void MatchCompact(ScanContext* ctx, int32_t i, int32_t j)
+{
+    ScanMatch(ctx, ctx->side[0].compactLine[i], ctx->side[1].compactLine[j], LineSame);
+}
+
+// Aligns compact[x0..x1) of the first side with compact[y0..y1) of the second. The smaller part of
+// each split is solved by recursion and the larger by the loop, so the stack stays logarithmic.
+void AlignBox(ScanContext* ctx, int32_t x0, int32_t x1, int32_t y0, int32_t y1)
+{
+    const int32_t* x = ctx->side[0].compact;
+    const int32_t* y = ctx->side[1].compact;
+    for (;;) {
+        while (x0 < x1 && y0 < y1 && x[x0] == y[y0])
+            MatchCompact(ctx, x0++, y0++);
+        while (x0 < x1 && y0 < y1 && x[x1 - 1] == y[y1 - 1])
+            MatchCompact(ctx, --x1, --y1);
+        if (x0 == x1 || y0 == y1)
+            return;
+        Box box{x + x0, y + y0, x1 - x0, y1 - y0};
+        Snake snake = SplitBox(ctx, box);
+        bool stuck = snake.x < 0 || (snake.len == 0 && ((snake.x == 0 && snake.y == 0) ||
+                                                        (snake.x == box.n && snake.y == box.m)));
+        if (stuck)
+            return;     // cannot happen after the trims above; leaves the box unmatched
+        for (int32_t s = 0; s < snake.len; s++)
+            MatchCompact(ctx, x0 + snake.x + s, y0 + snake.y + s);
+        int32_t midX = x0 + snake.x, midY = y0 + snake.y;
+        int32_t endX = midX + snake.len, endY = midY + snake.len;
+        if ((midX - x0) + (midY - y0) < (x1 - endX) + (y1 - endY)) {
+            AlignBox(ctx, x0, midX, y0, midY);
+            x0 = endX, y0 = endY;
+        } else {
+            AlignBox(ctx, endX, x1, endY, y1);
+            x1 = midX, y1 = midY;
+        }
+    }
+}
+
+}  // namespace
+
+// Aligns the lines first[0..firstCount) with second[0..secondCount): matched pairs become LineSame.
+void ScanMyers(ScanContext* ctx, const int32_t* first, int32_t firstCount, const int32_t* second,
+               int32_t secondCount)
+{
+    ScanSide& a = ctx->side[0];
+    ScanSide& b = ctx->side[1];
+    for (int32_t v = 0; v < secondCount; v++)
+        ctx->classes[b.cls[second[v]]].count[1]++;
+    for (int32_t u = 0; u < firstCount; u++)
+        ctx->classes[a.cls[first[u]]].count[0]++;
+    int32_t n = 0, m = 0;
+    for (int32_t u = 0; u < firstCount; u++) {
+        int32_t cls = a.cls[first[u]];
+        if (ctx->classes[cls].count[1] > 0) {
+            a.compact[n] = cls;
+            a.compactLine[n++] = first[u];
+        }
+    }
+    for (int32_t v = 0; v < secondCount; v++) {
+        int32_t cls = b.cls[second[v]];
+        if (ctx->classes[cls].count[0] > 0) {
+            b.compact[m] = cls;
+            b.compactLine[m++] = second[v];
+        }
+    }
+    for (int32_t u = 0; u < firstCount; u++)
+        ctx->classes[a.cls[first[u]]] = ScanClassCount{};
+    for (int32_t v = 0; v < secondCount; v++)
+        ctx->classes[b.cls[second[v]]] = ScanClassCount{};
+    AlignBox(ctx, 0, n, 0, m);
+}

@@ -1,0 +1,311 @@
+// Numbering: every line gets a class, a small number that is equal for two lines exactly when the
+// lines are equal under the options, so that all later steps compare integers instead of texts.
+//
+// With options, each line is first rewritten into its key: blanks and tabs dropped (option 1) or
+// runs of them turned into one blank and dropped at the end (option 2), letters folded to lower
+// case (option 4). Keys are hashed and looked up in one open-addressing table of both files'
+// lines; a hit is confirmed by comparing the keys, so a hash collision never joins two different
+// lines. Case folding follows Windows-1251 (Latin and Cyrillic); a line that is valid UTF-8 with
+// multi-byte characters is folded as UTF-8 instead (Latin and the basic Cyrillic letters), because
+// folding its bytes as Windows-1251 would make different letters equal. The same pass counts each
+// line's letters and digits, which decide whether a block carries enough content to count as moved.
+#include <cstring>
+
+#include "support/scan/scanint.h"
+
+namespace {
+
+constexpr bool IsLetter1251(unsigned c)
+{
+    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+        return true;
+    if (c >= 0xC0)
+        return true;
+    switch (c) {
+    case 0x80: case 0x81: case 0x83: case 0x8A: case 0x8C: case 0x8D: case 0x8E: case 0x8F:
+    case 0x90: case 0x9A: case 0x9C: case 0x9D: case 0x9E: case 0x9F: case 0xA1: case 0xA2:
+    case 0xA3: case 0xA5: case 0xA8: case 0xAA: case 0xAF: case 0xB2: case 0xB3: case 0xB4:
+    case 0xB8: case 0xBA: case 0xBC: case 0xBD: case 0xBE: case 0xBF:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Windows-1251 lower case: A-Z, the Cyrillic capitals 0xC0-0xDF and the capitals of the other
+// Cyrillic alphabets, each paired with its small letter.
+constexpr unsigned Lower1251(unsigned c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c + 0x20;
+    if (c >= 0xC0 && c <= 0xDF)
+        return c + 0x20;
+    switch (c) {
+    case 0x80: return 0x90;
+    case 0x81: return 0x83;
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8D: return 0x9D;
+    case 0x8E: return 0x9E;
+    case 0x8F: return 0x9F;
+    case 0xA1: return 0xA2;
+    case 0xA3: return 0xBC;
+    case 0xA5: return 0xB4;
+    case 0xA8: return 0xB8;
+    case 0xAA: return 0xBA;
+    case 0xAF: return 0xBF;
+    case 0xB2: return 0xB3;
+    case 0xBD: return 0xBE;
+    default: return c;
+    }
+}
+
+struct CharTables {
+    unsigned char lower[256];
+    bool letterOrDigit[256];
+};
+
+constexpr CharTables MakeTables()
+{
+    CharTables tables{};
+    for (unsigned c = 0; c < 256; c++) {
+        tables.lower[c] = (unsigned char)Lower1251(c);
+        tables.letterOrDigit[c] = IsLetter1251(c) || (c >= '0' && c <= '9');
+    }
+    return tables;
+}
+
+constexpr CharTables Tables = MakeTables();
+
+// Returns the length of the multi-byte UTF-8 character at text, or 0 when none starts there.
+int Utf8Length(const unsigned char* text, const unsigned char* end)
+{
+    unsigned c = text[0];
+    int len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (len == 0 || end - text < len)
+        return 0;
+    for (int k = 1; k < len; k++)
+        if ((text[k] & 0xC0) != 0x80)
+            return 0;
+    return len;
+}
+
+// True when the line holds bytes above 127 and all of them form valid UTF-8 characters.
+bool IsUtf8Line(const char* text, int32_t length)
+{
+    const unsigned char* p = (const unsigned char*)text;
+    const unsigned char* end = p + length;
+    bool multiByte = false;
+    while (p < end) {
+        if (*p < 0x80) {
+            p++;
+            continue;
+        }
+        int len = Utf8Length(p, end);
+        if (len == 0)
+            return false;
+        multiByte = true;
+        p += len;
+    }
+    return multiByte;
+}
+
+// Letters and digits of a line; a multi-byte UTF-8 character counts as one letter.
+uint16_t CountContent(const char* text, int32_t length, bool utf8)
+{
+    const unsigned char* p = (const unsigned char*)text;
+    int32_t count = 0;
+    for (int32_t k = 0; k < length; k++) {
+        unsigned c = p[k];
+        if (utf8 && c >= 0x80)
+            count += (c & 0xC0) == 0xC0;
+        else
+            count += Tables.letterOrDigit[c];
+    }
+    return (uint16_t)count;
+}
+
+// Folds a two-byte UTF-8 Cyrillic capital (U+0400 to U+042F) to its small letter.
+void FoldUtf8Cyrillic(unsigned char* lead, unsigned char* tail)
+{
+    if (*lead != 0xD0)
+        return;
+    if (*tail >= 0x80 && *tail <= 0x8F) {
+        *lead = 0xD1;
+        *tail += 0x10;
+    } else if (*tail >= 0x90 && *tail <= 0x9F) {
+        *tail += 0x20;
+    } else if (*tail >= 0xA0 && *tail <= 0xAF) {
+        *lead = 0xD1;
+        *tail -= 0x20;
+    }
+}
+
+// Writes the key of a line to out (room for length + 1 bytes) and returns its length.
+int32_t MakeKey(const char* text, int32_t length, uint16_t options, bool utf8, char* out)
+{
+    bool dropBlanks = options & SCAN_IGNOREBLANKS;
+    bool collapseBlanks = !dropBlanks && (options & SCAN_COLLAPSEBLANKS);
+    bool fold = options & SCAN_IGNORECASE;
+    int32_t used = 0;
+    bool pendingBlank = false;
+    for (int32_t k = 0; k < length; k++) {
+        unsigned char c = (unsigned char)text[k];
+        if ((c == ' ' || c == '\t') && (dropBlanks || collapseBlanks)) {
+            pendingBlank = collapseBlanks;
+            continue;
+        }
+        if (pendingBlank) {
+            out[used++] = ' ';
+            pendingBlank = false;
+        }
+        if (fold && !utf8) {
+            out[used++] = (char)Tables.lower[c];
+        } else if (fold && c >= 'A' && c <= 'Z') {
+            out[used++] = (char)(c + 0x20);
+        } else if (fold && c == 0xD0 && k + 1 < length) {
+            unsigned char lead = c, tail = (unsigned char)text[++k];
+            FoldUtf8Cyrillic(&lead, &tail);
+            out[used++] = (char)lead;
+            out[used++] = (char)tail;
+        } else {
+            out[used++] = (char)c;
+        }
+    }
+    out[used] = 0;
+    return used;
+}
+
+uint64_t HashKey(const char* key, int32_t length)
+{
+    // Multiply-and-fold over eight bytes at a time; the constants are the 64-bit golden ratio and
+    // the finaliser of MurmurHash3, which spread short keys that differ in one byte well.
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ (uint64_t)length;
+    int32_t k = 0;
+    for (; k + 8 <= length; k += 8) {
+        uint64_t word;
+        std::memcpy(&word, key + k, 8);
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, key + k, (size_t)(length - k));
+    hash = (hash ^ tail) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    return hash ^ (hash >> 33);
+}
+
+// The class table: slots hold class + 1 (0 = empty); each class keeps its hash and first key.
+struct ClassTable {
+    int32_t* slot;
+    uint32_t mask;
+    uint64_t* hash;
+    const char** key;
+    uint16_t* keyLength;
+};
+
+int32_t ClassOf(ScanContext* ctx, ClassTable* table, const char* key, int32_t length)
+{
+    uint64_t hash = HashKey(key, length);
+    uint32_t index = (uint32_t)hash & table->mask;
+    for (;;) {
+        int32_t entry = table->slot[index];
+        if (entry == 0)
+            break;
+        int32_t cls = entry - 1;
+        if (table->hash[cls] == hash && table->keyLength[cls] == length &&
+            std::memcmp(table->key[cls], key, (size_t)length) == 0)
+            return cls;
+        index = (index + 1) & table->mask;
+    }
+    int32_t cls = ctx->classCount++;
+    table->slot[index] = cls + 1;
+    table->hash[cls] = hash;
+    table->key[cls] = key;
+    table->keyLength[cls] = (uint16_t)length;
+    return cls;
+}
+
+int16_t MakeKeys(ScanContext* ctx, ScanSide* side)
+{
+    int32_t n = side->lineCount;
+    side->content = (uint16_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(uint16_t));
+    if (!side->content)
+        return SCAN_ERR_MEMORY;
+    char* arena = nullptr;
+    if (ctx->options) {
+        side->key = (const char**)ScanAllocate(ctx, (size_t)n + 1, sizeof(const char*));
+        side->keyLength = (uint16_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(uint16_t));
+        arena = (char*)ScanAllocate(ctx, (size_t)side->size + (size_t)n + 1, 1);
+        if (!side->key || !side->keyLength || !arena)
+            return SCAN_ERR_MEMORY;
+    } else {
+        side->key = side->text;
+        side->keyLength = side->length;
+    }
+    for (int32_t line = 0; line < n; line++) {
+        const char* text = side->text[line];
+        int32_t length = side->length[line];
+        bool utf8 = false;
+        for (int32_t k = 0; k < length; k++)
+            if ((unsigned char)text[k] >= 0x80) {
+                utf8 = IsUtf8Line(text, length);
+                break;
+            }
+        side->content[line] = CountContent(text, length, utf8);
+        if (arena) {
+            side->key[line] = arena;
+            side->keyLength[line] = (uint16_t)MakeKey(text, length, ctx->options, utf8, arena);
+            arena += side->keyLength[line] + 1;
+        }
+    }
+    return SCAN_OK;
+}
+
+}  // namespace
+
+bool ScanIsLetterOrDigit(unsigned char ch)
+{
+    return Tables.letterOrDigit[ch];
+}
+
+// Gives both files' lines their keys, letter counts and classes, and allocates the per-class and
+// per-line arrays of the later steps.
+int16_t ScanNumberLines(ScanContext* ctx)
+{
+    int32_t total = ctx->side[0].lineCount + ctx->side[1].lineCount;
+    uint32_t slots = 16;
+    while (slots < (uint32_t)total * 2)
+        slots *= 2;
+    ClassTable table;
+    table.slot = (int32_t*)ScanAllocate(ctx, slots, sizeof(int32_t));
+    table.mask = slots - 1;
+    table.hash = (uint64_t*)ScanAllocate(ctx, (size_t)total + 1, sizeof(uint64_t));
+    table.key = (const char**)ScanAllocate(ctx, (size_t)total + 1, sizeof(const char*));
+    table.keyLength = (uint16_t*)ScanAllocate(ctx, (size_t)total + 1, sizeof(uint16_t));
+    if (!table.slot || !table.hash || !table.key || !table.keyLength)
+        return SCAN_ERR_MEMORY;
+    for (ScanSide& side : ctx->side) {
+        int16_t result = MakeKeys(ctx, &side);
+        if (result != SCAN_OK)
+            return result;
+        int32_t n = side.lineCount;
+        side.cls = (int32_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(int32_t));
+        side.partner = (int32_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(int32_t));
+        side.state = (uint8_t*)ScanAllocate(ctx, (size_t)n + 1, 1);
+        side.mark = (uint8_t*)ScanAllocate(ctx, (size_t)n + 1, 1);
+        side.list = (int32_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(int32_t));
+        side.compact = (int32_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(int32_t));
+        side.compactLine = (int32_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(int32_t));
+        if (!side.cls || !side.partner || !side.state || !side.mark || !side.list || !side.compact ||
+            !side.compactLine)
+            return SCAN_ERR_MEMORY;
+        for (int32_t line = 0; line < n; line++) {
+            side.cls[line] = ClassOf(ctx, &table, side.key[line], side.keyLength[line]);
+            side.partner[line] = -1;
+        }
+    }
+    ctx->classes = (ScanClassCount*)ScanAllocate(ctx, (size_t)ctx->classCount + 1, sizeof(ScanClassCount));
+    return ctx->classes ? SCAN_OK : SCAN_ERR_MEMORY;
+}

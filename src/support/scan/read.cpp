@@ -1,0 +1,147 @@
+// Reading: each file comes in with one read into one block, and is split into lines in place.
+//
+// A line ends at LF, at CR LF or at a lone CR; the end is overwritten by a NUL, so every line is a
+// zero-terminated string inside the file's own block and no line is copied. A last line without an
+// end counts (the block has one spare byte for its NUL); a Ctrl+Z at the end is an ordinary
+// character of the last line. The limits of the program that shows the rows are checked here: a
+// NUL byte or a line longer than SCAN_MAXLINE characters means the file is no text (1007), more than
+// SCAN_MAXLINES lines in both files together is too much (1008). A file larger than the largest
+// file that could pass both limits is not read beyond that size, so a device or pipe that never
+// ends cannot stall the compare.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "support/scan/scanint.h"
+
+namespace {
+
+// The largest file that can hold SCAN_MAXLINES lines of SCAN_MAXLINE characters with CR LF ends.
+constexpr int32_t MaxFileBytes = SCAN_MAXLINES * (SCAN_MAXLINE + 2);
+
+// The first read of a file whose size cannot be told in advance (a pipe); doubled as it fills.
+constexpr size_t UnknownSizeChunk = 64 * 1024;
+
+// Folders and devices have no contents to compare; a pipe is read like a file.
+int16_t CheckKind(const char* name)
+{
+    std::error_code error;
+    std::filesystem::file_status status = std::filesystem::status(name, error);
+    if (error)
+        return SCAN_OK;     // the read itself will tell
+    if (std::filesystem::is_directory(status))
+        return SCAN_ERR_READ;
+    if (std::filesystem::is_character_file(status) || std::filesystem::is_block_file(status) ||
+        std::filesystem::is_socket(status))
+        return SCAN_ERR_DEVICE;
+    return SCAN_OK;
+}
+
+// Reads up to MaxFileBytes + 1 bytes of the open file into side->data (with one spare byte).
+int16_t ReadBytes(ScanContext* ctx, ScanSide* side, FILE* file)
+{
+    size_t capacity = UnknownSizeChunk;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        long size = std::ftell(file);
+        if (size >= 0)
+            capacity = (size_t)size < (size_t)MaxFileBytes ? (size_t)size + 1 : (size_t)MaxFileBytes + 1;
+        std::rewind(file);
+    }
+    size_t used = 0;
+    char* data = (char*)ScanAllocate(ctx, capacity + 1, 1);
+    for (;;) {
+        if (!data)
+            return SCAN_ERR_MEMORY;
+        used += std::fread(data + used, 1, capacity - used, file);
+        if (std::ferror(file))
+            return SCAN_ERR_READ;
+        if (used < capacity || capacity > (size_t)MaxFileBytes)
+            break;
+        // Full: the file is longer than its size said (or had none). Read on into a larger block.
+        size_t larger = capacity * 2 < (size_t)MaxFileBytes ? capacity * 2 : (size_t)MaxFileBytes + 1;
+        char* grown = (char*)ScanAllocate(ctx, larger + 1, 1);
+        if (grown)
+            std::memcpy(grown, data, used);
+        data = grown;
+        capacity = larger;
+    }
+    side->data = data;
+    side->size = (int32_t)used;
+    return SCAN_OK;
+}
+
+// Splits side->data into lines; the line table has room for SCAN_MAXLINES + 1 lines so that one
+// pass both splits and notices a file with too many.
+int16_t SplitLines(ScanContext* ctx, ScanSide* side)
+{
+    char* data = side->data;
+    int32_t size = side->size;
+    if (std::memchr(data, 0, (size_t)size))
+        return SCAN_ERR_LINE;
+    side->text = (const char**)ScanAllocate(ctx, SCAN_MAXLINES + 1, sizeof(const char*));
+    side->length = (uint16_t*)ScanAllocate(ctx, SCAN_MAXLINES + 1, sizeof(uint16_t));
+    if (!side->text || !side->length)
+        return SCAN_ERR_MEMORY;
+    bool hasCR = std::memchr(data, '\r', (size_t)size) != nullptr;
+    int32_t count = 0;
+    int32_t pos = 0;
+    while (pos < size) {
+        int32_t end;
+        if (hasCR) {
+            end = pos;
+            while (end < size && data[end] != '\n' && data[end] != '\r')
+                end++;
+        } else {
+            const char* found = (const char*)std::memchr(data + pos, '\n', (size_t)(size - pos));
+            end = found ? (int32_t)(found - data) : size;
+        }
+        if (end - pos > SCAN_MAXLINE)
+            return SCAN_ERR_LINE;
+        if (count > SCAN_MAXLINES)
+            return SCAN_ERR_SIZE;
+        side->text[count] = data + pos;
+        side->length[count++] = (uint16_t)(end - pos);
+        int32_t next = end + 1;
+        if (end < size && data[end] == '\r' && next < size && data[next] == '\n')
+            next++;
+        data[end] = 0;      // the spare byte when the last line has no end
+        pos = next;
+    }
+    if (count > SCAN_MAXLINES || size > MaxFileBytes)
+        return SCAN_ERR_SIZE;
+    side->lineCount = count;
+    return SCAN_OK;
+}
+
+int16_t ReadSide(ScanContext* ctx, ScanSide* side, FILE* file, const char* name)
+{
+    int16_t result = CheckKind(name);
+    if (result == SCAN_OK)
+        result = ReadBytes(ctx, side, file);
+    if (result == SCAN_OK)
+        result = SplitLines(ctx, side);
+    return result;
+}
+
+}  // namespace
+
+// Opens both files (1001, 1002), then reads and splits the first and the second.
+int16_t ScanReadFiles(ScanContext* ctx, const char* first, const char* second)
+{
+    FILE* file1 = std::fopen(first, "rb");
+    if (!file1)
+        return SCAN_ERR_OPEN1;
+    FILE* file2 = std::fopen(second, "rb");
+    if (!file2) {
+        std::fclose(file1);
+        return SCAN_ERR_OPEN2;
+    }
+    int16_t result = ReadSide(ctx, &ctx->side[0], file1, first);
+    if (result == SCAN_OK)
+        result = ReadSide(ctx, &ctx->side[1], file2, second);
+    std::fclose(file1);
+    std::fclose(file2);
+    if (result == SCAN_OK && ctx->side[0].lineCount + ctx->side[1].lineCount > SCAN_MAXLINES)
+        result = SCAN_ERR_SIZE;
+    return result;
+}

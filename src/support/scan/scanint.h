@@ -1,0 +1,123 @@
+// The engine's context record and the steps of a compare, shared by the files of this folder.
+//
+// One ScanContext holds everything a compare needs; it lives on ScanCompareFiles' stack and every
+// step takes it as its first argument. All arrays are allocated through ScanAllocate, which keeps
+// them in the context so that one call frees them all. Lines are numbered from 0 in each file;
+// side 0 is the first file, side 1 the second. Every step returns SCAN_OK or an error number.
+#ifndef TWINLOOK_SUPPORT_SCAN_SCANINT_H
+#define TWINLOOK_SUPPORT_SCAN_SCANINT_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "support/scan/scan.h"
+
+// What the alignment decided about one line.
+enum : uint8_t {
+    LineFree = 0,   // matches nothing (deleted, inserted or changed)
+    LineSame = 1,   // matched in place: partner is its match
+    LineMoved = 2,  // part of a moved block: partner is its match
+};
+
+// A block of consecutive equal lines: positions u in the first list, v in the second, len lines.
+// best, prev and kept are the weighted-chain bookkeeping of anchor.cpp.
+struct ScanBlock {
+    int32_t u;
+    int32_t v;
+    int32_t len;
+    int32_t best;
+    int32_t prev;
+    int32_t kept;
+};
+
+// A moved block must carry at least this many letters and digits: enough for a short statement
+// or an INI key with its value, while blank lines, lone braces and "else" stay out. Below it, a
+// "moved" line is more often a coincidence than a move.
+constexpr int32_t ScanMovedContentMinimum = 20;
+
+// One file and what each step learned about its lines.
+struct ScanSide {
+    char* data;             // the file's bytes, each line end replaced by a NUL
+    int32_t size;           // bytes read
+    int32_t lineCount;
+    const char** text;      // each line as read, zero-terminated
+    uint16_t* length;       // and its length
+    const char** key;       // each line as the options see it (text itself with no options)
+    uint16_t* keyLength;
+    uint16_t* content;      // letters and digits of the line
+    int32_t* cls;           // equivalence class: equal under the options <=> equal class
+    int32_t* partner;       // the matching line of the other file, -1 for none
+    uint8_t* state;         // LineFree, LineSame or LineMoved
+    uint8_t* mark;          // scratch flags of one step, all 0 between steps
+    int32_t* list;          // scratch list of line numbers for the alignment
+    int32_t* compact;       // the Myers step's class sequence
+    int32_t* compactLine;   // and the line each of its entries stands for
+};
+
+// Per class: how often it occurs in each side's current list and the last position seen.
+struct ScanClassCount {
+    int32_t count[2];
+    int32_t pos[2];
+};
+
+// The most blocks ScanAllocate keeps track of: a compare allocates about twenty-five, and reading
+// a pipe may add a dozen more as its block doubles.
+constexpr int32_t ScanMaxAllocations = 64;
+
+struct ScanContext {
+    uint16_t options;
+    SCANROWPROC rowProc;
+    uint32_t value[2];
+    ScanSide side[2];
+
+    int32_t classCount;            // classes numbered so far
+    ScanClassCount* classes;       // one per class, all counts 0 between steps
+    ScanBlock* blocks;             // stack of the anchor step's blocks, blockTop in use
+    int32_t blockTop;
+    int32_t* chainTree;            // the anchor step's prefix-maximum tree, -1 when empty
+    int32_t* forward;              // the Myers step's furthest points, one per diagonal
+    int32_t* backward;
+    void* pairWork;                // the pairing step's arenas and grid (pair.cpp)
+    int64_t pairBudget;            // similarity work the pairing step may still spend
+
+    void* allocations[ScanMaxAllocations];
+    int32_t allocationCount;
+};
+
+// Returns count zero-filled elements of size bytes, owned by the context; null when out of memory.
+void* ScanAllocate(ScanContext* ctx, size_t count, size_t size);
+
+// read.cpp: reads both files and splits them into lines.
+int16_t ScanReadFiles(ScanContext* ctx, const char* first, const char* second);
+
+// number.cpp: gives every line its key, its letter count and its class.
+int16_t ScanNumberLines(ScanContext* ctx);
+bool ScanIsLetterOrDigit(unsigned char ch);
+
+// anchor.cpp: aligns the two files in place and finds the moved blocks the anchors show.
+int16_t ScanAlign(ScanContext* ctx);
+void ScanMatch(ScanContext* ctx, int32_t first, int32_t second, uint8_t state);
+
+// myers.cpp: aligns two lists of lines that have no anchors between them.
+void ScanMyers(ScanContext* ctx, const int32_t* first, int32_t firstCount, const int32_t* second,
+                  int32_t secondCount);
+
+// slide.cpp: moves runs of added or deleted lines onto natural boundaries.
+void ScanSlide(ScanContext* ctx);
+
+// moved.cpp: finds moved blocks among the lines left unmatched.
+void ScanFindMoved(ScanContext* ctx);
+
+// pair.cpp: pairs alike lines of one run of unmatched lines.
+struct ScanGrams {          // the sorted character pairs of one line of a run
+    const uint16_t* code;
+    int32_t count;
+};
+int16_t ScanPairSetup(ScanContext* ctx);
+int16_t ScanPairRun(ScanContext* ctx, const int32_t* first, int32_t firstCount, const int32_t* second,
+                    int32_t secondCount, int32_t* pairOf, ScanGrams* grams);
+
+// emit.cpp: reports the rows to the row function.
+int16_t ScanEmitRows(ScanContext* ctx);
+
+#endif

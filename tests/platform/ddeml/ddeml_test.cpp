@@ -1,0 +1,401 @@
+// DDEML over local sockets: a server inside the test process, talked to through the DDEML client
+// calls, through raw sockets speaking the text form (as socat would), and by the twinlook-dde tool
+// from another process.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/ddeml/transport.h"
+#include "platform/ddeml/wire.h"
+#include "platform/platform.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace transport = platform::dde::transport;
+namespace wire = platform::dde::wire;
+
+constexpr char kService[] = "TLTEST";
+constexpr char kTopic[] = "FILES";
+// Long enough for a loaded CI machine; the steps themselves take milliseconds.
+constexpr auto kPatience = 5s;
+
+struct Event {
+    UINT type;
+    HCONV conv;
+    std::string hsz1;
+    std::string hsz2;
+    std::string data;
+    bool inMessageLoop;
+};
+
+// The test server: accepts topic FILES, acknowledges commands that start with "[ok".
+struct Server {
+    DWORD instance = 0;
+    HSZ service = 0;
+    HSZ topic = 0;
+    std::vector<Event> events;
+    size_t Count(UINT type) const {
+        size_t n = 0;
+        for (const Event& e : events) n += e.type == type;
+        return n;
+    }
+};
+Server* g_server = nullptr;
+bool g_inMessageLoop = false;
+
+std::string Text(HSZ hsz) {
+    char text[256] = "";
+    if (hsz) DdeQueryString(g_server->instance, hsz, text, sizeof text, CP_WINANSI);
+    return text;
+}
+
+HDDEDATA CALLBACK ServerCallback(UINT type, UINT, HCONV conv, HSZ hsz1, HSZ hsz2, HDDEDATA data,
+                                 DWORD, DWORD) {
+    Event event{type, conv, Text(hsz1), Text(hsz2), {}, g_inMessageLoop};
+    if (type == XTYP_EXECUTE) {
+        char bytes[1024];
+        event.data.assign(bytes, DdeGetData(data, bytes, sizeof bytes, 0));
+    }
+    g_server->events.push_back(event);
+    switch (type) {
+        case XTYP_CONNECT: return DdeCmpStringHandles(hsz1, g_server->topic) == 0;
+        case XTYP_EXECUTE: return event.data.starts_with("[ok") ? DDE_FACK : 0;
+        default: return 0;
+    }
+}
+
+HDDEDATA CALLBACK ClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
+
+// Runs the program's message loop until `done` holds; false when it never does.
+template <typename Done>
+bool PumpUntil(Done done) {
+    auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        MSG msg;
+        g_inMessageLoop = true;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        g_inMessageLoop = false;
+        usleep(1000);
+    }
+    return true;
+}
+
+// A peer that speaks the wire form by hand, as socat does.
+class RawPeer {
+public:
+    explicit RawPeer(const std::string& path) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawPeer() { close(fd_); }
+    bool connected() const { return connected_; }
+    void Send(const std::string& bytes) {
+        ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(bytes.size()));
+    }
+    // The next answer line, running the message loop until it comes; "<closed>" when the server
+    // closed the connection instead, "<none>" when nothing came.
+    std::string Answer() {
+        std::string line;
+        bool closed = false;
+        bool done = PumpUntil([&] {
+            char c;
+            while (recv(fd_, &c, 1, MSG_DONTWAIT) == 1) {
+                if (c == '\n') return true;
+                line += c;
+            }
+            ssize_t peek = recv(fd_, &c, 1, MSG_DONTWAIT | MSG_PEEK);
+            closed = peek == 0 || (peek < 0 && errno != EAGAIN);  // a reset is a close too
+            return closed;
+        });
+        if (closed) return "<closed>";
+        return done ? line : "<none>";
+    }
+    std::string Ask(const std::string& bytes) {
+        Send(bytes);
+        return Answer();
+    }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+class DdeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char folder[] = "/tmp/twinlook-ddetest-XXXXXX";
+        ASSERT_TRUE(mkdtemp(folder));
+        runtimeDir_ = folder;
+        setenv("XDG_RUNTIME_DIR", folder, 1);
+        g_server = &server_;
+        ASSERT_EQ(DdeInitialize(&server_.instance, ServerCallback, CBF_FAIL_POKES, 0), DMLERR_NO_ERROR);
+        server_.service = DdeCreateStringHandle(server_.instance, kService, CP_WINANSI);
+        server_.topic = DdeCreateStringHandle(server_.instance, kTopic, CP_WINANSI);
+        ASSERT_NE(DdeNameService(server_.instance, server_.service, 0, DNS_REGISTER), 0u);
+        ASSERT_EQ(DdeInitialize(&client_, ClientCallback, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
+        ASSERT_TRUE(transport::SocketPath(kService, &socketPath_));
+    }
+    void TearDown() override {
+        DdeUninitialize(client_);
+        DdeUninitialize(server_.instance);
+        g_server = nullptr;
+        std::filesystem::remove_all(runtimeDir_);
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+    HCONV Connect(const char* service, const char* topic) {
+        HSZ s = DdeCreateStringHandle(client_, service, CP_WINANSI);
+        HSZ t = DdeCreateStringHandle(client_, topic, CP_WINANSI);
+        HCONV conv = DdeConnect(client_, s, t, nullptr);
+        DdeFreeStringHandle(client_, s);
+        DdeFreeStringHandle(client_, t);
+        return conv;
+    }
+    bool Execute(HCONV conv, const std::string& text) {
+        DWORD result = 0;
+        HDDEDATA done = DdeClientTransaction(const_cast<char*>(text.data()), text.size(), conv, 0,
+                                             CF_TEXT, XTYP_EXECUTE, 2000, &result);
+        return done && (result & DDE_FACK);
+    }
+
+    Server server_;
+    DWORD client_ = 0;
+    std::string runtimeDir_;
+    std::string socketPath_;
+};
+
+TEST_F(DdeTest, ClientConnectsExecutesAndDisconnects) {
+    HCONV conv = Connect("tltest", "files");  // names match without regard to case
+    ASSERT_NE(conv, 0u);
+    ASSERT_EQ(server_.events.size(), 2u);
+    EXPECT_EQ(server_.events[0].type, XTYP_CONNECT);
+    EXPECT_EQ(server_.events[0].hsz1, "FILES");
+    EXPECT_EQ(server_.events[0].hsz2, kService);
+    EXPECT_EQ(server_.events[1].type, XTYP_CONNECT_CONFIRM);
+    HCONV serverConv = server_.events[1].conv;
+    EXPECT_NE(serverConv, 0u);
+
+    EXPECT_TRUE(Execute(conv, "[ok(1)]"));
+    EXPECT_EQ(server_.events.back().type, XTYP_EXECUTE);
+    EXPECT_EQ(server_.events.back().data, "[ok(1)]");
+    EXPECT_EQ(server_.events.back().hsz1, "FILES");
+    EXPECT_FALSE(Execute(conv, "[no()]"));
+    EXPECT_EQ(DdeGetLastError(client_), static_cast<UINT>(DMLERR_NOTPROCESSED));
+
+    // A data handle given with size -1 carries the command and is freed by the transaction.
+    char text[] = "[ok(2)]";
+    HDDEDATA data = DdeCreateDataHandle(client_, text, sizeof text, 0, 0, CF_TEXT, 0);
+    DWORD result = 0;
+    EXPECT_TRUE(DdeClientTransaction(reinterpret_cast<void*>(static_cast<uintptr_t>(data)),
+                                     0xFFFFFFFF, conv, 0, CF_TEXT, XTYP_EXECUTE, 2000, &result));
+    EXPECT_EQ(server_.events.back().data, std::string(text, sizeof text));
+    EXPECT_FALSE(DdeFreeDataHandle(data));
+
+    ASSERT_TRUE(DdeDisconnect(conv));
+    ASSERT_TRUE(PumpUntil([&] { return server_.Count(XTYP_DISCONNECT) == 1; }));
+    EXPECT_EQ(server_.events.back().conv, serverConv);
+    EXPECT_FALSE(Execute(conv, "[ok(3)]"));
+}
+
+TEST_F(DdeTest, OtherTopicsAndServicesAreRefused) {
+    EXPECT_EQ(Connect(kService, "OTHER"), 0u);
+    EXPECT_EQ(DdeGetLastError(client_), static_cast<UINT>(DMLERR_NO_CONV_ESTABLISHED));
+    ASSERT_EQ(server_.events.size(), 1u);
+    EXPECT_EQ(server_.events[0].type, XTYP_CONNECT);
+    EXPECT_EQ(server_.events[0].hsz1, "OTHER");
+    EXPECT_EQ(Connect("NOSUCHSERVICE", kTopic), 0u);
+    EXPECT_EQ(server_.events.size(), 1u);
+}
+
+TEST_F(DdeTest, TextPeerSpeaksTheWireForm) {
+    RawPeer peer(socketPath_);
+    ASSERT_TRUE(peer.connected());
+    EXPECT_EQ(peer.Ask("CONNECT FILES\n"), "OK");
+    EXPECT_EQ(peer.Ask("EXECUTE 7\n[ok(1)]"), "ACK");
+    EXPECT_EQ(peer.Ask("EXECUTE 6\r\n[bad]\n"), "NACK");  // a terminal's "\r" is allowed
+    EXPECT_EQ(server_.events.back().data, "[bad]\n");
+    EXPECT_TRUE(server_.events.back().inMessageLoop);
+
+    RawPeer refused(socketPath_);
+    EXPECT_EQ(refused.Ask("CONNECT OTHER\n"), "REFUSED");
+    EXPECT_EQ(refused.Answer(), "<closed>");
+}
+
+TEST_F(DdeTest, MisbehavingPeersAreDroppedWithoutHarm) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool accepted;  // the CONNECT was answered OK before the fault
+    };
+    const Case cases[] = {
+        {"unknown request", "HELLO\n", false},
+        {"execute before connect", "EXECUTE 3\nabc", false},
+        {"line without end", std::string(wire::kMaxLine + 50, 'x'), false},
+        {"topic too long", "CONNECT " + std::string(wire::kMaxTopic + 1, 'T') + "\n", false},
+        {"execute too big", "CONNECT FILES\nEXECUTE " + std::to_string(wire::kMaxExecute + 1) + "\n", true},
+        {"size not a number", "CONNECT FILES\nEXECUTE 1x\n", true},
+        {"second connect", "CONNECT FILES\nCONNECT FILES\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t disconnects = server_.Count(XTYP_DISCONNECT);
+        RawPeer peer(socketPath_);
+        peer.Send(c.bytes);
+        if (c.accepted) EXPECT_EQ(peer.Answer(), "OK");
+        EXPECT_EQ(peer.Answer(), "<closed>");
+        EXPECT_EQ(server_.Count(XTYP_DISCONNECT), disconnects + (c.accepted ? 1 : 0));
+    }
+    HCONV conv = Connect(kService, kTopic);  // the server still works
+    ASSERT_NE(conv, 0u);
+    EXPECT_TRUE(Execute(conv, "[ok()]"));
+}
+
+TEST_F(DdeTest, ConnectionsBeyondTheLimitAreTurnedAway) {
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (size_t i = 0; i < wire::kMaxPeers; ++i) {
+        peers.push_back(std::make_unique<RawPeer>(socketPath_));
+        ASSERT_EQ(peers.back()->Ask("CONNECT FILES\n"), "OK");
+    }
+    RawPeer extra(socketPath_);
+    EXPECT_EQ(extra.Ask("CONNECT FILES\n"), "<closed>");
+    peers.pop_back();
+    ASSERT_TRUE(PumpUntil([&] { return server_.Count(XTYP_DISCONNECT) == 1; }));
+    RawPeer again(socketPath_);
+    EXPECT_EQ(again.Ask("CONNECT FILES\n"), "OK");
+}
+
+TEST(DdePeerCheck, OnlyPeersOfOurOwnUserAreAccepted) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    EXPECT_TRUE(transport::PeerIsUser(pair[0], geteuid()));
+    EXPECT_FALSE(transport::PeerIsUser(pair[0], geteuid() + 1));
+    close(pair[0]);
+    close(pair[1]);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    EXPECT_FALSE(transport::PeerIsUser(pipeEnds[0], geteuid()));  // not a socket: no credentials
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+}
+
+TEST_F(DdeTest, ServiceSocketIsPrivateAndReplacedOnlyWhenStale) {
+    struct stat st;
+    ASSERT_EQ(lstat(socketPath_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    ASSERT_EQ(stat((runtimeDir_ + "/twinlook").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A live server keeps its name.
+    DWORD second = 0;
+    ASSERT_EQ(DdeInitialize(&second, ServerCallback, 0, 0), DMLERR_NO_ERROR);
+    HSZ name = DdeCreateStringHandle(second, kService, CP_WINANSI);
+    EXPECT_EQ(DdeNameService(second, name, 0, DNS_REGISTER), 0u);
+    EXPECT_EQ(DdeGetLastError(second), static_cast<UINT>(DMLERR_DLL_USAGE));
+
+    // Unregistering removes the socket; a socket file left behind by a dead server is replaced.
+    ASSERT_NE(DdeNameService(server_.instance, server_.service, 0, DNS_UNREGISTER), 0u);
+    EXPECT_NE(lstat(socketPath_.c_str(), &st), 0);
+    bool taken = false;
+    transport::Listener dead = transport::Listen(socketPath_, &taken);
+    ASSERT_GE(dead.fd, 0);
+    close(dead.fd);
+    EXPECT_NE(DdeNameService(second, name, 0, DNS_REGISTER), 0u);
+    DdeUninitialize(second);
+    EXPECT_NE(lstat(socketPath_.c_str(), &st), 0);
+
+    // A file that is not a socket is never removed.
+    FILE* file = fopen(socketPath_.c_str(), "w");
+    ASSERT_TRUE(file);
+    fclose(file);
+    EXPECT_EQ(DdeNameService(server_.instance, server_.service, 0, DNS_REGISTER), 0u);
+    EXPECT_EQ(lstat(socketPath_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+TEST_F(DdeTest, StringHandlesIgnoreCase) {
+    HSZ files = DdeCreateStringHandle(client_, "Files", CP_WINANSI);
+    EXPECT_EQ(files, server_.topic);
+    EXPECT_EQ(DdeCmpStringHandles(files, server_.topic), 0);
+    EXPECT_EQ(DdeCmpStringHandles(0, files), -1);
+    EXPECT_EQ(DdeCmpStringHandles(files, 0), 1);
+    char text[8];
+    EXPECT_EQ(DdeQueryString(client_, files, nullptr, 0, CP_WINANSI), 5u);
+    EXPECT_EQ(DdeQueryString(client_, files, text, 4, CP_WINANSI), 3u);
+    EXPECT_STREQ(text, "FIL");  // the spelling it was first made with, cut to the buffer
+
+    HSZ other = DdeCreateStringHandle(client_, "other", CP_WINANSI);
+    EXPECT_NE(DdeCmpStringHandles(files, other), 0);
+    EXPECT_TRUE(DdeFreeStringHandle(client_, other));
+    EXPECT_EQ(DdeQueryString(client_, other, nullptr, 0, CP_WINANSI), 0u);  // gone with its last reference
+    EXPECT_TRUE(DdeFreeStringHandle(client_, files));
+    EXPECT_EQ(DdeQueryString(client_, server_.topic, nullptr, 0, CP_WINANSI), 5u);  // still held by the server
+}
+
+// Runs twinlook-dde with `args` while this process serves; gives its exit status and output.
+int RunTool(const std::vector<std::string>& args, std::string* output) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv{const_cast<char*>(TWINLOOK_DDE_TOOL)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, TWINLOOK_DDE_TOOL, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    int status = -1;
+    if (spawned == 0) {
+        PumpUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
+        char bytes[4096];
+        ssize_t got;
+        while ((got = read(out[0], bytes, sizeof bytes)) > 0) output->append(bytes, got);
+    }
+    close(out[0]);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(DdeTest, ToolSendsEachTextAndReportsTheAnswers) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{kService, kTopic, "[ok(1)]", "[ok(2)]"}, 0, "acknowledged: [ok(1)]\nacknowledged: [ok(2)]\n"},
+        {{kService, kTopic, "[no()]", "[ok(3)]"}, 1, "not acknowledged: [no()]\nacknowledged: [ok(3)]\n"},
+        {{kService, "OTHER", "[ok(4)]"}, 1, ""},
+        {{kService, kTopic}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        EXPECT_EQ(RunTool(c.args, &output), c.status) << c.args.back();
+        EXPECT_EQ(output, c.output);
+    }
+    EXPECT_EQ(server_.Count(XTYP_EXECUTE), 4u);
+    EXPECT_EQ(server_.Count(XTYP_DISCONNECT), 2u);
+    for (const Event& event : server_.events) EXPECT_TRUE(event.inMessageLoop);
+}
+
+}  // namespace
