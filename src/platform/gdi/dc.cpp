@@ -3,8 +3,8 @@
 // into it. Both keep the same state record, which SaveDC and RestoreDC stack.
 #include <algorithm>
 
-#include "platform/gdi/gdi.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/gdi.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/gdi/gdi.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 
 namespace platform::gdi {

@@ -58,15 +58,13 @@ struct FontSystem {
             config = nullptr;
         }
     }
-    ~FontSystem() {
-        if (config) FcConfigDestroy(config);
-        if (library) FT_Done_FreeType(library);
-    }
 };
 
+// The font system and the face cache live as long as the process: the GDI object table, whose
+// fonts share these faces, is torn down at exit in no order we control, so they are never freed.
 FontSystem& Fonts() {
-    static FontSystem system;
-    return system;
+    static FontSystem* system = new FontSystem();
+    return *system;
 }
 
 struct FontFile {
@@ -112,13 +110,13 @@ bool IsFixedRequest(const LOGFONT& lf) {
 
 // A face opened once per file to read its design metrics (for sizing by cell height).
 FT_Face DesignFace(const FontFile& file) {
-    static std::map<std::pair<std::string, int>, FT_Face> faces;
+    static auto* faces = new std::map<std::pair<std::string, int>, FT_Face>();
     auto key = std::make_pair(file.path, file.index);
-    auto it = faces.find(key);
-    if (it != faces.end()) return it->second;
+    auto it = faces->find(key);
+    if (it != faces->end()) return it->second;
     FT_Face face = nullptr;
     if (FT_New_Face(Fonts().library, file.path.c_str(), file.index, &face) != 0) face = nullptr;
-    faces[key] = face;
+    (*faces)[key] = face;
     return face;
 }
 
@@ -155,8 +153,8 @@ int PixelSizeFor(int lfHeight, FT_Face design) {
 using FaceKey = std::tuple<std::string, int, int>;  // path, index, pixel size
 
 std::map<FaceKey, std::shared_ptr<FontFace>>& FaceCache() {
-    static std::map<FaceKey, std::shared_ptr<FontFace>> cache;
-    return cache;
+    static auto* cache = new std::map<FaceKey, std::shared_ptr<FontFace>>();
+    return *cache;
 }
 
 }  // namespace
@@ -182,8 +180,10 @@ namespace {
 void ComputeMetrics(FT_Face face, int ppem, FontMetrics& m) {
     long ascent, descent;
     WinAscentDescent(face, ascent, descent);
+    // The cell is the rounded sum; the ascent is rounded up so that accents fit above the
+    // baseline, and the descent is what remains (Arial at 16 pixels: 18 = 15 + 3, as in Windows).
     m.height = Scale(ascent + descent, ppem, face);
-    m.ascent = Scale(ascent, ppem, face);
+    m.ascent = (std::min)(static_cast<int>(std::ceil(static_cast<double>(ascent) * ppem / face->units_per_EM)), m.height);
     m.descent = m.height - m.ascent;
     m.internalLeading = (std::max)(m.height - ppem, 0);
     // Windows' external leading: what the hhea line gap adds beyond the Windows cell.

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/gdi/fonts.h"
-#include "platform/gdi/gdi.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/gdi.h"
 
 namespace platform::gdi {
 namespace {

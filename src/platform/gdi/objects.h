@@ -97,6 +97,9 @@ inline bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top
 // takes for class backgrounds). False for a null brush or a bad handle.
 bool BrushColor(HBRUSH brush, uint32_t& pixel);
 
+// A colour bitmap holding a copy of `image`.
+HBITMAP CreateBitmapFromSurface(const Surface& image);
+
 // Fills a rectangle in surface coordinates (cut to `clip`) with one pixel value.
 void FillPixels(Surface& s, const RECT& clip, RECT r, uint32_t pixel);
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/gdi/decode.h"
-#include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
+#include "platform/gdi/gdi.h"
 
 namespace platform::gdi {
 namespace {
@@ -74,7 +74,7 @@ void DrawBar(Surface& s, const RECT& clip, int left, int right, int top, int thi
 }
 
 int DrawRunInCell(const Target& t, const RECT& clip, GdiObject& font, const TextRun& run, int x, int top,
-                  const int* dx) {
+                  const int* dx, bool opaque) {
     FontFace& face = *font.face;
     const FontMetrics& m = face.Metrics();
     int width = 0;
@@ -84,7 +84,7 @@ int DrawRunInCell(const Target& t, const RECT& clip, GdiObject& font, const Text
         width = RunWidth(face, run);
     }
     const DcState& state = t.dc->state;
-    if (state.bkMode == OPAQUE)
+    if (opaque)
         FillPixels(*t.surface, clip, RECT{x, top, x + width, top + m.height}, ToPixel(state.bkColor));
     uint32_t color = ToPixel(state.textColor);
     int baseline = top + m.ascent;
@@ -140,7 +140,7 @@ BOOL WINAPI ExtTextOut(HDC dc, int x, int y, UINT options, const RECT FAR* rect,
     case TA_BOTTOM: top = y - m.height; break;
     default: break;
     }
-    DrawRunInCell(t, clip, font, run, left + t.dx, top + t.dy, dx);
+    DrawRunInCell(t, clip, font, run, left + t.dx, top + t.dy, dx, state.bkMode == OPAQUE);
     if (updateCp && (state.textAlign & TA_CENTER) == TA_LEFT) state.penPos.x = left + width;
     if (updateCp && (state.textAlign & TA_CENTER) == TA_RIGHT) state.penPos.x = left;
     return TRUE;

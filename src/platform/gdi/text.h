@@ -30,10 +30,10 @@ int DrawRun(Surface& s, const RECT& clip, FontFace& face, const TextRun& run, in
 // A horizontal bar (underline, strike-out, mnemonic mark) in surface coordinates.
 void DrawBar(Surface& s, const RECT& clip, int left, int right, int top, int thickness, uint32_t color);
 
-// Draws a run with the DC's font, colours and background mode: the cell is filled with the
-// background colour in OPAQUE mode, and the font's underline and strike-out are drawn. (x, top) is
-// the top left of the cell in surface coordinates. Returns the run's width.
+// Draws a run with the DC's font and text colour, with the font's underline and strike-out; when
+// `opaque`, the cell is first filled with the background colour. (x, top) is the top left of the
+// cell in surface coordinates. Returns the run's width.
 int DrawRunInCell(const Target& t, const RECT& clip, GdiObject& font, const TextRun& run, int x, int top,
-                  const int* dx);
+                  const int* dx, bool opaque);
 
 }  // namespace platform::gdi

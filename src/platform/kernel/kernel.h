@@ -1,6 +1,16 @@
 // kernel.h: the KERNEL services of the platform: memory handles, files, profile (INI) files,
-// programs, temporary names, strings and the string table. Implemented in src/platform/kernel/.
+// programs, temporary names, strings and the string table, and the program's resources.
+//
+// The kernel folder owns these, one file per service: memory.cpp (global and local blocks),
+// files.cpp (HFILE and OpenFile), paths.cpp (home, full paths, PATH search), system.cpp (temporary
+// names, Windows directory, flags, clock), exec.cpp (WinExec without a shell), profile.cpp and
+// profile_text.cpp (INI files), format.cpp (wsprintf), lstr.cpp (lstr* and the collation),
+// ansi.cpp (case and letters), codepage.cpp (Windows-1251 and UTF-8), resources.cpp (resource
+// lookup, LoadString), startup.cpp (the arguments), arith.cpp (MulDiv). Start with this header,
+// then codepage.h, which the text functions build on.
 #pragma once
+
+#include <cstdarg>
 
 #include "platform/wintypes.h"
 #include "platform/winconst.h"
@@ -21,7 +31,12 @@ BOOL WINAPI LocalUnlock(HLOCAL mem);
 HLOCAL WINAPI LocalFree(HLOCAL mem);
 UINT WINAPI LocalSize(HLOCAL mem);
 
-// Files. Paths use "/"; names keep their case.
+// Files. Paths use "/"; names keep their case. HFILE values come from our own table. Folders
+// cannot be opened as files (OpenFile reports access denied, 5). Failures: HFILE_ERROR for HFILE
+// and UINT results (_lread, _lwrite), -1 for the long results (_hread, _hwrite, _llseek).
+// _lwrite and _hwrite with 0 bytes cut the file at the current position. The OF_SHARE_* bits
+// are accepted and not enforced. OpenFile with OF_EXIST on a bare program name searches PATH as
+// WinExec does; nErrCode is a DOS error: 2 file not found, 3 path not found, 5 access denied.
 HFILE WINAPI _lcreat(LPCSTR path, int attribute);
 HFILE WINAPI _lopen(LPCSTR path, int mode);
 UINT WINAPI _lread(HFILE file, void FAR* buffer, UINT bytes);
@@ -31,9 +46,15 @@ long WINAPI _hwrite(HFILE file, const void FAR* buffer, long bytes);
 LONG WINAPI _llseek(HFILE file, LONG offset, int origin);
 HFILE WINAPI _lclose(HFILE file);
 HFILE WINAPI OpenFile(LPCSTR path, OFSTRUCT FAR* info, UINT style);
+// GetTempFileName: prefix (3 characters at most) + 4 hex digits + ".tmp" in TMPDIR or /tmp; with
+// unique 0 the file is created, exclusively and readable by its owner only. The buffer must hold
+// 144 bytes. GetWindowsDirectory gives the home directory.
 UINT WINAPI GetTempFileName(BYTE drive, LPCSTR prefix, UINT unique, LPSTR tempFileName);
 UINT WINAPI GetWindowsDirectory(LPSTR buffer, UINT size);
 DWORD WINAPI GetWinFlags(void);
+// WinExec starts a program without a shell (see exec.h for the splitting of the command line);
+// 33 on success, 2 when the program cannot be found, 0 when it cannot be started for want of
+// resources. "notepad.exe FILE", or any ".exe" not found, opens FILE with xdg-open.
 UINT WINAPI WinExec(LPCSTR commandLine, UINT show);
 int WINAPI GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);
 DWORD WINAPI GetTickCount(void);
@@ -46,9 +67,13 @@ int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultVal
                                    int size, LPCSTR file);
 BOOL WINAPI WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
-// Strings in Windows-1251.
+// Strings in Windows-1251. wsprintf writes at most 1024 bytes, the zero included, and knows
+// %d %i %u %x %X %c %s %% with "l" or "h", flags "-" "0" "#", width and precision (format.cpp).
+// wvsprintf takes its arguments as a va_list. lstrcmp and lstrcmpi return -1, 0 or 1 in a
+// word order (lstr.cpp): symbols, digits, Latin, then Cyrillic letters; case-insensitively Ё = Е
+// but for a last tie-break.
 int FAR wsprintf(LPSTR buffer, LPCSTR format, ...);
-int WINAPI wvsprintf(LPSTR buffer, LPCSTR format, const void FAR* args);
+int WINAPI wvsprintf(LPSTR buffer, LPCSTR format, va_list args);
 int WINAPI lstrlen(LPCSTR text);
 LPSTR WINAPI lstrcpy(LPSTR to, LPCSTR from);
 LPSTR WINAPI lstrcpyn(LPSTR to, LPCSTR from, int size);
@@ -56,7 +81,8 @@ LPSTR WINAPI lstrcat(LPSTR to, LPCSTR from);
 int WINAPI lstrcmp(LPCSTR a, LPCSTR b);
 int WINAPI lstrcmpi(LPCSTR a, LPCSTR b);
 // AnsiUpper and AnsiLower take a string, or a single character in the low byte of a pointer value
-// whose high bits are zero, and return the converted character the same way.
+// whose high bits are zero, and return the converted character the same way. The string and
+// buffer forms of text that is UTF-8 with multi-byte sequences convert its ASCII letters only.
 LPSTR WINAPI AnsiUpper(LPSTR text);
 LPSTR WINAPI AnsiLower(LPSTR text);
 UINT WINAPI AnsiUpperBuff(LPSTR text, UINT length);
@@ -67,14 +93,27 @@ BOOL WINAPI IsCharAlpha(char c);
 BOOL WINAPI IsCharAlphaNumeric(char c);
 BOOL WINAPI IsCharUpper(char c);
 BOOL WINAPI IsCharLower(char c);
+// Rounds half away from zero; -1 for a zero denominator or a result beyond int.
 int WINAPI MulDiv(int number, int numerator, int denominator);
 
 // The string table of the program's resources, in Windows-1251.
 int WINAPI LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 
-// Start-up of a program on this platform. The program's main() calls PlatformMain with its
-// resources and WinMain; PlatformArgv gives the arguments as the shell split them.
+// The instance handles: the program's (passed to WinMain; PlatformSetResources holds its tables)
+// and the system's (the standard cursors and icons, set with PlatformSetSystemResources).
+#define PROGRAM_INSTANCE ((HINSTANCE)1)
+#define SYSTEM_INSTANCE ((HINSTANCE)0)
 struct ResourceSet;
+void PlatformSetSystemResources(const ResourceSet* resources);
+
+// The POSIX descriptor behind an HFILE (-1 when there is none), for the support libraries that
+// need what Windows kept in a file's handle, such as its date.
+int PlatformFileDescriptor(HFILE file);
+
+// Start-up of a program on this platform. The program's main() calls PlatformMain with its
+// resources and WinMain; PlatformMain (in user/) stores the arguments with PlatformSetArgs, and
+// PlatformArgv gives them as the shell split them (argv[argc] is null).
 typedef int(PASCAL* WINMAINPROC)(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
 int PlatformMain(int argc, char** argv, const ResourceSet* resources, WINMAINPROC winMain);
+void PlatformSetArgs(int argc, char** argv);
 char** PlatformArgv(int* argc);

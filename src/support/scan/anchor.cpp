@@ -113,8 +113,8 @@ void PlaceBlocks(ScanContext* ctx, const int32_t* a, const int32_t* b, int32_t f
     for (int32_t k = first; k < first + count; k++) {
         const ScanBlock& block = ctx->blocks[k];
         int32_t letters = 0;
-        for (int32_t s = 0; s < block.len; s++)
-            letters += ctx->side[0].content[a[block.u + s]];
+        for (int32_t s = 0; s < block.len && !block.kept && letters < ScanMovedContentMinimum; s++)
+            letters += ScanContentOf(&ctx->side[0], a[block.u + s]);
         bool moved = !block.kept && letters >= ScanMovedContentMinimum;
         for (int32_t s = 0; s < block.len; s++) {
             int32_t line1 = a[block.u + s], line2 = b[block.v + s];
@@ -140,14 +140,24 @@ void AlignLists(ScanContext* ctx, int32_t* a, int32_t na, int32_t* b, int32_t nb
 {
     const int32_t* clsA = ctx->side[0].cls;
     const int32_t* clsB = ctx->side[1].cls;
-    while (na > 0 && nb > 0 && clsA[a[0]] == clsB[b[0]]) {
-        ScanMatch(ctx, a[0], b[0], LineSame);
-        a++, b++, na--, nb--;
+    // The common head and tail, less the lines of little content next to the middle (see
+    // TrimCommon in number.cpp).
+    int32_t head = 0, tail = 0;
+    while (head < na && head < nb && clsA[a[head]] == clsB[b[head]])
+        head++;
+    while (tail < na - head && tail < nb - head && clsA[a[na - 1 - tail]] == clsB[b[nb - 1 - tail]])
+        tail++;
+    if (head < na && head < nb) {
+        while (head > 0 && !ScanIsSubstantial(&ctx->side[0], a[head - 1]))
+            head--;
+        while (tail > 0 && !ScanIsSubstantial(&ctx->side[0], a[na - tail]))
+            tail--;
     }
-    while (na > 0 && nb > 0 && clsA[a[na - 1]] == clsB[b[nb - 1]]) {
-        ScanMatch(ctx, a[na - 1], b[nb - 1], LineSame);
-        na--, nb--;
-    }
+    for (int32_t k = 0; k < head; k++)
+        ScanMatch(ctx, a[k], b[k], LineSame);
+    for (int32_t k = 1; k <= tail; k++)
+        ScanMatch(ctx, a[na - k], b[nb - k], LineSame);
+    a += head, b += head, na -= head + tail, nb -= head + tail;
     if (na == 0 || nb == 0)
         return;
     int32_t first = ctx->blockTop;
@@ -198,10 +208,11 @@ int16_t ScanAlign(ScanContext* ctx)
         return SCAN_ERR_MEMORY;
     for (int32_t i = 0; i <= n2 + 1; i++)
         ctx->chainTree[i] = -1;
-    for (int32_t line = 0; line < n1; line++)
-        ctx->side[0].list[line] = line;
-    for (int32_t line = 0; line < n2; line++)
-        ctx->side[1].list[line] = line;
-    AlignLists(ctx, ctx->side[0].list, n1, ctx->side[1].list, n2, 0);
+    int32_t middle1 = n1 - ctx->head - ctx->tail, middle2 = n2 - ctx->head - ctx->tail;
+    for (int32_t k = 0; k < middle1; k++)
+        ctx->side[0].list[k] = ctx->head + k;
+    for (int32_t k = 0; k < middle2; k++)
+        ctx->side[1].list[k] = ctx->head + k;
+    AlignLists(ctx, ctx->side[0].list, middle1, ctx->side[1].list, middle2, 0);
     return SCAN_OK;
 }

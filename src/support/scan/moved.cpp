@@ -26,7 +26,8 @@ void ClearCounts(ScanContext* ctx, int s)
 {
     const ScanSide& side = ctx->side[s];
     for (int32_t line = 0; line < side.lineCount; line++)
-        ctx->classes[side.cls[line]] = ScanClassCount{};
+        if (side.cls[line] >= 0)
+            ctx->classes[side.cls[line]] = ScanClassCount{};
 }
 
 bool Joinable(const ScanContext* ctx, int32_t line1, int32_t line2)
@@ -60,7 +61,8 @@ void ScanFindMoved(ScanContext* ctx)
             e++, f++;
         int32_t letters = 0;
         for (int32_t line = s; line < e; line++) {
-            letters += a.content[line];
+            if (letters < ScanMovedContentMinimum)
+                letters += ScanContentOf(&a, line);
             a.mark[line] = 1;
         }
         if (letters >= ScanMovedContentMinimum)

@@ -7,7 +7,7 @@
 // lines; a hit is confirmed by comparing the keys, so a hash collision never joins two different
 // lines. Case folding follows Windows-1251 (Latin and Cyrillic); a line that is valid UTF-8 with
 // multi-byte characters is folded as UTF-8 instead (Latin and the basic Cyrillic letters), because
-// folding its bytes as Windows-1251 would make different letters equal. The same pass counts each
+// folding its bytes as Windows-1251 would make different letters equal. This file also counts a
 // line's letters and digits, which decide whether a block carries enough content to count as moved.
 #include <cstring>
 
@@ -110,8 +110,7 @@ bool IsUtf8Line(const char* text, int32_t length)
     return multiByte;
 }
 
-// Letters and digits of a line; a multi-byte UTF-8 character counts as one letter.
-uint16_t CountContent(const char* text, int32_t length, bool utf8)
+int32_t CountContent(const char* text, int32_t length, bool utf8)
 {
     const unsigned char* p = (const unsigned char*)text;
     int32_t count = 0;
@@ -122,7 +121,7 @@ uint16_t CountContent(const char* text, int32_t length, bool utf8)
         else
             count += Tables.letterOrDigit[c];
     }
-    return (uint16_t)count;
+    return count;
 }
 
 // Folds a two-byte UTF-8 Cyrillic capital (U+0400 to U+042F) to its small letter.
@@ -196,96 +195,129 @@ uint64_t HashKey(const char* key, int32_t length)
     return hash ^ (hash >> 33);
 }
 
-// The class table: slots hold class + 1 (0 = empty); each class keeps its hash and first key.
+// The class table: slots hold class + 1 (0 = empty); each class keeps the low half of its hash
+// and its first line (side 0 lines first, then side 1's after them).
 struct ClassTable {
-    int32_t* slot;
+    uint32_t* slot;
     uint32_t mask;
-    uint64_t* hash;
-    const char** key;
-    uint16_t* keyLength;
+    uint32_t* hash;
+    int32_t* line;
 };
 
-int32_t ClassOf(ScanContext* ctx, ClassTable* table, const char* key, int32_t length)
+int32_t ClassOf(ScanContext* ctx, ClassTable* table, const char* key, int32_t length, int32_t globalLine)
 {
     uint64_t hash = HashKey(key, length);
-    uint32_t index = (uint32_t)hash & table->mask;
+    uint32_t index = (uint32_t)(hash >> 32) & table->mask;
+    const int32_t n1 = ctx->side[0].lineCount;
     for (;;) {
-        int32_t entry = table->slot[index];
+        uint32_t entry = table->slot[index];
         if (entry == 0)
             break;
-        int32_t cls = entry - 1;
-        if (table->hash[cls] == hash && table->keyLength[cls] == length &&
-            std::memcmp(table->key[cls], key, (size_t)length) == 0)
-            return cls;
+        int32_t cls = (int32_t)entry - 1;
+        if (table->hash[cls] == (uint32_t)hash) {
+            int32_t first = table->line[cls];
+            const ScanSide& side = ctx->side[first >= n1];
+            int32_t line = first >= n1 ? first - n1 : first;
+            if (side.keyLength[line] == length && std::memcmp(side.key[line], key, (size_t)length) == 0)
+                return cls;
+        }
         index = (index + 1) & table->mask;
     }
     int32_t cls = ctx->classCount++;
-    table->slot[index] = cls + 1;
-    table->hash[cls] = hash;
-    table->key[cls] = key;
-    table->keyLength[cls] = (uint16_t)length;
+    table->slot[index] = (uint32_t)cls + 1;
+    table->hash[cls] = (uint32_t)hash;
+    table->line[cls] = globalLine;
     return cls;
 }
 
+bool SameKey(const ScanSide& a, int32_t line1, const ScanSide& b, int32_t line2)
+{
+    return a.keyLength[line1] == b.keyLength[line2] &&
+           std::memcmp(a.key[line1], b.key[line2], a.keyLength[line1]) == 0;
+}
+
+// Matches the common head and tail of the two files in place, as the alignment would, without
+// giving them classes: a change in the middle of two large files then costs little more than
+// reading them. The lines next to the middle that carry little content go back to it, so that a
+// blank line or a brace there can still join a moved block instead of the neighbour it equals.
+void TrimCommon(ScanContext* ctx)
+{
+    ScanSide& a = ctx->side[0];
+    ScanSide& b = ctx->side[1];
+    int32_t head = 0, tail = 0;
+    while (head < a.lineCount && head < b.lineCount && SameKey(a, head, b, head))
+        head++;
+    while (tail < a.lineCount - head && tail < b.lineCount - head &&
+           SameKey(a, a.lineCount - 1 - tail, b, b.lineCount - 1 - tail))
+        tail++;
+    if (head < a.lineCount && head < b.lineCount) {
+        while (head > 0 && !ScanIsSubstantial(&a, head - 1))
+            head--;
+        while (tail > 0 && !ScanIsSubstantial(&a, a.lineCount - tail))
+            tail--;
+    }
+    for (int32_t k = 0; k < head; k++)
+        ScanMatch(ctx, k, k, LineSame);
+    for (int32_t k = 1; k <= tail; k++)
+        ScanMatch(ctx, a.lineCount - k, b.lineCount - k, LineSame);
+    ctx->head = head;
+    ctx->tail = tail;
+}
+
+bool HasHighBytes(const char* text, int32_t length)
+{
+    for (int32_t k = 0; k < length; k++)
+        if ((unsigned char)text[k] >= 0x80)
+            return true;
+    return false;
+}
+
+// With options, writes every line's key into one arena; without, the keys are the lines.
 int16_t MakeKeys(ScanContext* ctx, ScanSide* side)
 {
     int32_t n = side->lineCount;
-    side->content = (uint16_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(uint16_t));
-    if (!side->content)
-        return SCAN_ERR_MEMORY;
-    char* arena = nullptr;
-    if (ctx->options) {
-        side->key = (const char**)ScanAllocate(ctx, (size_t)n + 1, sizeof(const char*));
-        side->keyLength = (uint16_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(uint16_t));
-        arena = (char*)ScanAllocate(ctx, (size_t)side->size + (size_t)n + 1, 1);
-        if (!side->key || !side->keyLength || !arena)
-            return SCAN_ERR_MEMORY;
-    } else {
+    if (!ctx->options) {
         side->key = side->text;
         side->keyLength = side->length;
+        return SCAN_OK;
     }
+    side->key = (const char**)ScanAllocate(ctx, (size_t)n + 1, sizeof(const char*));
+    side->keyLength = (uint16_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(uint16_t));
+    char* arena = (char*)ScanAllocate(ctx, (size_t)side->size + (size_t)n + 1, 1);
+    if (!side->key || !side->keyLength || !arena)
+        return SCAN_ERR_MEMORY;
+    bool fold = ctx->options & SCAN_IGNORECASE;
     for (int32_t line = 0; line < n; line++) {
         const char* text = side->text[line];
         int32_t length = side->length[line];
-        bool utf8 = false;
-        for (int32_t k = 0; k < length; k++)
-            if ((unsigned char)text[k] >= 0x80) {
-                utf8 = IsUtf8Line(text, length);
-                break;
-            }
-        side->content[line] = CountContent(text, length, utf8);
-        if (arena) {
-            side->key[line] = arena;
-            side->keyLength[line] = (uint16_t)MakeKey(text, length, ctx->options, utf8, arena);
-            arena += side->keyLength[line] + 1;
-        }
+        bool utf8 = fold && HasHighBytes(text, length) && IsUtf8Line(text, length);
+        side->key[line] = arena;
+        side->keyLength[line] = (uint16_t)MakeKey(text, length, ctx->options, utf8, arena);
+        arena += side->keyLength[line] + 1;
     }
     return SCAN_OK;
 }
 
 }  // namespace
 
-bool ScanIsLetterOrDigit(unsigned char ch)
+// Letters and digits of a line; a multi-byte UTF-8 character counts as one letter.
+int32_t ScanContentOf(const ScanSide* side, int32_t line)
 {
-    return Tables.letterOrDigit[ch];
+    const char* text = side->text[line];
+    int32_t length = side->length[line];
+    bool utf8 = HasHighBytes(text, length) && IsUtf8Line(text, length);
+    return CountContent(text, length, utf8);
 }
 
-// Gives both files' lines their keys, letter counts and classes, and allocates the per-class and
-// per-line arrays of the later steps.
+bool ScanIsSubstantial(const ScanSide* side, int32_t line)
+{
+    return ScanContentOf(side, line) >= ScanMovedContentMinimum;
+}
+
+// Gives both files' lines their keys and classes (the common head and tail are matched at once
+// and get class -1), and allocates the per-class and per-line arrays of the later steps.
 int16_t ScanNumberLines(ScanContext* ctx)
 {
-    int32_t total = ctx->side[0].lineCount + ctx->side[1].lineCount;
-    uint32_t slots = 16;
-    while (slots < (uint32_t)total * 2)
-        slots *= 2;
-    ClassTable table;
-    table.slot = (int32_t*)ScanAllocate(ctx, slots, sizeof(int32_t));
-    table.mask = slots - 1;
-    table.hash = (uint64_t*)ScanAllocate(ctx, (size_t)total + 1, sizeof(uint64_t));
-    table.key = (const char**)ScanAllocate(ctx, (size_t)total + 1, sizeof(const char*));
-    table.keyLength = (uint16_t*)ScanAllocate(ctx, (size_t)total + 1, sizeof(uint16_t));
-    if (!table.slot || !table.hash || !table.key || !table.keyLength)
-        return SCAN_ERR_MEMORY;
     for (ScanSide& side : ctx->side) {
         int16_t result = MakeKeys(ctx, &side);
         if (result != SCAN_OK)
@@ -301,10 +333,26 @@ int16_t ScanNumberLines(ScanContext* ctx)
         if (!side.cls || !side.partner || !side.state || !side.mark || !side.list || !side.compact ||
             !side.compactLine)
             return SCAN_ERR_MEMORY;
-        for (int32_t line = 0; line < n; line++) {
-            side.cls[line] = ClassOf(ctx, &table, side.key[line], side.keyLength[line]);
-            side.partner[line] = -1;
-        }
+        for (int32_t line = 0; line < n; line++)
+            side.partner[line] = -1, side.cls[line] = -1;
+    }
+    TrimCommon(ctx);
+    int32_t middle = ctx->side[0].lineCount + ctx->side[1].lineCount - 2 * (ctx->head + ctx->tail);
+    uint32_t slots = 16;
+    while (slots < (uint32_t)middle * 2)
+        slots *= 2;
+    ClassTable table;
+    table.slot = (uint32_t*)ScanAllocate(ctx, slots, sizeof(uint32_t));
+    table.mask = slots - 1;
+    table.hash = (uint32_t*)ScanAllocate(ctx, (size_t)middle + 1, sizeof(uint32_t));
+    table.line = (int32_t*)ScanAllocate(ctx, (size_t)middle + 1, sizeof(int32_t));
+    if (!table.slot || !table.hash || !table.line)
+        return SCAN_ERR_MEMORY;
+    for (int s = 0; s < 2; s++) {
+        ScanSide& side = ctx->side[s];
+        int32_t base = s == 0 ? 0 : ctx->side[0].lineCount;
+        for (int32_t line = ctx->head; line < side.lineCount - ctx->tail; line++)
+            side.cls[line] = ClassOf(ctx, &table, side.key[line], side.keyLength[line], base + line);
     }
     ctx->classes = (ScanClassCount*)ScanAllocate(ctx, (size_t)ctx->classCount + 1, sizeof(ScanClassCount));
     return ctx->classes ? SCAN_OK : SCAN_ERR_MEMORY;

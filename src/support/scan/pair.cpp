@@ -2,37 +2,50 @@
 // became which inserted line, so that each is shown beside its true counterpart and the panes'
 // word highlight compares the right two lines.
 //
-// Two lines are as alike as the character pairs of their keys (with the line's start and end as
-// characters of their own) that they share: twice the shared pairs over all pairs, the Dice
-// coefficient of the two multisets, in thousandths. A pair below PairSimilarityMinimum is no
-// pair. Among the monotone pairings (the k-th pair of a run comes after the (k-1)-th in both
-// files) the one with the largest total similarity is found by dynamic programming over the run's
-// grid. A run too large for the grid, or one that would exceed the compare's similarity budget,
-// is paired by position instead: the k-th deleted line with the k-th inserted one, when alike.
-#include <algorithm>
+// Two lines are as alike as the longest common subsequence of their keys' characters: twice its
+// length over both lengths, in thousandths. It is computed bit-parallel (Hyyro's algorithm: one
+// bit per character of the first line, one add and a few logic operations per character of the
+// second and 64 characters of the first), so comparing two lines costs about as much as reading
+// them. A pair below PairSimilarityMinimum is no pair. Among the monotone pairings (the k-th pair
+// of a run comes after the (k-1)-th in both files) the one with the largest total similarity is
+// found by dynamic programming over the run's grid. A run too large for the grid, or one that
+// would exceed the compare's similarity budget, is paired by position instead: the k-th deleted
+// line with the k-th inserted one, when alike.
+#include <bit>
 
 #include "support/scan/scanint.h"
 
 namespace {
 
-// Similarity (thousandths) from which two lines are shown side by side. Measured on C++ and INI
-// sources: a line and its copy with one word changed score 650 and more; two unrelated lines of
-// the same file score below 300 in nine cases out of ten; 500 keeps the first and drops the second.
+// Similarity (thousandths) from which two lines are shown side by side. Measured on 400 lines of
+// the C++ library's headers: a line with one identifier replaced scores 890 in the median and
+// below 500 in 5% of cases; two unrelated lines score 300 in the median and 500 or more in 3%.
 constexpr int32_t PairSimilarityMinimum = 500;
 
-// Largest grid ((deleted + 1) x (inserted + 1) cells) paired exactly: 256 KB of scores, a run of
-// 250 deleted and 250 inserted lines; beyond it lines are paired by position.
+// Largest grid ((deleted + 1) x (inserted + 1) cells) paired exactly: 320 KB of scores and steps,
+// a run of 250 deleted and 250 inserted lines; beyond it lines are paired by position.
 constexpr int32_t PairCellLimit = 65536;
 
-// Work on similarities (character pairs merged) allowed per byte of the two files, plus a floor
-// for small files: a few milliseconds at worst, while ordinary edits use a small part of it.
+// Work on similarities (characters of the second line times 64-character words of the first)
+// allowed per byte of the two files, plus a floor for small files: a few milliseconds at worst,
+// while ordinary edits use a small part of it.
 constexpr int64_t PairWorkPerByte = 16;
 constexpr int64_t PairWorkFloor = 1 << 20;
 
+constexpr int32_t MaskWords = (SCAN_MAXLINE + 63) / 64;
+
 enum : uint8_t { StepUp = 0, StepLeft = 1, StepPair = 2 };
 
+// The loaded line: for each character value, the bits of the positions where it occurs.
+struct LoadedLine {
+    uint64_t mask[256][MaskWords];
+    const unsigned char* key;
+    int32_t length;
+    int32_t words;
+};
+
 struct PairWork {
-    uint16_t* gramArena[2];
+    LoadedLine loaded;      // all masks 0 when no line is loaded
     int32_t* score;
     uint8_t* step;
 };
@@ -42,58 +55,71 @@ PairWork* WorkOf(ScanContext* ctx)
     return (PairWork*)ctx->pairWork;
 }
 
-// Writes the sorted character pairs of a line's key to out and returns how many there are.
-int32_t MakeGrams(const ScanSide& side, int32_t line, uint16_t* out)
+void LoadLine(LoadedLine* loaded, const ScanSide& side, int32_t line)
+{
+    loaded->key = (const unsigned char*)side.key[line];
+    loaded->length = side.keyLength[line];
+    loaded->words = (loaded->length + 63) / 64;
+    for (int32_t k = 0; k < loaded->length; k++)
+        loaded->mask[loaded->key[k]][k >> 6] |= 1ull << (k & 63);
+}
+
+void UnloadLine(LoadedLine* loaded)
+{
+    for (int32_t k = 0; k < loaded->length; k++)
+        loaded->mask[loaded->key[k]][k >> 6] = 0;
+}
+
+// The similarity of the loaded line and the given one, in thousandths.
+int32_t SimilarityToLoaded(const LoadedLine& loaded, const ScanSide& side, int32_t line)
 {
     const unsigned char* key = (const unsigned char*)side.key[line];
     int32_t length = side.keyLength[line];
-    unsigned previous = 0;
+    int32_t total = loaded.length + length;
+    int32_t shorter = loaded.length < length ? loaded.length : length;
+    if (total == 0)
+        return 1000;
+    if (2000LL * shorter / total < PairSimilarityMinimum)
+        return 0;
+    // V has a 0 bit for each character of the loaded line used by the common subsequence so far.
+    uint64_t v[MaskWords];
+    for (int32_t w = 0; w < loaded.words; w++)
+        v[w] = ~0ull;
     for (int32_t k = 0; k < length; k++) {
-        out[k] = (uint16_t)(previous << 8 | key[k]);
-        previous = key[k];
+        const uint64_t* mask = loaded.mask[key[k]];
+        uint64_t carry = 0;
+        for (int32_t w = 0; w < loaded.words; w++) {
+            uint64_t u = v[w] & mask[w];
+            uint64_t sum = v[w] + u;
+            uint64_t carried = sum + carry;
+            carry = (sum < v[w]) | (carried < sum);
+            v[w] = carried | (v[w] & ~mask[w]);
+        }
     }
-    out[length] = (uint16_t)(previous << 8);
-    std::sort(out, out + length + 1);
-    return length + 1;
+    int32_t common = 0;
+    for (int32_t w = 0; w < loaded.words; w++) {
+        int32_t bits = w + 1 < loaded.words || loaded.length % 64 == 0 ? 64 : loaded.length % 64;
+        uint64_t used = bits == 64 ? ~v[w] : ~v[w] & ((1ull << bits) - 1);
+        common += std::popcount(used);
+    }
+    return (int32_t)(2000LL * common / total);
 }
 
-int32_t Similarity(const ScanGrams& a, const ScanGrams& b)
+void PairByPosition(ScanContext* ctx, const int32_t* first, int32_t p, const int32_t* second, int32_t q,
+                    int32_t* pairOf)
 {
-    int32_t i = 0, j = 0, shared = 0;
-    while (i < a.count && j < b.count) {
-        if (a.code[i] < b.code[j])
-            i++;
-        else if (a.code[i] > b.code[j])
-            j++;
-        else
-            shared++, i++, j++;
-    }
-    return (int32_t)(2000LL * shared / (a.count + b.count));
-}
-
-// Fills grams[0..count) for the lines of one side of a run; returns the pairs made (work spent).
-int64_t GramsOfRun(ScanContext* ctx, int s, const int32_t* lines, int32_t count, ScanGrams* grams)
-{
-    uint16_t* out = WorkOf(ctx)->gramArena[s];
-    int64_t total = 0;
-    for (int32_t k = 0; k < count; k++) {
-        grams[k].code = out;
-        grams[k].count = MakeGrams(ctx->side[s], lines[k], out);
-        out += grams[k].count;
-        total += grams[k].count;
-    }
-    return total;
-}
-
-void PairByPosition(const ScanGrams* first, int32_t p, const ScanGrams* second, int32_t q, int32_t* pairOf)
-{
-    for (int32_t i = 0; i < p && i < q; i++)
-        if (Similarity(first[i], second[i]) >= PairSimilarityMinimum)
+    LoadedLine* loaded = &WorkOf(ctx)->loaded;
+    for (int32_t i = 0; i < p && i < q; i++) {
+        LoadLine(loaded, ctx->side[0], first[i]);
+        if (SimilarityToLoaded(*loaded, ctx->side[1], second[i]) >= PairSimilarityMinimum)
             pairOf[i] = i;
+        UnloadLine(loaded);
+    }
 }
 
-void PairByGrid(PairWork* work, const ScanGrams* first, int32_t p, const ScanGrams* second, int32_t q, int32_t* pairOf)
+void PairByGrid(ScanContext* ctx, const int32_t* first, int32_t p, const int32_t* second, int32_t q, int32_t* pairOf)
 {
+    PairWork* work = WorkOf(ctx);
     int32_t width = q + 1;
     int32_t* score = work->score;
     uint8_t* step = work->step;
@@ -101,17 +127,19 @@ void PairByGrid(PairWork* work, const ScanGrams* first, int32_t p, const ScanGra
         score[j] = 0, step[j] = StepLeft;
     for (int32_t i = 1; i <= p; i++) {
         score[i * width] = 0, step[i * width] = StepUp;
+        LoadLine(&work->loaded, ctx->side[0], first[i - 1]);
         for (int32_t j = 1; j <= q; j++) {
             int32_t cell = i * width + j;
             int32_t best = score[cell - width];
             uint8_t how = StepUp;
             if (score[cell - 1] > best)
                 best = score[cell - 1], how = StepLeft;
-            int32_t similarity = Similarity(first[i - 1], second[j - 1]);
+            int32_t similarity = SimilarityToLoaded(work->loaded, ctx->side[1], second[j - 1]);
             if (similarity >= PairSimilarityMinimum && score[cell - width - 1] + similarity > best)
                 best = score[cell - width - 1] + similarity, how = StepPair;
             score[cell] = best, step[cell] = how;
         }
+        UnloadLine(&work->loaded);
     }
     for (int32_t i = p, j = q; i > 0 && j > 0;) {
         uint8_t how = step[i * width + j];
@@ -126,41 +154,38 @@ void PairByGrid(PairWork* work, const ScanGrams* first, int32_t p, const ScanGra
 
 }  // namespace
 
-// Prepares the pairing of a compare: the character-pair arenas and the similarity budget.
+// Prepares the pairing of a compare: the line masks and the similarity budget.
 int16_t ScanPairSetup(ScanContext* ctx)
 {
     PairWork* work = (PairWork*)ScanAllocate(ctx, 1, sizeof(PairWork));
     if (!work)
         return SCAN_ERR_MEMORY;
-    for (int s = 0; s < 2; s++) {
-        const ScanSide& side = ctx->side[s];
-        work->gramArena[s] = (uint16_t*)ScanAllocate(ctx, (size_t)side.size + side.lineCount + 1, sizeof(uint16_t));
-        if (!work->gramArena[s])
-            return SCAN_ERR_MEMORY;
-    }
     ctx->pairWork = work;
     ctx->pairBudget = PairWorkFloor + PairWorkPerByte * ((int64_t)ctx->side[0].size + ctx->side[1].size);
     return SCAN_OK;
 }
 
 // Pairs the free lines first[0..p) with second[0..q) of one run: pairOf[i] is the index in
-// second of first[i]'s counterpart, or -1. grams has room for p + q entries.
+// second of first[i]'s counterpart, or -1.
 int16_t ScanPairRun(ScanContext* ctx, const int32_t* first, int32_t p, const int32_t* second, int32_t q,
-                    int32_t* pairOf, ScanGrams* grams)
+                    int32_t* pairOf)
 {
     for (int32_t i = 0; i < p; i++)
         pairOf[i] = -1;
     if (p == 0 || q == 0)
         return SCAN_OK;
-    int64_t gramsFirst = GramsOfRun(ctx, 0, first, p, grams);
-    int64_t gramsSecond = GramsOfRun(ctx, 1, second, q, grams + p);
-    int64_t gridWork = gramsFirst * q + gramsSecond * p;
+    int64_t wordsFirst = 0, lengthSecond = 0;
+    for (int32_t i = 0; i < p; i++)
+        wordsFirst += (ctx->side[0].keyLength[first[i]] + 63) / 64;
+    for (int32_t j = 0; j < q; j++)
+        lengthSecond += ctx->side[1].keyLength[second[j]];
+    int64_t gridWork = wordsFirst * lengthSecond;
     int64_t cells = (int64_t)(p + 1) * (q + 1);
-    PairWork* work = WorkOf(ctx);
     if (cells > PairCellLimit || gridWork > ctx->pairBudget) {
-        PairByPosition(grams, p, grams + p, q, pairOf);
+        PairByPosition(ctx, first, p, second, q, pairOf);
         return SCAN_OK;
     }
+    PairWork* work = WorkOf(ctx);
     if (!work->score) {
         work->score = (int32_t*)ScanAllocate(ctx, PairCellLimit, sizeof(int32_t));
         work->step = (uint8_t*)ScanAllocate(ctx, PairCellLimit, 1);
@@ -168,6 +193,6 @@ int16_t ScanPairRun(ScanContext* ctx, const int32_t* first, int32_t p, const int
             return SCAN_ERR_MEMORY;
     }
     ctx->pairBudget -= gridWork;
-    PairByGrid(work, grams, p, grams + p, q, pairOf);
+    PairByGrid(ctx, first, p, second, q, pairOf);
     return SCAN_OK;
 }

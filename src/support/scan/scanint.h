@@ -44,8 +44,8 @@ struct ScanSide {
     uint16_t* length;       // and its length
     const char** key;       // each line as the options see it (text itself with no options)
     uint16_t* keyLength;
-    uint16_t* content;      // letters and digits of the line
-    int32_t* cls;           // equivalence class: equal under the options <=> equal class
+    int32_t* cls;           // equivalence class: equal under the options <=> equal class; -1 for
+                            // the common head and tail, which need none
     int32_t* partner;       // the matching line of the other file, -1 for none
     uint8_t* state;         // LineFree, LineSame or LineMoved
     uint8_t* mark;          // scratch flags of one step, all 0 between steps
@@ -70,6 +70,8 @@ struct ScanContext {
     uint32_t value[2];
     ScanSide side[2];
 
+    int32_t head;                  // lines of the common head, matched before the alignment
+    int32_t tail;                  // lines of the common tail
     int32_t classCount;            // classes numbered so far
     ScanClassCount* classes;       // one per class, all counts 0 between steps
     ScanBlock* blocks;             // stack of the anchor step's blocks, blockTop in use
@@ -92,7 +94,8 @@ int16_t ScanReadFiles(ScanContext* ctx, const char* first, const char* second);
 
 // number.cpp: gives every line its key, its letter count and its class.
 int16_t ScanNumberLines(ScanContext* ctx);
-bool ScanIsLetterOrDigit(unsigned char ch);
+int32_t ScanContentOf(const ScanSide* side, int32_t line);   // letters and digits of the line
+bool ScanIsSubstantial(const ScanSide* side, int32_t line);  // at least ScanMovedContentMinimum
 
 // anchor.cpp: aligns the two files in place and finds the moved blocks the anchors show.
 int16_t ScanAlign(ScanContext* ctx);
@@ -109,15 +112,12 @@ void ScanSlide(ScanContext* ctx);
 void ScanFindMoved(ScanContext* ctx);
 
 // pair.cpp: pairs alike lines of one run of unmatched lines.
-struct ScanGrams {          // the sorted character pairs of one line of a run
-    const uint16_t* code;
-    int32_t count;
-};
 int16_t ScanPairSetup(ScanContext* ctx);
 int16_t ScanPairRun(ScanContext* ctx, const int32_t* first, int32_t firstCount, const int32_t* second,
-                    int32_t secondCount, int32_t* pairOf, ScanGrams* grams);
+                    int32_t secondCount, int32_t* pairOf);
 
-// emit.cpp: reports the rows to the row function.
-int16_t ScanEmitRows(ScanContext* ctx);
+// emit.cpp: reports the rows to the row function; on success writes the counts of the compare (in
+// place, only in the first file, only in the second, moved).
+int16_t ScanEmitRows(ScanContext* ctx, int16_t counts[4]);
 
 #endif

@@ -52,6 +52,12 @@ int32_t BoundaryCost(const ScanSide& side, int32_t k)
     return cost;
 }
 
+// The common head and tail have no classes: a run never slides into them.
+bool SameClass(const ScanSide& side, int32_t line1, int32_t line2)
+{
+    return side.cls[line1] >= 0 && side.cls[line1] == side.cls[line2];
+}
+
 void Match(ScanContext* ctx, int s, int32_t line, int32_t otherLine)
 {
     if (s == 0)
@@ -74,11 +80,11 @@ void SlideRun(ScanContext* ctx, int s, int32_t g0, int32_t g1, int32_t pb)
 {
     const ScanSide& me = ctx->side[s];
     int32_t up = 0;
-    while (g0 - up - 1 >= 0 && me.cls[g0 - up - 1] == me.cls[g1 - up - 1] &&
+    while (g0 - up - 1 >= 0 && SameClass(me, g0 - up - 1, g1 - up - 1) &&
            MatchesAt(ctx, s, g0 - up - 2, pb - up - 1))
         up++;
     int32_t down = 0;
-    while (g1 + down < me.lineCount && me.cls[g0 + down] == me.cls[g1 + down] &&
+    while (g1 + down < me.lineCount && SameClass(me, g0 + down, g1 + down) &&
            MatchesAt(ctx, s, g1 + down + 1, pb + 1 + down + 1))
         down++;
     if (up == 0 && down == 0)

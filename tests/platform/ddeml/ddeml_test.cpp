@@ -260,7 +260,9 @@ TEST_F(DdeTest, MisbehavingPeersAreDroppedWithoutHarm) {
         size_t disconnects = server_.Count(XTYP_DISCONNECT);
         RawPeer peer(socketPath_);
         peer.Send(c.bytes);
-        if (c.accepted) EXPECT_EQ(peer.Answer(), "OK");
+        if (c.accepted) {
+            EXPECT_EQ(peer.Answer(), "OK");
+        }
         EXPECT_EQ(peer.Answer(), "<closed>");
         EXPECT_EQ(server_.Count(XTYP_DISCONNECT), disconnects + (c.accepted ? 1 : 0));
     }

@@ -10,6 +10,10 @@
 
 #include "platform/platform.h"
 
+// The Windows min and max macros would stand in for std::min and std::max here.
+#undef min
+#undef max
+
 namespace platform::controls {
 
 // The window procedures of the classes that RegisterControlClasses() registers.
@@ -91,6 +95,11 @@ void DrawDropArrow(HDC dc, const RECT& rect, COLORREF color);
 
 // The font a control draws with: the one it was given by WM_SETFONT, else the system font.
 HFONT FontOrSystem(HFONT font);
+// The metrics of that font, measured on the window's device context.
+TEXTMETRIC FontMetrics(HWND hwnd, HFONT font);
+
+// The window's text as GetWindowText gives it.
+std::string WindowText(HWND hwnd);
 
 // Keeps a device context's selected font, colours and clip for the life of the object.
 class SavedDC {

@@ -1,4 +1,5 @@
 // draw.cpp: the drawing pieces and small services the controls share (see controls.h).
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/user/controls/controls.h"
@@ -129,6 +130,24 @@ void DrawDropArrow(HDC dc, const RECT& rect, COLORREF color) {
 }
 
 HFONT FontOrSystem(HFONT font) { return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)); }
+
+TEXTMETRIC FontMetrics(HWND hwnd, HFONT font) {
+    TEXTMETRIC metrics = {};
+    WindowDC dc(hwnd);
+    if (dc.get()) {
+        SavedDC saved(dc.get());
+        SelectObject(dc.get(), FontOrSystem(font));
+        GetTextMetrics(dc.get(), &metrics);
+    }
+    return metrics;
+}
+
+std::string WindowText(HWND hwnd) {
+    std::string text(static_cast<size_t>(std::max(GetWindowTextLength(hwnd), 0)) + 1, '\0');
+    int got = GetWindowText(hwnd, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(std::max(got, 0)));
+    return text;
+}
 
 namespace {
 

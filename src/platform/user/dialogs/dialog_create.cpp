@@ -34,34 +34,40 @@ RECT ToPixels(const RECT& units, bool pixels, int baseX, int baseY) {
                 MulDiv(units.right, baseX, 4), MulDiv(units.bottom, baseY, 8)};
 }
 
-// A top-level dialog stands at its template position relative to the owner's client area (to the
-// screen with DS_ABSALIGN or without an owner), moved as little as needed to be wholly on screen.
-POINT PlaceTopLevel(const DialogSpec& spec, HWND owner, const RECT& px) {
-    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+// The screen position of a top-level dialog's client area: the template position relative to the
+// owner's client area (to the screen with DS_ABSALIGN or without an owner), or the middle of the
+// screen for a centred dialog.
+POINT ClientPosition(const DialogSpec& spec, HWND owner, const RECT& px) {
     POINT at{px.left, px.top};
-    if (spec.centered) {
-        at = POINT{(screenWidth - px.right) / 2, (screenHeight - px.bottom) / 2};
-    } else if (owner && !(spec.style & DS_ABSALIGN)) {
+    if (spec.centered)
+        at = POINT{(GetSystemMetrics(SM_CXSCREEN) - px.right) / 2,
+                   (GetSystemMetrics(SM_CYSCREEN) - px.bottom) / 2};
+    else if (owner && !(spec.style & DS_ABSALIGN))
         ClientToScreen(owner, &at);
-    }
-    at.x = max(0, min(at.x, screenWidth - px.right));
-    at.y = max(0, min(at.y, screenHeight - px.bottom));
     return at;
 }
 
-// Makes the client area exactly the template's size, whatever the window system counts in a
-// window's outer size.
-void FitClientArea(HWND dialog, int width, int height) {
-    RECT client;
-    GetClientRect(dialog, &client);
-    int dx = width - (client.right - client.left);
-    int dy = height - (client.bottom - client.top);
-    if (!dx && !dy) return;
-    RECT outer;
+// Sizes the window so that its client area is exactly the template's size, whatever frame the
+// window system counts around it; a top-level dialog then moves so that its client area stands at
+// `client` (screen), as little off that as keeps the whole window on screen.
+void FitDialog(HWND dialog, int width, int height, const POINT* client) {
+    RECT outer, inner;
     GetWindowRect(dialog, &outer);
-    SetWindowPos(dialog, 0, 0, 0, outer.right - outer.left + dx, outer.bottom - outer.top + dy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetClientRect(dialog, &inner);
+    int outerWidth = outer.right - outer.left + width - (inner.right - inner.left);
+    int outerHeight = outer.bottom - outer.top + height - (inner.bottom - inner.top);
+    if (!client) {
+        SetWindowPos(dialog, 0, 0, 0, outerWidth, outerHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    POINT origin{0, 0};
+    ClientToScreen(dialog, &origin);
+    int x = client->x - (origin.x - outer.left);
+    int y = client->y - (origin.y - outer.top);
+    x = max(0, min(x, GetSystemMetrics(SM_CXSCREEN) - outerWidth));
+    y = max(0, min(y, GetSystemMetrics(SM_CYSCREEN) - outerHeight));
+    SetWindowPos(dialog, 0, x, y, outerWidth, outerHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Controls are always visible children, as a resource compiler makes them; the template gives
@@ -167,7 +173,7 @@ HWND CreateDialogFromSpec(const DialogSpec& spec, HINSTANCE instance, HWND owner
     int baseX = 0, baseY = 0;
     FontBaseUnits(font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), &baseX, &baseY);
     RECT px = ToPixels(spec.rect, spec.pixels, baseX, baseY);
-    POINT at = child ? POINT{px.left, px.top} : PlaceTopLevel(spec, parent, px);
+    POINT at = child ? POINT{px.left, px.top} : ClientPosition(spec, parent, px);
     DWORD exStyle = (spec.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
     HWND dialog = CreateWindowEx(exStyle, kDialogClassName, spec.caption.c_str(),
                                  spec.style & ~WS_VISIBLE, at.x, at.y, px.right, px.bottom, parent,
@@ -182,8 +188,7 @@ HWND CreateDialogFromSpec(const DialogSpec& spec, HINSTANCE instance, HWND owner
     state->baseX = baseX;
     state->baseY = baseY;
     state->modal = modal;
-    SetWindowLongPtr(dialog, DWL_DLGPROC, reinterpret_cast<LPARAM>(proc));
-    FitClientArea(dialog, px.right, px.bottom);
+    FitDialog(dialog, px.right, px.bottom, child ? nullptr : &at);
     if (font) SendMessage(dialog, WM_SETFONT, font, FALSE);
     if (!CreateControls(dialog, spec, instance, state)) {
         DestroyWindow(dialog);

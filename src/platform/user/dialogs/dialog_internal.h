@@ -13,8 +13,9 @@ namespace platform {
 // The documented name of the dialog class.
 inline constexpr const char* kDialogClassName = "#32770";
 
-// Bytes of window extra memory a dialog has: room for DWL_MSGRESULT, DWL_DLGPROC and DWL_USER,
-// with the two pointer-sized slots wide enough for a pointer of this machine.
+// Bytes of window extra memory a dialog has, as in Windows 3.1 (DLGWINDOWEXTRA): DWL_MSGRESULT
+// (a LONG at 0) and DWL_USER (a pointer at 8) live there. The dialog procedure lives in
+// DialogState instead, because a pointer at DWL_DLGPROC (4) would overlap DWL_USER on this machine.
 inline constexpr int kDialogWindowExtra = 30;
 
 // What the dialog manager keeps for each dialog window, beside the window's own extra bytes.

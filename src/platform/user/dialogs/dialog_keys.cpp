@@ -135,7 +135,8 @@ void PressDefault(HWND dialog, HWND control) {
     PressButton(dialog, HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK);
 }
 
-// The focus moves within the group; a radio button reached this way is chosen.
+// The focus moves within the group; a radio button reached this way is chosen (an automatic one
+// may already have chosen itself as the focus came).
 void MoveInGroup(HWND dialog, HWND control, bool previous) {
     if (!control) return;
     HWND next = GetNextDlgGroupItem(dialog, control, previous);
@@ -177,7 +178,12 @@ void ActivateMnemonic(HWND dialog, HWND control) {
         if (HWND target = ControlAfterLabel(dialog, control)) SetDialogFocus(dialog, target);
         return;
     }
+    // A radio button may choose itself as the focus reaches it from its group; then it is
+    // chosen already and is not clicked a second time.
+    bool radio = (ControlDlgCode(control, nullptr) & DLGC_RADIOBUTTON) != 0;
+    bool wasChecked = radio && SendMessage(control, BM_GETCHECK, 0, 0);
     SetDialogFocus(dialog, control);
+    if (radio && !wasChecked && SendMessage(control, BM_GETCHECK, 0, 0)) return;
     ClickButton(control);
 }
 

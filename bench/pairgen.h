@@ -1,0 +1,46 @@
+// Generated pairs of files for the comparison engine's tests and benchmarks.
+//
+// Each maker builds both files in memory from a fixed seed, so every run (and every machine) sees
+// the same pair. The edited pair knows exactly what it did, which lets a test check that the
+// engine finds the generator's edits and nothing else.
+#ifndef TWINLOOK_BENCH_PAIRGEN_H
+#define TWINLOOK_BENCH_PAIRGEN_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct GeneratedPair {
+    std::string name;
+    std::string first;
+    std::string second;
+};
+
+// What the edited pairs did: lines left in place, lines moved (in blocks), lines only in one file
+// per side (edited lines count on both sides, deleted ones in the first, inserted in the second).
+struct EditCounts {
+    int32_t inPlace;
+    int32_t moved;
+    int32_t onlyFirst;
+    int32_t onlySecond;
+};
+
+// 16,000 distinct code-like lines; 5% edited, 2% inserted, 2% deleted, three blocks of 20 moved.
+GeneratedPair MakeEditedPair(EditCounts* counts);
+// The same edits on a file whose every other line is "}" or blank.
+GeneratedPair MakeBracePair();
+// Two files of 16,000 lines that share none.
+GeneratedPair MakeDisjointPair();
+// 16,000 lines and a copy with one line changed.
+GeneratedPair MakeOneChangePair();
+// Two INI files of the same 1,000 sections, the second with the sections in shuffled order.
+GeneratedPair MakeIniPair();
+// 16,000 distinct lines and the same lines shuffled.
+GeneratedPair MakeShuffledPair();
+// Two files of 16,000 lines each drawn at random from the same eight distinct lines.
+GeneratedPair MakeEightLinePair();
+
+// Every pair above, in that order.
+std::vector<GeneratedPair> MakeAllPairs();
+
+#endif

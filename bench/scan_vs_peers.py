@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Whole-process timings of twinlook-scan against diff and git on the generated pairs.
+
+Usage: scan_vs_peers.py BUILD_DIR [RUNS]
+
+Writes the pairs with BUILD_DIR/bench/twinlook-pairgen into a temporary folder, then runs every
+command on every pair RUNS times (default 31, after three warm-up runs), output to /dev/null, and
+prints the median wall time of each and the ratio of each peer's median to twinlook-scan -s's.
+Each run is one process started with posix_spawn and waited for, as a shell or a test would.
+"""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+PAIRS = ["edited", "braces", "disjoint", "onechange", "ini", "shuffled", "eightlines"]
+WARMUP = 3
+
+
+def peers(scan):
+    return [
+        ("twinlook-scan -s", [scan, "-s"]),
+        ("twinlook-scan", [scan]),
+        ("diff", ["diff"]),
+        ("diff -y", ["diff", "-y"]),
+        ("git --histogram", ["git", "diff", "--no-index", "--no-color", "--histogram"]),
+        ("git --color-moved", ["git", "diff", "--no-index", "--color=always", "--color-moved=zebra"]),
+    ]
+
+
+def time_once(argv, devnull):
+    start = time.perf_counter()
+    pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=[
+        (os.POSIX_SPAWN_DUP2, devnull, 1), (os.POSIX_SPAWN_DUP2, devnull, 2)])
+    os.waitpid(pid, 0)
+    return time.perf_counter() - start
+
+
+def median_ms(argv, runs, devnull):
+    for _ in range(WARMUP):
+        time_once(argv, devnull)
+    return 1000 * statistics.median(time_once(argv, devnull) for _ in range(runs))
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__)
+    build = sys.argv[1]
+    runs = int(sys.argv[2]) if len(sys.argv) == 3 else 31
+    scan = os.path.join(build, "src/support/scan/twinlook-scan")
+    commands = peers(scan)
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run([os.path.join(build, "bench/twinlook-pairgen"), folder], check=True,
+                       stdout=subprocess.DEVNULL)
+        devnull = os.open(os.devnull, os.O_WRONLY)
+        names = [name for name, _ in commands]
+        print("%-11s" % "pair" + "".join("%19s" % n for n in names))
+        for pair in PAIRS:
+            files = [os.path.join(folder, pair + ".1"), os.path.join(folder, pair + ".2")]
+            times = [median_ms(argv + files, runs, devnull) for _, argv in commands]
+            cells = ["%9.2f ms" % times[0]]
+            cells += ["%9.2f ms x%5.1f" % (t, t / times[0]) for t in times[1:]]
+            print("%-11s" % pair + "".join("%19s" % c for c in cells))
+        print("median of %d runs each; xN = that command's time / twinlook-scan -s's" % runs)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,158 @@
+// buttonbar.cpp: the strip of push buttons for the most used commands (search, INI mode, show only
+// differences, edit, and exit or return to the calling program), one child window of the GUI
+// library's button bar control. It is made once, while the main window is created; the same step
+// looks for an external editor, because the edit button is disabled when none is found. When the
+// control cannot be made the program runs without a bar, and the layout keeps the bar's strip with
+// the sizes computed here, so the statistics panel stands where the bar would.
+#include "app/twinlook.h"
+
+// Style bits every button carries.
+#define ButtonStyleBase 0x12
+
+const ButtonDef ButtonDefs[ButtonCount] = {
+    {CmdSearch, ButtonStyleBase | ButtonStyleDisabled, BmpSearch, BmpSearchOutline, ModeNormal | ModeServer, StrBtnSearch},
+    {CmdIniMode, ButtonStyleBase | ButtonStyleDisabled | ButtonStyleTwoState, 0, BmpIniOutline, ModeNormal | ModeServer, StrBtnIniMode},
+    {CmdShowDiffs, ButtonStyleBase | ButtonStyleTwoState, 0, BmpDiffsOutline, ModeNormal | ModeServer, StrBtnDiffs},
+    {CmdEdit, ButtonStyleBase, BmpEdit, BmpEditOutline, ModeNormal | ModeServer, StrBtnEdit},
+    {CmdExit, ButtonStyleBase, BmpExit, BmpExitOutline, ModeNormal, StrBtnExit},
+    {CmdReturnToCaller, ButtonStyleBase, BmpExit, BmpExitOutline, ModeServer, StrBtnReturn},
+};
+
+// The shared pictures of the two two-state buttons, in sharedPictures[] order.
+static const uint16_t SharedPictureIds[6] = {BmpIniOff, BmpIniOn, BmpIniOutline,
+                                             BmpDiffsOff, BmpDiffsOn, BmpDiffsOutline};
+enum { IniOff, IniOn, IniOutline, DiffsOff, DiffsOn, DiffsOutline };
+
+// Button sizes by bar style, and the bits of the bar's style word that carry the style.
+struct BarStyleSize {
+    int16_t width;
+    int16_t height;
+    uint16_t bits;
+};
+static const BarStyleSize StyleSizes[4] = {
+    {0, 0, 0},          // no style
+    {65, 24, 0x0100},   // 1: captions only
+    {42, 42, 0x0200},   // 2: pictures only
+    {65, 55, 0x0300},   // 3: pictures and captions
+};
+static const uint16_t StyleBitsMask = 0x0300;
+static const uint16_t ShowsCaptions = 0x0100;
+static const int16_t GapExtent = 3;
+static const int16_t BarFrame = 2;
+// The bar window's own style bit beside its button style bits.
+static const DWORD BarWindowStyle = 0x0004;
+// WM_USER+7 with 3: the buttons are all added.
+static const WPARAM AllButtonsAdded = 3;
+// Visible index of the edit button, the same in both modes.
+static const LPARAM EditButtonIndex = 3;
+// Caption texts are at most 30 bytes.
+static const int ButtonCaptionSize = 30;
+
+void SetButtonSize(int16_t barStyle, uint16_t* styleWord)
+{
+    *styleWord &= (uint16_t)~StyleBitsMask;
+    if (barStyle < 1 || barStyle > 3)
+        return;
+    *styleWord |= StyleSizes[barStyle].bits;
+    app.buttonWidth = StyleSizes[barStyle].width;
+    app.buttonHeight = StyleSizes[barStyle].height;
+}
+
+void ComputeBarExtents(void)
+{
+    uint16_t mode = app.serverMode ? ModeServer : ModeNormal;
+    app.barExtentH = BarFrame;
+    app.barExtentV = BarFrame;
+    for (const ButtonDef& button : ButtonDefs) {
+        if (!(button.modeMask & mode))
+            continue;
+        bool gap = button.modeMask & ModeGap;
+        app.barExtentH += gap ? GapExtent : app.buttonWidth;
+        app.barExtentV += gap ? GapExtent : app.buttonHeight;
+    }
+}
+
+// The editor is looked for as a program on the search path, the companion editor first.
+static void FindEditor(void)
+{
+    static const char* const editors[] = {"quillpad.exe ", "notepad.exe "};
+    app.editorCommand[0] = 0;
+    for (const char* editor : editors) {
+        OFSTRUCT record;
+        if (OpenFile(editor, &record, OF_EXIST) != HFILE_ERROR) {
+            lstrcpyn(app.editorCommand, editor, EditorCommandSize);
+            return;
+        }
+    }
+}
+
+static void LoadSharedPictures(void)
+{
+    for (int i = 0; i < 6; i++)
+        if (!sharedPictures[i])
+            sharedPictures[i] = LoadBitmap(app.instance, MAKEINTRESOURCE(SharedPictureIds[i]));
+}
+
+static void FillButtonRecord(ButtonRecord* record, const ButtonDef& button)
+{
+    *record = ButtonRecord {};
+    record->command = button.command;
+    record->style = button.style;
+    if (button.picture) {
+        record->picture = LoadBitmap(app.instance, MAKEINTRESOURCE(button.picture));
+        record->silhouette = LoadBitmap(app.instance, MAKEINTRESOURCE(button.silhouette));
+    }
+    if (button.command == CmdIniMode) {
+        record->silhouette = sharedPictures[IniOutline];
+        record->picture = sharedPictures[app.iniModeActive ? IniOn : IniOff];
+        record->alternatePicture = sharedPictures[app.iniModeActive ? IniOff : IniOn];
+    } else if (button.command == CmdShowDiffs) {
+        record->silhouette = sharedPictures[DiffsOutline];
+        record->picture = sharedPictures[settings.ShowDiffs ? DiffsOn : DiffsOff];
+        record->alternatePicture = sharedPictures[settings.ShowDiffs ? DiffsOff : DiffsOn];
+    }
+}
+
+HWND CreateButtonBar(void)
+{
+    FindEditor();
+    uint16_t styleWord = 0;
+    SetButtonSize(settings.barStyle >= 1 && settings.barStyle <= 3 ? settings.barStyle : 3, &styleWord);
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BarWindowStyle | styleWord;
+    ComputeBarExtents();
+    HWND bar = CreateWindow(GUI_BUTTONBAR_CLASS, "", style, 0, 0, app.barExtentH,
+                            app.buttonHeight + BarFrame, app.mainWindow,
+                            (HMENU)(uintptr_t)IdButtonBar, app.instance, nullptr);
+    if (!bar)
+        return 0;
+    SendMessage(bar, BarSetButtonSize, 0, MAKELPARAM(app.buttonWidth, app.buttonHeight));
+    LoadSharedPictures();
+
+    uint16_t mode = app.serverMode ? ModeServer : ModeNormal;
+    char caption[ButtonCaptionSize];
+    for (int i = 0; i < ButtonCount; i++) {
+        const ButtonDef& button = ButtonDefs[i];
+        if (!(button.modeMask & mode))
+            continue;
+        LoadString(app.instance, button.captionString, caption, sizeof(caption));
+        FillButtonRecord(&buttonRecords[i], button);
+        buttonRecords[i].caption = caption;
+        SendMessage(bar, BarAddButton, 0, (LPARAM)&buttonRecords[i]);
+        buttonRecords[i].caption = nullptr;  // the bar has copied it; the buffer serves the next
+    }
+    if (!app.editorCommand[0])
+        SendMessage(bar, BarEnableButton, 0, EditButtonIndex);
+    if (styleWord & ShowsCaptions) {
+        SendMessage(bar, BarFitCaptions, 0, 0);
+        LRESULT size = SendMessage(bar, BarGetButtonSize, 0, 0);
+        app.buttonWidth = (int16_t)LOWORD(size);
+        app.buttonHeight = (int16_t)HIWORD(size);
+        int16_t keepV = app.barExtentV;
+        ComputeBarExtents();
+        app.barExtentV = keepV;
+    }
+    SendMessage(bar, BarButtonsAdded, AllButtonsAdded, 0);
+    app.buttonBar = bar;
+    LayoutMainWindow();
+    return bar;
+}

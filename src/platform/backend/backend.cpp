@@ -1,0 +1,70 @@
+// backend.cpp: choosing the backend, and the wait on descriptors both backends share.
+#include "platform/backend/backend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::backend {
+namespace {
+
+const Backend* current = nullptr;
+
+const Backend* ByName(const char* name) {
+    if (std::strcmp(name, "headless") == 0) return &Headless();
+    if (std::strcmp(name, "sdl") == 0) return &Sdl();
+    return nullptr;
+}
+
+// A display is there when X11 or Wayland says so; without one the headless backend serves.
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+const Backend* Current() { return current; }
+
+bool Start(EventSink sink, const char* forced) {
+    const char* name = forced;
+    if (!name) name = std::getenv("TWINLOOK_BACKEND");
+    if (!name || !*name) name = HasDisplay() ? "sdl" : "headless";
+    const Backend* chosen = ByName(name);
+    if (!chosen) {
+        std::fprintf(stderr, "twinlook: unknown backend \"%s\" (use sdl or headless)\n", name);
+        return false;
+    }
+    if (!chosen->init(sink)) return false;
+    current = chosen;
+    return true;
+}
+
+void Stop() {
+    if (current) current->shutdown();
+    current = nullptr;
+}
+
+void PollDescriptors(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable,
+                     int wakeFd) {
+    std::vector<pollfd> set;
+    set.reserve(fds.size() + 1);
+    for (int fd : fds) set.push_back(pollfd{fd, POLLIN, 0});
+    if (wakeFd >= 0) set.push_back(pollfd{wakeFd, POLLIN, 0});
+    int n = poll(set.data(), set.size(), timeoutMs);
+    if (n <= 0) return;  // timeout, or a signal (EINTR): the caller looks again either way
+    for (size_t i = 0; i < fds.size(); ++i)
+        if (set[i].revents & (POLLIN | POLLHUP | POLLERR)) readable->push_back(fds[i]);
+    if (wakeFd >= 0 && (set.back().revents & POLLIN)) {
+        char drain[64];
+        while (read(wakeFd, drain, sizeof drain) > 0) {
+        }
+    }
+}
+
+}  // namespace platform::backend

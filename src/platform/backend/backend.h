@@ -1,0 +1,123 @@
+// backend.h: what the window system asks of a display. A backend is one record of functions,
+// chosen by name at start-up: "sdl" shows real windows through SDL2, "headless" keeps every
+// framebuffer in memory and takes its input from the tests. Both serve the same window system;
+// only presenting and input differ. Start reading here, then headless.cpp (the simpler peer) and
+// sdl.cpp.
+//
+// A backend window is the framebuffer of one top-level window: the backend places it on the
+// screen (positions are the screen coordinates of the framebuffer's top-left pixel), shows it and
+// presents changed rectangles of it. What happens on the display comes back as Events, which the
+// backend hands to the window system's EventSink from inside Wait.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/internal/surface.h"
+#include "platform/wintypes.h"
+
+namespace platform::backend {
+
+struct Event {
+    enum Type {
+        MouseMove,    // x, y: framebuffer position in `window`
+        MouseDown,    // button 1 left, 2 right, 3 middle
+        MouseUp,
+        MouseWheel,   // wheel: +1 away from the user, -1 towards
+        KeyDown,      // vk, repeat
+        KeyUp,
+        Text,         // text: UTF-8 typed characters
+        Moved,        // x, y: new screen position of the framebuffer
+        Resized,      // x, y: new framebuffer width and height
+        Minimized,
+        Maximized,
+        Restored,
+        CloseRequested,
+        FocusGained,
+        FocusLost,
+        Exposed,      // the desktop lost the pixels: present the whole framebuffer again
+        SessionEnd,   // the desktop session ends (or the process was asked to terminate)
+        FileDrop,     // files; x, y: framebuffer position of the drop
+    };
+    Type type = MouseMove;
+    HWND window = 0;
+    int x = 0, y = 0;
+    int button = 0;
+    int wheel = 0;
+    int vk = 0;
+    bool repeat = false;
+    UINT modifiers = 0;  // MK_SHIFT, MK_CONTROL, and kAltModifier
+    std::string text;
+    std::vector<std::string> files;
+    DWORD time = 0;  // milliseconds, the clock of GetTickCount
+};
+
+// The Alt key in Event::modifiers (it has no MK_ flag).
+inline constexpr UINT kAltModifier = 0x0100;
+
+// How a top-level window appears: its kind decides the desktop's treatment of it.
+struct WindowDesc {
+    RECT frame{};      // screen position and size of the framebuffer
+    bool popup = false;  // borderless (menus, combo lists): no desktop frame, kept above `owner`
+    bool resizable = false;
+    HWND owner = 0;
+    std::string title;  // UTF-8
+};
+
+enum class ShowMode { Hidden, Normal, Minimized, Maximized };
+
+// A cursor image: pixels 0xAARRGGBB, alpha 0 transparent; kInvertPixel inverts the screen.
+struct CursorImage {
+    int width = 0, height = 0;
+    int hotX = 0, hotY = 0;
+    std::vector<uint32_t> pixels;
+    int system = -1;  // a standard cursor the desktop may draw itself (SDL_SystemCursor), or -1
+};
+inline constexpr uint32_t kInvertPixel = 0x01000000u;
+
+using EventSink = void (*)(const Event& event);
+
+struct Backend {
+    const char* name;
+    // Returns false, with a message on stderr, when the display cannot be used.
+    bool (*init)(EventSink sink);
+    void (*shutdown)();
+    SIZE (*screenSize)();
+    bool (*createWindow)(HWND hwnd, const WindowDesc& desc);
+    void (*destroyWindow)(HWND hwnd);
+    void (*setTitle)(HWND hwnd, const std::string& utf8);
+    void (*setFrame)(HWND hwnd, RECT frame);
+    void (*setMinimumSize)(HWND hwnd, int width, int height);
+    void (*show)(HWND hwnd, ShowMode mode, bool activate);
+    void (*raise)(HWND hwnd);
+    void (*present)(HWND hwnd, const Surface& surface, const std::vector<RECT>& rects);
+    void (*setCursor)(const CursorImage* image);
+    void (*clipCursor)(const RECT* screen);
+    bool (*cursorPos)(POINT* screen);  // false when the backend does not know it
+    void (*warpCursor)(POINT screen);
+    void (*captureMouse)(bool on);
+    // Hands pending events to the sink. Waits up to `timeoutMs` (-1: without limit) for an event
+    // or for one of `fds` to become readable when there is none; returns the readable ones.
+    void (*wait)(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable);
+    // Makes a Wait in progress return soon (from a signal handler: async-signal-safe).
+    void (*wake)();
+};
+
+// The backend in use (null before PlatformStartBackend).
+const Backend* Current();
+// Picks the backend: TWINLOOK_BACKEND names one ("sdl", "headless"); without it, sdl when a
+// display is there, else headless. Returns false when the chosen backend cannot start.
+bool Start(EventSink sink, const char* forced = nullptr);
+void Stop();
+
+const Backend& Headless();
+const Backend& Sdl();
+
+// Waits on descriptors with poll(2), also returning when a signal wakes the loop; shared by both
+// backends.
+void PollDescriptors(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable,
+                     int wakeFd);
+
+}  // namespace platform::backend

@@ -1,0 +1,138 @@
+// headless.cpp: the in-memory backend. Framebuffers stay in the window system's memory; this
+// backend only keeps where each window is and how it is shown, on a virtual screen of 1024 x 768
+// pixels (TWINLOOK_SCREEN=WxH for another). It never touches SDL. Input comes from the tests
+// (testing.h), which hand events straight to the window system; the only event of its own is the
+// end of the session when the process receives SIGTERM.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "platform/backend/backend.h"
+
+namespace platform::backend {
+namespace {
+
+// The screen of a machine without a display: the VGA-class size Windows 3.1 programs were
+// designed for, with room for a main window and its dialogs.
+constexpr SIZE kDefaultScreen{1024, 768};
+
+struct HeadlessWindow {
+    WindowDesc desc;
+    ShowMode mode = ShowMode::Hidden;
+};
+
+struct State {
+    EventSink sink = nullptr;
+    SIZE screen = kDefaultScreen;
+    std::map<HWND, HeadlessWindow> windows;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+};
+
+State state;
+volatile sig_atomic_t terminateRequested = 0;
+
+SIZE ScreenFromEnvironment() {
+    const char* value = std::getenv("TWINLOOK_SCREEN");
+    int w = 0, h = 0;
+    if (value && std::sscanf(value, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) return SIZE{w, h};
+    return kDefaultScreen;
+}
+
+void Wake() {
+    if (state.wakeWrite >= 0) {
+        char one = 1;
+        ssize_t ignored = write(state.wakeWrite, &one, 1);
+        (void)ignored;
+    }
+}
+
+void OnTerminate(int) {
+    terminateRequested = 1;
+    Wake();
+}
+
+bool Init(EventSink sink) {
+    state = State{};
+    state.sink = sink;
+    state.screen = ScreenFromEnvironment();
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+        state.wakeRead = fds[0];
+        state.wakeWrite = fds[1];
+    }
+    struct sigaction action {};
+    action.sa_handler = OnTerminate;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    return true;
+}
+
+void Shutdown() {
+    signal(SIGTERM, SIG_DFL);
+    if (state.wakeRead >= 0) close(state.wakeRead);
+    if (state.wakeWrite >= 0) close(state.wakeWrite);
+    state = State{};
+}
+
+SIZE ScreenSize() { return state.screen; }
+
+bool CreateWindow(HWND hwnd, const WindowDesc& desc) {
+    state.windows[hwnd].desc = desc;
+    return true;
+}
+void DestroyWindow(HWND hwnd) { state.windows.erase(hwnd); }
+void SetTitle(HWND hwnd, const std::string& title) { state.windows[hwnd].desc.title = title; }
+void SetFrame(HWND hwnd, RECT frame) { state.windows[hwnd].desc.frame = frame; }
+void SetMinimumSize(HWND, int, int) {}
+void Show(HWND hwnd, ShowMode mode, bool) { state.windows[hwnd].mode = mode; }
+void Raise(HWND) {}
+void Present(HWND, const Surface&, const std::vector<RECT>&) {}
+void SetCursor(const CursorImage*) {}
+void ClipCursor(const RECT*) {}
+bool CursorPos(POINT*) { return false; }
+void WarpCursor(POINT) {}
+void CaptureMouse(bool) {}
+
+void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable) {
+    if (!terminateRequested) PollDescriptors(timeoutMs, fds, readable, state.wakeRead);
+    if (terminateRequested) {
+        terminateRequested = 0;
+        Event event;
+        event.type = Event::SessionEnd;
+        state.sink(event);
+    }
+}
+
+}  // namespace
+
+const Backend& Headless() {
+    static const Backend backend{
+        .name = "headless",
+        .init = Init,
+        .shutdown = Shutdown,
+        .screenSize = ScreenSize,
+        .createWindow = CreateWindow,
+        .destroyWindow = DestroyWindow,
+        .setTitle = SetTitle,
+        .setFrame = SetFrame,
+        .setMinimumSize = SetMinimumSize,
+        .show = Show,
+        .raise = Raise,
+        .present = Present,
+        .setCursor = SetCursor,
+        .clipCursor = ClipCursor,
+        .cursorPos = CursorPos,
+        .warpCursor = WarpCursor,
+        .captureMouse = CaptureMouse,
+        .wait = Wait,
+        .wake = Wake,
+    };
+    return backend;
+}
+
+}  // namespace platform::backend

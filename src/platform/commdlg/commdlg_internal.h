@@ -1,0 +1,53 @@
+// commdlg_internal.h: what the common dialogs share: running a dialog from a template of this
+// folder with the caller's hook in front of the dialog procedure, the extended error, texts, and
+// the answers a test may give instead of a user.
+#pragma once
+
+#include <string>
+
+#include "platform/commdlg/commdlg_testing.h"
+#include "platform/platform.h"
+
+namespace platform::commdlg {
+
+// Resource texts of this folder are UTF-8, like the program's; Ansi gives them in Windows-1251.
+std::string Ansi(const char* utf8);
+
+void SetExtendedError(DWORD error);
+
+// Runs `dialog` (a template of this folder) as a modal dialog of `owner`. Returns EndDialog's
+// result, or -1 when the dialog could not be made (the extended error is then set).
+int RunDialog(const ResDialog& dialog, HWND owner, DLGPROC proc, LPARAM init);
+
+// The hook of a common dialog sees each message before the dialog does; TRUE means it handled it.
+// WM_INITDIALOG goes to it after the dialog's own set-up, with the dialog's record in lParam.
+typedef UINT(CALLBACK* HookProc)(HWND, UINT, WPARAM, LPARAM);
+struct Hooked {
+    HookProc hook = nullptr;
+    LPARAM record = 0;  // the OPENFILENAME, CHOOSECOLOR or CHOOSEFONT the caller gave
+};
+bool HookHandles(const Hooked& hooked, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL HookInitDialog(const Hooked& hooked, HWND dialog, WPARAM wParam, BOOL ownResult);
+
+// The Help button: the hook sees the WM_COMMAND first; when it does not take it, the owner gets
+// the registered HELPMSGSTRING message with the record, as Windows 3.1 does.
+void OnHelpButton(const Hooked& hooked, HWND owner);
+
+// A message box over the dialog, captioned with the dialog's title.
+int DialogMessage(HWND dialog, const std::string& text, UINT type);
+
+// The dialog's per-window record lives in DWL_USER from WM_INITDIALOG on.
+template <typename T>
+T* StateOf(HWND dialog) {
+    return reinterpret_cast<T*>(GetWindowLongPtr(dialog, DWL_USER));
+}
+template <typename T>
+void AttachState(HWND dialog, T* state) {
+    SetWindowLongPtr(dialog, DWL_USER, reinterpret_cast<LPARAM>(state));
+}
+
+const FileDialogAnswer& FileAnswer();
+const ColorDialogAnswer& ColorAnswer();
+const FontDialogAnswer& FontAnswer();
+
+}  // namespace platform::commdlg

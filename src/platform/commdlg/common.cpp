@@ -1,0 +1,102 @@
+// common.cpp: what every common dialog shares (see commdlg_internal.h): running a template of
+// this folder through the dialog manager, the hook, the Help button, the extended error, and the
+// answers a test may give in place of a user.
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "platform/commdlg/commdlg_internal.h"
+#include "platform/user/dialogs/dialog_internal.h"
+
+namespace platform::commdlg {
+namespace {
+
+DWORD g_extendedError = 0;
+
+FileDialogAnswer& FileAnswerSlot() {
+    static FileDialogAnswer answer;
+    return answer;
+}
+ColorDialogAnswer& ColorAnswerSlot() {
+    static ColorDialogAnswer answer;
+    return answer;
+}
+FontDialogAnswer& FontAnswerSlot() {
+    static FontDialogAnswer answer;
+    return answer;
+}
+
+// A template of this folder as the dialog manager's description; the dialogs are placed in the
+// middle of the screen, as Windows 3.1 places its common dialogs when the owner gives no place.
+DialogSpec SpecOf(const ResDialog& dialog) {
+    DialogSpec spec;
+    spec.style = dialog.style;
+    spec.caption = Ansi(dialog.caption);
+    spec.fontName = dialog.fontName ? dialog.fontName : "";
+    spec.fontSize = dialog.fontSize;
+    spec.rect = RECT{dialog.x, dialog.y, dialog.cx, dialog.cy};
+    spec.centered = true;
+    for (int i = 0; i < dialog.count; ++i) {
+        const ResDialogItem& item = dialog.items[i];
+        spec.items.push_back(DialogItemSpec{item.id, item.className, Ansi(item.text), item.style,
+                                            RECT{item.x, item.y, item.cx, item.cy}});
+    }
+    return spec;
+}
+
+}  // namespace
+
+std::string Ansi(const char* utf8) {
+    if (!utf8) return {};
+    std::string out(std::strlen(utf8) + 1, '\0');
+    Utf8ToAnsi(utf8, out.data(), static_cast<int>(out.size()));
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+void SetExtendedError(DWORD error) { g_extendedError = error; }
+
+int RunDialog(const ResDialog& dialog, HWND owner, DLGPROC proc, LPARAM init) {
+    HWND hwnd = CreateDialogFromSpec(SpecOf(dialog), 0, owner, proc, init, true);
+    if (!hwnd) {
+        SetExtendedError(CDERR_DIALOGFAILURE);
+        return -1;
+    }
+    return RunModalDialog(hwnd);
+}
+
+bool HookHandles(const Hooked& hooked, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return hooked.hook && hooked.hook(dialog, message, wParam, lParam) != 0;
+}
+
+BOOL HookInitDialog(const Hooked& hooked, HWND dialog, WPARAM wParam, BOOL ownResult) {
+    if (!hooked.hook) return ownResult;
+    return hooked.hook(dialog, WM_INITDIALOG, wParam, hooked.record) ? TRUE : FALSE;
+}
+
+void OnHelpButton(const Hooked& hooked, HWND owner) {
+    static UINT helpMessage = RegisterWindowMessage(HELPMSGSTRING);
+    if (owner && helpMessage) SendMessage(owner, helpMessage, 0, hooked.record);
+}
+
+int DialogMessage(HWND dialog, const std::string& text, UINT type) {
+    char caption[128] = "";
+    GetWindowText(dialog, caption, sizeof caption);
+    return MessageBox(dialog, text.c_str(), caption, type);
+}
+
+const FileDialogAnswer& FileAnswer() { return FileAnswerSlot(); }
+const ColorDialogAnswer& ColorAnswer() { return ColorAnswerSlot(); }
+const FontDialogAnswer& FontAnswer() { return FontAnswerSlot(); }
+
+}  // namespace platform::commdlg
+
+namespace platform {
+
+void SetFileDialogAnswer(FileDialogAnswer answer) { commdlg::FileAnswerSlot() = std::move(answer); }
+void SetColorDialogAnswer(ColorDialogAnswer answer) { commdlg::ColorAnswerSlot() = std::move(answer); }
+void SetFontDialogAnswer(FontDialogAnswer answer) { commdlg::FontAnswerSlot() = std::move(answer); }
+
+}  // namespace platform
+
+DWORD WINAPI CommDlgExtendedError(void) { return platform::commdlg::g_extendedError; }

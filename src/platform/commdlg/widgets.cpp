@@ -1,0 +1,232 @@
+// widgets.cpp: the colour grid and the font sample (see widgets.h).
+//
+// A grid cell is a colour box sunk into the background; the selected cell wears a black frame
+// around its box, and when the grid has the focus a dotted focus frame goes around that, as in
+// the Windows 3.1 colour dialog. Arrow keys move the selection, a click selects.
+#include <memory>
+
+#include "platform/commdlg/widgets.h"
+
+namespace platform::commdlg {
+namespace {
+
+// Each box keeps this many pixels to the edges of its cell: room for the selection frame (2) and
+// a pixel between it and the neighbour.
+constexpr int kCellMargin = 3;
+constexpr int kSelectionFrame = 2;
+
+struct Grid {
+    const COLORREF* colors = nullptr;
+    int columns = 1;
+    int rows = 1;
+    int selected = -1;
+    int focus = 0;  // the cell the keyboard is at
+    bool hasFocus = false;
+};
+
+struct Sample {
+    HFONT font = 0;
+};
+
+template <typename T>
+T* Get(HWND hwnd) {
+    return reinterpret_cast<T*>(GetWindowLongPtr(hwnd, 0));
+}
+
+void FillColor(HDC dc, const RECT& rect, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+void FrameColor(HDC dc, RECT rect, COLORREF color, int width) {
+    HBRUSH brush = CreateSolidBrush(color);
+    for (int i = 0; i < width; ++i) {
+        FrameRect(dc, &rect, brush);
+        InflateRect(&rect, -1, -1);
+    }
+    DeleteObject(brush);
+}
+
+// The background a static control would get from the parent.
+void FillBackground(HWND hwnd, HDC dc, const RECT& rect) {
+    HBRUSH brush = static_cast<HBRUSH>(
+        SendMessage(GetParent(hwnd), WM_CTLCOLOR, dc, MAKELPARAM(hwnd, CTLCOLOR_STATIC)));
+    if (brush)
+        FillRect(dc, &rect, brush);
+    else
+        FillColor(dc, rect, GetSysColor(COLOR_WINDOW));
+}
+
+void Notify(HWND hwnd, WORD code) {
+    SendMessage(GetParent(hwnd), WM_COMMAND, GetDlgCtrlID(hwnd), MAKELPARAM(hwnd, code));
+}
+
+// ---- Colour grid ---------------------------------------------------------------------------
+
+RECT CellRect(HWND hwnd, const Grid& g, int cell) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    int column = cell % g.columns, row = cell / g.columns;
+    return RECT{client.right * column / g.columns, client.bottom * row / g.rows,
+                client.right * (column + 1) / g.columns, client.bottom * (row + 1) / g.rows};
+}
+
+void PaintCell(HWND hwnd, HDC dc, const Grid& g, int cell) {
+    RECT rect = CellRect(hwnd, g, cell);
+    FillBackground(hwnd, dc, rect);
+    RECT box = rect;
+    InflateRect(&box, -kCellMargin, -kCellMargin);
+    // A sunken box: shadow on the top and left, highlight on the bottom and right.
+    FillColor(dc, RECT{box.left, box.top, box.right, box.top + 1}, GetSysColor(COLOR_BTNSHADOW));
+    FillColor(dc, RECT{box.left, box.top, box.left + 1, box.bottom}, GetSysColor(COLOR_BTNSHADOW));
+    FillColor(dc, RECT{box.left, box.bottom - 1, box.right, box.bottom}, GetSysColor(COLOR_BTNHIGHLIGHT));
+    FillColor(dc, RECT{box.right - 1, box.top, box.right, box.bottom}, GetSysColor(COLOR_BTNHIGHLIGHT));
+    RECT inside = box;
+    InflateRect(&inside, -1, -1);
+    FrameColor(dc, inside, RGB(0, 0, 0), 1);
+    InflateRect(&inside, -1, -1);
+    FillColor(dc, inside, g.colors ? g.colors[cell] : RGB(255, 255, 255));
+    if (cell == g.selected) {
+        RECT frame = box;
+        InflateRect(&frame, kSelectionFrame, kSelectionFrame);
+        FrameColor(dc, frame, RGB(0, 0, 0), kSelectionFrame);
+    }
+    if (g.hasFocus && cell == g.focus) {
+        DrawFocusRect(dc, &rect);
+    }
+}
+
+void OnGridPaint(HWND hwnd) {
+    Grid& g = *Get<Grid>(hwnd);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    for (int cell = 0; cell < g.columns * g.rows; ++cell) PaintCell(hwnd, dc, g, cell);
+    EndPaint(hwnd, &ps);
+}
+
+void Select(HWND hwnd, Grid& g, int cell, bool notify) {
+    g.selected = cell;
+    if (cell >= 0) g.focus = cell;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    if (notify) Notify(hwnd, GN_SELCHANGE);
+}
+
+int CellAt(HWND hwnd, const Grid& g, LPARAM lParam) {
+    POINT at{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    for (int cell = 0; cell < g.columns * g.rows; ++cell) {
+        RECT rect = CellRect(hwnd, g, cell);
+        if (PtInRect(&rect, at)) return cell;
+    }
+    return -1;
+}
+
+void OnGridKey(HWND hwnd, Grid& g, WPARAM key) {
+    int column = g.focus % g.columns, row = g.focus / g.columns;
+    switch (key) {
+        case VK_LEFT: column = (column + g.columns - 1) % g.columns; break;
+        case VK_RIGHT: column = (column + 1) % g.columns; break;
+        case VK_UP: row = (row + g.rows - 1) % g.rows; break;
+        case VK_DOWN: row = (row + 1) % g.rows; break;
+        case VK_SPACE: break;
+        default: return;
+    }
+    Select(hwnd, g, row * g.columns + column, true);
+}
+
+void OnSetColors(HWND hwnd, Grid& g, WPARAM shape, LPARAM colors) {
+    g.columns = max(1, static_cast<int>(LOBYTE(shape)));
+    g.rows = max(1, static_cast<int>(HIBYTE(shape)));
+    g.colors = reinterpret_cast<const COLORREF*>(colors);
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+LRESULT CALLBACK ColorGridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) SetWindowLongPtr(hwnd, 0, reinterpret_cast<LPARAM>(new Grid));
+    Grid* g = Get<Grid>(hwnd);
+    if (!g) return DefWindowProc(hwnd, message, wParam, lParam);
+    switch (message) {
+        case WM_NCDESTROY:
+            delete g;
+            SetWindowLongPtr(hwnd, 0, 0);
+            return 0;
+        case WM_PAINT: OnGridPaint(hwnd); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_GETDLGCODE: return DLGC_WANTARROWS;
+        case WM_SETFOCUS: g->hasFocus = true; InvalidateRect(hwnd, nullptr, FALSE); return 0;
+        case WM_KILLFOCUS: g->hasFocus = false; InvalidateRect(hwnd, nullptr, FALSE); return 0;
+        case WM_KEYDOWN: OnGridKey(hwnd, *g, wParam); return 0;
+        case WM_LBUTTONDOWN:
+            SetFocus(hwnd);
+            if (int cell = CellAt(hwnd, *g, lParam); cell >= 0) Select(hwnd, *g, cell, true);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            if (CellAt(hwnd, *g, lParam) == g->selected && g->selected >= 0) Notify(hwnd, GN_DBLCLK);
+            return 0;
+        case GM_SETCOLORS: OnSetColors(hwnd, *g, wParam, lParam); return 0;
+        case GM_SETSEL: Select(hwnd, *g, static_cast<int>(static_cast<intptr_t>(wParam)), false); return 0;
+        case GM_GETSEL: return g->selected;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// ---- Font sample ---------------------------------------------------------------------------
+
+void OnSamplePaint(HWND hwnd, const Sample& s) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    FillBackground(hwnd, dc, client);
+    char text[64] = "";
+    GetWindowText(hwnd, text, sizeof text);
+    HGDIOBJ old = s.font ? SelectObject(dc, s.font) : 0;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    DrawText(dc, text, -1, &client, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+    if (old) SelectObject(dc, old);
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK FontSampleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) SetWindowLongPtr(hwnd, 0, reinterpret_cast<LPARAM>(new Sample));
+    Sample* s = Get<Sample>(hwnd);
+    if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+    switch (message) {
+        case WM_NCDESTROY:
+            if (s->font) DeleteObject(s->font);
+            delete s;
+            SetWindowLongPtr(hwnd, 0, 0);
+            return 0;
+        case WM_PAINT: OnSamplePaint(hwnd, *s); return 0;
+        case WM_ERASEBKGND: return 1;
+        case FSM_SETFONT:
+            if (s->font) DeleteObject(s->font);
+            s->font = CreateFontIndirect(reinterpret_cast<const LOGFONT*>(lParam));
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void Register(const char* name, WNDPROC proc, UINT style) {
+    WNDCLASS wc{};
+    wc.style = style | CS_GLOBALCLASS;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = sizeof(LPARAM);
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.lpszClassName = name;
+    RegisterClass(&wc);
+}
+
+}  // namespace
+
+void RegisterWidgetClasses() {
+    static bool registered = false;
+    if (registered) return;
+    Register(kColorGridClass, ColorGridProc, CS_DBLCLKS);
+    Register(kFontSampleClass, FontSampleProc, 0);
+    registered = true;
+}
+
+}  // namespace platform::commdlg

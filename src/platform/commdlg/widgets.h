@@ -1,0 +1,28 @@
+// widgets.h: the two small window classes the common dialogs add to the standard controls: the
+// grid of colour boxes of the colour dialog and the sample of the font dialog. Both are
+// registered on first use and take their background from the parent's WM_CTLCOLOR answer, as a
+// static control does.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace platform::commdlg {
+
+inline constexpr const char* kColorGridClass = "ComDlgColorGrid";
+inline constexpr const char* kFontSampleClass = "ComDlgFontSample";
+void RegisterWidgetClasses();
+
+// Colour grid messages. GM_SETCOLORS: wParam MAKEWORD(columns, rows), lParam the COLORREF array
+// of the cells, row after row, which the grid keeps pointing at. GM_SETSEL: wParam the cell to select, -1 for none. GM_GETSEL: the selected
+// cell or -1. The grid tells its parent GN_SELCHANGE (a cell was chosen by mouse or keyboard) and
+// GN_DBLCLK through WM_COMMAND.
+#define GM_SETCOLORS (WM_USER + 0x100)
+#define GM_SETSEL (WM_USER + 0x101)
+#define GM_GETSEL (WM_USER + 0x102)
+#define GN_SELCHANGE 1
+#define GN_DBLCLK 2
+
+// Font sample message. FSM_SETFONT: lParam a LOGFONT to show the sample text in (copied).
+#define FSM_SETFONT (WM_USER + 0x110)
+
+}  // namespace platform::commdlg

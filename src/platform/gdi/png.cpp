@@ -1,0 +1,47 @@
+// png.cpp: writing a surface (or part of it) as an RGB PNG, for snapshots and tests.
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/gdi/objects.h"
+
+namespace platform {
+
+bool GdiWritePng(const Surface& surface, const RECT* part, const char* path) {
+    RECT r = gdi::Intersect(part ? *part : RECT{0, 0, surface.width, surface.height},
+                            RECT{0, 0, surface.width, surface.height});
+    if (!path || gdi::Empty(r)) return false;
+    FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = false;
+    int width = r.right - r.left;
+    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
+    // libpng reports errors by longjmp; nothing below owns memory that a jump would leak besides
+    // what the cleanup after the block frees.
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(r.bottom - r.top), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = r.top; y < r.bottom; ++y) {
+            const uint32_t* src = surface.Row(y) + r.left;
+            for (int x = 0; x < width; ++x) {
+                row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(src[x] >> 16);
+                row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(src[x] >> 8);
+                row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(src[x]);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (std::fclose(file) != 0) ok = false;
+    if (!ok) std::remove(path);
+    return ok;
+}
+
+}  // namespace platform

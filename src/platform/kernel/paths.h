@@ -1,0 +1,34 @@
+// paths.h: how the kernel finds things on Linux: the home directory (the "Windows directory"),
+// full path names, the temporary directory and programs on PATH. Shared by files, profiles and
+// WinExec so that they all search alike.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// $HOME, or the home directory of the user's account when HOME is not set.
+std::string HomeDirectory();
+
+// An absolute form of `path`: relative paths are taken from the current directory; "." and ".."
+// parts and doubled slashes are resolved by the text alone (symbolic links are left alone, so a
+// name keeps the spelling the user gave).
+std::string FullPath(const std::string& path);
+
+// True when `path` has no directory part at all ("orbcfg.ini", "notepad.exe").
+bool IsBareName(const std::string& path);
+
+// TMPDIR when it names a directory, else /tmp.
+std::string TempDirectory();
+
+// True when `name` ends in ".exe", in any case.
+bool HasExeSuffix(const std::string& name);
+
+// Looks a program up as Windows programs name it: a name with a directory part is taken as it
+// stands, a bare name is searched along PATH (empty entries, which would mean the current
+// directory, are skipped). Each place is tried with the name as written, and then, for a name
+// ending in ".exe", without that suffix. Returns the path of the first regular executable file
+// found, or an empty string.
+std::string FindProgram(const std::string& name);
+
+}  // namespace platform

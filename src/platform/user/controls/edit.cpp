@@ -1,0 +1,567 @@
+// edit.cpp: the single-line "EDIT" class: a line of text with a caret and a selection, edited
+// with the keyboard and the mouse, scrolled sideways to keep the caret in view (ES_AUTOHSCROLL),
+// shown as asterisks with ES_PASSWORD, folded to one case with ES_UPPERCASE or ES_LOWERCASE.
+//
+// The selection runs from `anchor` to `caret` (either may be the larger). Every change the user
+// makes goes through ReplaceSelection, which keeps the text limit of EM_LIMITTEXT and tells the
+// parent: EN_UPDATE before the new text shows, EN_CHANGE after. Cut, copy and paste use a
+// clipboard of the process (Shift+Del, Ctrl+Ins, Shift+Ins, and Ctrl+X, Ctrl+C, Ctrl+V).
+#include <algorithm>
+#include <cstring>
+
+#include "platform/user/controls/controls.h"
+
+namespace platform::controls {
+
+namespace {
+
+// What the user may type before EM_LIMITTEXT says otherwise, and what EM_LIMITTEXT 0 means, as
+// Windows 3.1 documents them.
+constexpr int kDefaultTextLimit = 30000;
+constexpr int kLargestTextLimit = 65535;
+// Text starts this many pixels inside the client area.
+constexpr int kTextMargin = 2;
+// When the caret runs off one side, the text scrolls by a third of the visible width, so that
+// typing on does not scroll at every character.
+constexpr int kScrollFraction = 3;
+constexpr char kPasswordChar = '*';
+// Control characters that WM_CHAR brings for the clipboard keys and for Backspace.
+constexpr UINT kCharBackspace = 8;
+constexpr UINT kCharCopy = 3;    // Ctrl+C
+constexpr UINT kCharPaste = 22;  // Ctrl+V
+constexpr UINT kCharCut = 24;    // Ctrl+X
+
+std::string& Clipboard() {
+    static std::string text;
+    return text;
+}
+
+struct Edit {
+    HWND hwnd = 0;
+    std::string text;
+    int anchor = 0;
+    int caret = 0;
+    int scroll = 0;  // pixels of the text hidden on the left
+    int limit = kDefaultTextLimit;
+    HFONT font = 0;
+    bool focused = false;
+    bool tracking = false;
+
+    DWORD Style() const { return StyleOf(hwnd); }
+    int Length() const { return static_cast<int>(text.size()); }
+    int SelStart() const { return std::min(anchor, caret); }
+    int SelEnd() const { return std::max(anchor, caret); }
+    bool ReadOnly() const { return (Style() & ES_READONLY) != 0; }
+};
+
+// ---- Geometry -----------------------------------------------------------------------------
+
+// What the control shows: the text, or as many asterisks.
+std::string Shown(const Edit& e) {
+    return (e.Style() & ES_PASSWORD) ? std::string(e.text.size(), kPasswordChar) : e.text;
+}
+
+RECT TextArea(const Edit& e) {
+    RECT area;
+    GetClientRect(e.hwnd, &area);
+    area.left += kTextMargin;
+    area.right = std::max(area.left, area.right - kTextMargin);
+    return area;
+}
+
+// Measures on a device context with the control's font selected.
+class Measure {
+public:
+    explicit Measure(const Edit& e) : dc_(e.hwnd), shown_(Shown(e)) {
+        if (dc_.get()) {
+            saved_ = SaveDC(dc_.get());
+            SelectObject(dc_.get(), FontOrSystem(e.font));
+            GetTextMetrics(dc_.get(), &metrics_);
+        }
+    }
+    ~Measure() {
+        if (dc_.get()) RestoreDC(dc_.get(), saved_);
+    }
+    Measure(const Measure&) = delete;
+    Measure& operator=(const Measure&) = delete;
+
+    // The x offset of character position `i` from the start of the text.
+    int X(int i) const {
+        if (!dc_.get() || i <= 0) return 0;
+        SIZE size = {};
+        GetTextExtentPoint(dc_.get(), shown_.c_str(), std::min(i, static_cast<int>(shown_.size())), &size);
+        return size.cx;
+    }
+    // The character position nearest to offset x.
+    int PositionAt(int x) const {
+        int low = 0;
+        int high = static_cast<int>(shown_.size());
+        while (low < high) {  // the first position at or right of x
+            int mid = (low + high) / 2;
+            if (X(mid) < x) {
+                low = mid + 1;
+            } else {
+                high = mid;
+            }
+        }
+        if (low > 0 && x - X(low - 1) < X(low) - x) return low - 1;
+        return low;
+    }
+    int Height() const { return metrics_.tmHeight; }
+
+private:
+    WindowDC dc_;
+    std::string shown_;
+    TEXTMETRIC metrics_ = {};
+    int saved_ = 0;
+};
+
+int TextTop(const Edit& e, int textHeight) {
+    RECT area = TextArea(e);
+    return area.top + std::max(0, (area.bottom - area.top - textHeight) / 2);
+}
+
+void PlaceCaret(const Edit& e) {
+    if (!e.focused) return;
+    Measure m(e);
+    RECT area = TextArea(e);
+    SetCaretPos(area.left + m.X(e.caret) - e.scroll, TextTop(e, m.Height()));
+}
+
+// Scrolls so that the caret shows; returns whether the text moved.
+bool ScrollToCaret(Edit& e) {
+    if (!(e.Style() & ES_AUTOHSCROLL)) return false;
+    Measure m(e);
+    RECT area = TextArea(e);
+    int width = area.right - area.left;
+    int x = m.X(e.caret);
+    int scroll = e.scroll;
+    if (x < scroll) scroll = std::max(0, x - width / kScrollFraction);
+    if (x > scroll + width - 1) scroll = x - width + width / kScrollFraction;
+    scroll = std::clamp(scroll, 0, std::max(0, m.X(e.Length()) - width / 2));
+    if (x < scroll) scroll = x;
+    if (scroll == e.scroll) return false;
+    e.scroll = scroll;
+    return true;
+}
+
+// ---- Drawing ------------------------------------------------------------------------------
+
+void DrawRun(HDC dc, int x, int y, const std::string& shown, int from, int to, const Measure& m) {
+    if (to <= from) return;
+    TextOut(dc, x + m.X(from), y, shown.c_str() + from, to - from);
+}
+
+void DrawEdit(const Edit& e, HDC dc) {
+    SavedDC saved(dc);
+    SelectObject(dc, FontOrSystem(e.font));
+    RECT client;
+    GetClientRect(e.hwnd, &client);
+    HBRUSH background = ControlColors(GetParent(e.hwnd), e.hwnd, dc, CTLCOLOR_EDIT);
+    FillRect(dc, &client, background);
+    RECT area = TextArea(e);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    if (!IsWindowEnabled(e.hwnd)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    Measure m(e);
+    std::string shown = Shown(e);
+    int y = TextTop(e, m.Height());
+    int start = e.SelStart();
+    int end = e.SelEnd();
+    bool showSelection = start < end && (e.focused || (e.Style() & ES_NOHIDESEL));
+    if (!showSelection) start = end = e.Length();
+    int x = area.left - e.scroll;
+    DrawRun(dc, x, y, shown, 0, start, m);
+    DrawRun(dc, x, y, shown, end, e.Length(), m);
+    if (start < end) {
+        RECT selected = {x + m.X(start), y, x + m.X(end), y + m.Height()};
+        FillColor(dc, selected, GetSysColor(COLOR_HIGHLIGHT));
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        DrawRun(dc, x, y, shown, start, end, m);
+    }
+}
+
+void Redraw(Edit& e) {
+    ScrollToCaret(e);
+    if (IsWindowVisible(e.hwnd)) {
+        if (e.focused) HideCaret(e.hwnd);
+        {
+            WindowDC dc(e.hwnd);
+            if (dc.get()) DrawEdit(e, dc.get());
+        }
+        if (e.focused) ShowCaret(e.hwnd);
+    }
+    PlaceCaret(e);
+}
+
+void OnPaint(const Edit& e) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(e.hwnd, &paint);
+    if (dc) DrawEdit(e, dc);
+    EndPaint(e.hwnd, &paint);
+}
+
+// ---- Changing the text --------------------------------------------------------------------
+
+// The window's own copy of its text follows the control's, for whoever reads it directly.
+void KeepWindowText(const Edit& e) {
+    DefWindowProc(e.hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(e.text.c_str()));
+}
+
+void FoldCase(const Edit& e, std::string& text) {
+    if (text.empty()) return;
+    if (e.Style() & ES_UPPERCASE) AnsiUpperBuff(text.data(), static_cast<UINT>(text.size()));
+    if (e.Style() & ES_LOWERCASE) AnsiLowerBuff(text.data(), static_cast<UINT>(text.size()));
+}
+
+// Whether the whole text would still fit the visible width (a box without ES_AUTOHSCROLL takes
+// no more than it can show).
+bool Fits(const Edit& e, const std::string& text) {
+    if (e.Style() & ES_AUTOHSCROLL) return true;
+    Edit probe = e;
+    probe.text = text;
+    RECT area = TextArea(e);
+    return Measure(probe).X(probe.Length()) <= area.right - area.left;
+}
+
+void TextChanged(Edit& e) {
+    HWND hwnd = e.hwnd;
+    KeepWindowText(e);
+    NotifyParent(hwnd, EN_UPDATE);
+    if (!IsWindow(hwnd)) return;
+    Redraw(e);
+    NotifyParent(hwnd, EN_CHANGE);
+}
+
+// Puts `insert` in place of the selection; `byUser` applies the text limit, the case style and
+// the visible width. Returns false when nothing at all could go in.
+bool ReplaceSelection(Edit& e, std::string insert, bool byUser) {
+    int start = e.SelStart();
+    int end = e.SelEnd();
+    bool cut = false;
+    if (byUser) {
+        FoldCase(e, insert);
+        int room = std::max(0, e.limit - (e.Length() - (end - start)));
+        if (static_cast<int>(insert.size()) > room) {
+            insert.resize(static_cast<size_t>(room));
+            cut = true;
+        }
+        std::string after = e.text.substr(0, start) + insert + e.text.substr(end);
+        while (!insert.empty() && !Fits(e, after)) {
+            insert.pop_back();
+            after = e.text.substr(0, start) + insert + e.text.substr(end);
+            cut = true;
+        }
+    }
+    if (cut) NotifyParent(e.hwnd, EN_MAXTEXT);
+    if (insert.empty() && start == end) {
+        if (cut) MessageBeep(0);
+        return false;
+    }
+    e.text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), insert);
+    e.anchor = e.caret = start + static_cast<int>(insert.size());
+    TextChanged(e);
+    return true;
+}
+
+void DeleteSelection(Edit& e) {
+    if (e.SelStart() < e.SelEnd()) ReplaceSelection(e, std::string(), true);
+}
+
+// ---- Clipboard ----------------------------------------------------------------------------
+
+void Copy(const Edit& e) {
+    // A password is never given away.
+    if (e.SelStart() < e.SelEnd() && !(e.Style() & ES_PASSWORD))
+        Clipboard() = e.text.substr(e.SelStart(), e.SelEnd() - e.SelStart());
+}
+
+void Cut(Edit& e) {
+    if (e.ReadOnly()) return;
+    Copy(e);
+    DeleteSelection(e);
+}
+
+void Paste(Edit& e) {
+    if (e.ReadOnly()) return;
+    // A single line takes a pasted text up to its first line break.
+    std::string text = Clipboard();
+    size_t lineEnd = text.find_first_of("\r\n");
+    if (lineEnd != std::string::npos) text.resize(lineEnd);
+    ReplaceSelection(e, text, true);
+}
+
+// ---- Keyboard -----------------------------------------------------------------------------
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Ctrl+Left and Ctrl+Right go to the start of the previous or next word.
+int WordLeft(const Edit& e, int from) {
+    while (from > 0 && IsBlank(e.text[from - 1])) --from;
+    while (from > 0 && !IsBlank(e.text[from - 1])) --from;
+    return from;
+}
+
+int WordRight(const Edit& e, int from) {
+    while (from < e.Length() && !IsBlank(e.text[from])) ++from;
+    while (from < e.Length() && IsBlank(e.text[from])) ++from;
+    return from;
+}
+
+void MoveCaret(Edit& e, int to, bool extend) {
+    to = std::clamp(to, 0, e.Length());
+    bool hadSelection = e.anchor != e.caret;
+    e.caret = to;
+    if (!extend) e.anchor = to;
+    if (hadSelection || extend) {
+        Redraw(e);
+    } else if (ScrollToCaret(e)) {
+        Redraw(e);
+    } else {
+        PlaceCaret(e);
+    }
+}
+
+void OnDelete(Edit& e, bool shift) {
+    if (shift) {
+        Cut(e);
+        return;
+    }
+    if (e.ReadOnly()) return;
+    if (e.anchor == e.caret) {
+        if (e.caret >= e.Length()) return;
+        e.anchor = e.caret + 1;
+    }
+    DeleteSelection(e);
+}
+
+void OnKeyDown(Edit& e, UINT key) {
+    bool shift = IsKeyDown(VK_SHIFT);
+    bool ctrl = IsKeyDown(VK_CONTROL);
+    switch (key) {
+    case VK_LEFT: MoveCaret(e, ctrl ? WordLeft(e, e.caret) : e.caret - 1, shift); break;
+    case VK_RIGHT: MoveCaret(e, ctrl ? WordRight(e, e.caret) : e.caret + 1, shift); break;
+    case VK_HOME: MoveCaret(e, 0, shift); break;
+    case VK_END: MoveCaret(e, e.Length(), shift); break;
+    case VK_DELETE: OnDelete(e, shift); break;
+    case VK_INSERT:
+        if (ctrl) Copy(e);
+        if (shift) Paste(e);
+        break;
+    default: break;
+    }
+}
+
+void OnBackspace(Edit& e) {
+    if (e.ReadOnly()) return;
+    if (e.anchor == e.caret) {
+        if (e.caret == 0) return;
+        e.anchor = e.caret - 1;
+    }
+    DeleteSelection(e);
+}
+
+void OnChar(Edit& e, UINT ch) {
+    switch (ch) {
+    case kCharBackspace: OnBackspace(e); return;
+    case kCharCopy: Copy(e); return;
+    case kCharPaste: Paste(e); return;
+    case kCharCut: Cut(e); return;
+    default: break;
+    }
+    if (ch < ' ' || ch > 0xFF || e.ReadOnly()) return;  // Tab, Enter and Esc belong to the dialog
+    if (!ReplaceSelection(e, std::string(1, static_cast<char>(ch)), true)) MessageBeep(0);
+}
+
+// ---- Mouse --------------------------------------------------------------------------------
+
+int PositionAtPoint(const Edit& e, LPARAM lParam) {
+    int x = static_cast<int16_t>(LOWORD(lParam));
+    RECT area = TextArea(e);
+    return Measure(e).PositionAt(x - area.left + e.scroll);
+}
+
+void OnButtonDown(Edit& e, LPARAM lParam) {
+    if (GetFocus() != e.hwnd) SetFocus(e.hwnd);
+    e.tracking = true;
+    SetCapture(e.hwnd);
+    MoveCaret(e, PositionAtPoint(e, lParam), IsKeyDown(VK_SHIFT));
+}
+
+void OnMouseMove(Edit& e, LPARAM lParam) {
+    if (e.tracking) MoveCaret(e, PositionAtPoint(e, lParam), true);
+}
+
+void OnButtonUp(Edit& e) {
+    if (!e.tracking) return;
+    e.tracking = false;
+    ReleaseCapture();
+}
+
+// A double click selects the word under the mouse.
+void OnDoubleClick(Edit& e, LPARAM lParam) {
+    int at = PositionAtPoint(e, lParam);
+    int start = at;
+    int end = at;
+    while (start > 0 && !IsBlank(e.text[start - 1])) --start;
+    while (end < e.Length() && !IsBlank(e.text[end])) ++end;
+    e.anchor = start;
+    e.caret = end;
+    Redraw(e);
+}
+
+// ---- Focus --------------------------------------------------------------------------------
+
+void OnSetFocus(Edit& e) {
+    e.focused = true;
+    Measure m(e);
+    CreateCaret(e.hwnd, 0, 1, m.Height());
+    Redraw(e);
+    ShowCaret(e.hwnd);
+    NotifyParent(e.hwnd, EN_SETFOCUS);
+}
+
+void OnKillFocus(Edit& e) {
+    OnButtonUp(e);
+    e.focused = false;
+    DestroyCaret();
+    Redraw(e);
+    NotifyParent(e.hwnd, EN_KILLFOCUS);
+}
+
+// ---- Messages -----------------------------------------------------------------------------
+
+void OnCreate(Edit& e, const CREATESTRUCT* create) {
+    e.text = create->lpszName ? create->lpszName : "";
+    e.anchor = e.caret = 0;
+}
+
+void OnReplaceSel(Edit& e, LPCSTR text) { ReplaceSelection(e, text ? text : "", false); }
+
+void OnSetText(Edit& e, LPCSTR text) {
+    e.text = text ? text : "";
+    e.anchor = e.caret = 0;
+    e.scroll = 0;
+    TextChanged(e);
+}
+
+LRESULT OnGetText(const Edit& e, WPARAM wParam, LPARAM lParam) {
+    int room = static_cast<int>(wParam);
+    char* out = reinterpret_cast<char*>(lParam);
+    if (room <= 0 || !out) return 0;
+    int count = std::min(room - 1, e.Length());
+    std::memcpy(out, e.text.data(), static_cast<size_t>(count));
+    out[count] = 0;
+    return count;
+}
+
+// EM_GETLINE: the first WORD of the buffer says how many bytes it holds; the line is copied
+// without a terminating zero and its length returned.
+LRESULT OnGetLine(const Edit& e, LPARAM lParam) {
+    char* out = reinterpret_cast<char*>(lParam);
+    if (!out) return 0;
+    WORD room;
+    std::memcpy(&room, out, sizeof(room));
+    int count = std::min<int>(room, e.Length());
+    std::memcpy(out, e.text.data(), static_cast<size_t>(count));
+    return count;
+}
+
+// EM_SETSEL as Win16 sends it: the start in the low word of lParam, the end in the high word;
+// an end of -1 (or past the text) is the end of the text; a start of -1 takes the selection away.
+void OnSetSel(Edit& e, LPARAM lParam) {
+    int start = static_cast<int16_t>(LOWORD(lParam));
+    int end = static_cast<int16_t>(HIWORD(lParam));
+    if (start == -1) {
+        e.anchor = e.caret;
+    } else {
+        if (end < 0) end = e.Length();
+        start = std::clamp(start, 0, e.Length());
+        end = std::clamp(end, 0, e.Length());
+        // The caret goes to the end of the selection, at the larger of the two.
+        e.anchor = std::min(start, end);
+        e.caret = std::max(start, end);
+    }
+    Redraw(e);
+}
+
+void OnLimitText(Edit& e, WPARAM wParam) {
+    e.limit = wParam ? static_cast<int>(wParam) : kLargestTextLimit;
+}
+
+LRESULT OnGetRect(const Edit& e, LPARAM lParam) {
+    if (lParam) *reinterpret_cast<RECT*>(lParam) = TextArea(e);
+    return 0;
+}
+
+void OnSetReadOnly(Edit& e, WPARAM readOnly) {
+    DWORD style = e.Style();
+    style = readOnly ? (style | ES_READONLY) : (style & ~static_cast<DWORD>(ES_READONLY));
+    SetWindowLong(e.hwnd, GWL_STYLE, static_cast<LONG>(style));
+}
+
+void OnSetFont(Edit& e, WPARAM font, LPARAM redraw) {
+    e.font = static_cast<HFONT>(font);
+    if (e.focused) {
+        DestroyCaret();
+        CreateCaret(e.hwnd, 0, 1, Measure(e).Height());
+        ShowCaret(e.hwnd);
+    }
+    if (LOWORD(redraw)) Redraw(e);
+}
+
+LRESULT HandleEditMessage(Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = e.hwnd;
+    switch (message) {
+    case WM_CREATE: OnCreate(e, reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
+    case WM_PAINT: OnPaint(e); return 0;
+    case WM_ERASEBKGND: return 1;  // painting covers the whole control
+    case WM_SIZE: Redraw(e); return 0;
+    case WM_ENABLE: Redraw(e); return 0;
+    case WM_SETFOCUS: OnSetFocus(e); return 0;
+    case WM_KILLFOCUS: OnKillFocus(e); return 0;
+    case WM_KEYDOWN: OnKeyDown(e, static_cast<UINT>(wParam)); return 0;
+    case WM_CHAR: OnChar(e, static_cast<UINT>(wParam)); return 0;
+    case WM_LBUTTONDOWN: OnButtonDown(e, lParam); return 0;
+    case WM_LBUTTONDBLCLK: OnDoubleClick(e, lParam); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(e, lParam); return 0;
+    case WM_LBUTTONUP: OnButtonUp(e); return 0;
+    case WM_SETFONT: OnSetFont(e, wParam, lParam); return 0;
+    case WM_GETFONT: return e.font;
+    case WM_SETTEXT: OnSetText(e, reinterpret_cast<LPCSTR>(lParam)); return TRUE;
+    case WM_GETTEXT: return OnGetText(e, wParam, lParam);
+    case WM_GETTEXTLENGTH: return e.Length();
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case EM_GETSEL: return MAKELRESULT(e.SelStart(), e.SelEnd());
+    case EM_SETSEL: OnSetSel(e, lParam); return 0;
+    case EM_REPLACESEL: OnReplaceSel(e, reinterpret_cast<LPCSTR>(lParam)); return 0;
+    case EM_GETLINE: return OnGetLine(e, lParam);
+    case EM_LINELENGTH: return e.Length();
+    case EM_GETLINECOUNT: return 1;
+    case EM_LIMITTEXT: OnLimitText(e, wParam); return 0;
+    case EM_GETRECT: return OnGetRect(e, lParam);
+    case EM_SETREADONLY: OnSetReadOnly(e, wParam); return TRUE;
+    case EM_CANUNDO: return FALSE;  // no undo buffer is kept
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+LRESULT CALLBACK EditWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto e = std::make_unique<Edit>();
+        e->hwnd = hwnd;
+        AttachRecord(hwnd, std::move(e));
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    Edit* e = RecordOf<Edit>(hwnd);
+    if (!e) return DefWindowProc(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        DestroyRecord<Edit>(hwnd);
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    return HandleEditMessage(*e, message, wParam, lParam);
+}
+
+}  // namespace platform::controls

@@ -1,0 +1,167 @@
+// pictures.cpp: the program's icons and cursor as text art, one character a pixel:
+//   icon 10   the program: two pages side by side, a red line in one and a blue line in the other
+//   icon 12   an arrow pointing left: the left file is the newer one (statistics panel)
+//   icon 13   an arrow pointing right: the right file is the newer one
+//   cursor 19 the divider's cursor: a double bar with arrows to both sides, hot spot in its middle
+#include "resources/resid.h"
+#include "resources/twinres.h"
+
+// Keys shared by every picture: '.' is transparent.
+static const ResColorKey iconColours[] = {
+    {'.', 0x00000000u}, {'k', 0xFF000000u}, {'w', 0xFFFFFFFFu}, {'s', 0xFF808080u},
+    {'r', 0xFFFF0000u}, {'b', 0xFF0000FFu}, {'g', 0xFF008080u},
+};
+static const int iconColourCount = sizeof(iconColours) / sizeof(iconColours[0]);
+
+static const char* const programIcon[] = {
+    "................................",
+    "................................",
+    "................................",
+    ".kkkkkkkkkkkkkk..kkkkkkkkkkkkkk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kwwsssssssswwk..kwwsssssssswwk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kwwrrrrrrrrwwk..kwwsssssssswwk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kwwsssssssswwk..kwwbbbbbbbbwwk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kwwsssssssswwk..kwwsssssssswwk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kwwsssssssswwk..kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk..kwwsssssssswwk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kwwsssssssswwk..kwwsssssssswwk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk..kwwwwwwwwwwwwk.",
+    ".kkkkkkkkkkkkkk..kkkkkkkkkkkkkk.",
+    "................................",
+    "................................",
+    "................................",
+};
+
+static const char* const leftNewerIcon[] = {
+    "................................",
+    "................................",
+    "..............k.................",
+    ".............kgk................",
+    "............kggk................",
+    "...........kgggk................",
+    "..........kggggk................",
+    ".........kgggggk................",
+    "........kggggggk................",
+    ".......kgggggggk................",
+    "......kggggggggk................",
+    ".....kgggggggggkkkkkkkkkkkkk....",
+    "....kgggggggggggggggggggggggk...",
+    "...kggggggggggggggggggggggggk...",
+    "..kgggggggggggggggggggggggggk...",
+    ".kggggggggggggggggggggggggggk...",
+    ".kggggggggggggggggggggggggggk...",
+    "..kgggggggggggggggggggggggggk...",
+    "...kggggggggggggggggggggggggk...",
+    "....kgggggggggggggggggggggggk...",
+    ".....kgggggggggkkkkkkkkkkkkk....",
+    "......kggggggggk................",
+    ".......kgggggggk................",
+    "........kggggggk................",
+    ".........kgggggk................",
+    "..........kggggk................",
+    "...........kgggk................",
+    "............kggk................",
+    ".............kgk................",
+    "..............k.................",
+    "................................",
+    "................................",
+};
+
+static const char* const rightNewerIcon[] = {
+    "................................",
+    "................................",
+    ".................k..............",
+    "................kgk.............",
+    "................kggk............",
+    "................kgggk...........",
+    "................kggggk..........",
+    "................kgggggk.........",
+    "................kggggggk........",
+    "................kgggggggk.......",
+    "................kggggggggk......",
+    "....kkkkkkkkkkkkkgggggggggk.....",
+    "...kgggggggggggggggggggggggk....",
+    "...kggggggggggggggggggggggggk...",
+    "...kgggggggggggggggggggggggggk..",
+    "...kggggggggggggggggggggggggggk.",
+    "...kggggggggggggggggggggggggggk.",
+    "...kgggggggggggggggggggggggggk..",
+    "...kggggggggggggggggggggggggk...",
+    "...kgggggggggggggggggggggggk....",
+    "....kkkkkkkkkkkkkgggggggggk.....",
+    "................kggggggggk......",
+    "................kgggggggk.......",
+    "................kggggggk........",
+    "................kgggggk.........",
+    "................kggggk..........",
+    "................kgggk...........",
+    "................kggk............",
+    "................kgk.............",
+    ".................k..............",
+    "................................",
+    "................................",
+};
+
+static const char* const dividerCursor[] = {
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "..............w..w..............",
+    ".............wkwwkw.............",
+    ".............wkwwkw.............",
+    ".............wkwwkw.............",
+    ".........w...wkwwkw...w.........",
+    "........wkw..wkwwkw..wkw........",
+    ".......wkkw..wkwwkw..wkkw.......",
+    "......wkkkw..wkwwkw..wkkkw......",
+    ".....wkkkkwwwwkwwkwwwwkkkkw.....",
+    "....wkkkkkkkkkkwwkkkkkkkkkkw....",
+    "...wkkkkkkkkkkkwwkkkkkkkkkkkw...",
+    "....wkkkkkkkkkkwwkkkkkkkkkkw....",
+    ".....wkkkkwwwwkwwkwwwwkkkkw.....",
+    "......wkkkw..wkwwkw..wkkkw......",
+    ".......wkkw..wkwwkw..wkkw.......",
+    "........wkw..wkwwkw..wkw........",
+    ".........w...wkwwkw...w.........",
+    ".............wkwwkw.............",
+    ".............wkwwkw.............",
+    ".............wkwwkw.............",
+    ".............wkwwkw.............",
+    "..............w..w..............",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+};
+
+// The cursor's hot spot is the middle of its double bar.
+static const int dividerHotX = 15;
+static const int dividerHotY = 15;
+
+const ResPicture TwinlookPictures[] = {
+    {IconProgram, RES_ICON, 32, 32, 0, 0, programIcon, iconColours, iconColourCount},
+    {IconLeftNewer, RES_ICON, 32, 32, 0, 0, leftNewerIcon, iconColours, iconColourCount},
+    {IconRightNewer, RES_ICON, 32, 32, 0, 0, rightNewerIcon, iconColours, iconColourCount},
+    {CursorDivider, RES_CURSOR, 32, 32, dividerHotX, dividerHotY, dividerCursor, iconColours,
+     iconColourCount},
+};
+const int TwinlookPictureCount = sizeof(TwinlookPictures) / sizeof(TwinlookPictures[0]);

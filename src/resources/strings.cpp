@@ -1,0 +1,51 @@
+// strings.cpp: the string table. Texts are UTF-8 here; the platform hands them to the program in
+// Windows-1251. String 322 begins with the byte 1, the mark by which a "moved from" note is told from
+// other row texts.
+#include "resources/resid.h"
+#include "resources/twinres.h"
+
+const ResString TwinlookStrings[] = {
+    {StrCaption, "Twinlook"},
+    {StrFileFilter,
+     "Файлы .INI(*.INI)|*.ini|Текстовые файлы(*.TXT)|*.txt|Пакетные файлы(*.BAT)|*.bat|"
+     "Все файлы(*.*)|*.*|"},
+    {StrOpenLeftTitle, "Открыть левый файл"},
+    {StrOpenRightTitle, "Открыть правый файл"},
+    {StrBtnSearch, "&Поиск"},
+    {StrBtnReturn, "Воз&врат"},
+    {StrBtnEdit, "&Редактор"},
+    {StrBtnIniMode, "&Режим INI"},
+    {StrBtnDiffs, "&Отличия"},
+    {StrBtnExit, "В&ыход"},
+    {StrMovedFrom, "\x01Сдвиг со строки %d"},
+    {StrMovedTo, "Сдвиг на строку %d"},
+    {StrLeftFile, "Левый файл"},
+    {StrRightFile, "Правый файл"},
+    {StrNewer, "новее"},
+    {StrNoMemory, "Недостаточно памяти"},
+    {StrNoServer, "Невозможно установить сервер"},
+    {StrTooManyFiles, "Пропущено слишком много файлов"},
+    {StrNoSections, "Файл не содержит разделов; возможно, не .INI"},
+    {StrNoTempFile, "Невозможно открыть временный файл для сортировки или отмены изменений."},
+    {StrSearchEnd, "Поиск в этом направлении закончен"},
+    {StrComparePage, "Сравнение"},
+    {StrAdded, "Добавлено:"},
+    {StrMoved, "Перемещено:"},
+    {StrDeleted, "Удалено:"},
+    {StrExcludeNote, "С этого момента выбранные строки будут исключены."},
+    {StrNoteCaption, "Примечание:"},
+    {StrFileFacts, "   %ld байт  %s   %s"},
+    {StrPrintedAt, " на %s в %s"},
+    {StrEofMark, "<EOF>"},
+    {StrCannotStart, "Не удалось запустить %s."},
+    {StrPaneFull, "Внимание: Нельзя загрузить файл целиком. Сохранение может вызвать потерю данных."},
+    {StrScanNoMemory, "Twinlook: недостаточно памяти"},
+    {StrScanOpen1, "Twinlook: нельзя открыть файл 1"},
+    {StrScanOpen2, "Twinlook: нельзя открыть файл 2"},
+    {StrScanRead, "Twinlook: ошибка чтения файла"},
+    {StrScanEmpty, "Twinlook: ошибка чтения файла, возможно, он пуст"},
+    {StrScanStopped, "Twinlook: процесс остановлен вызывом"},
+    {StrScanLongLine, "Twinlook: строка слишком длинная, м.б. файл двоичный"},
+    {StrScanTooBig, "Twinlook: файл велик для обработки"},
+};
+const int TwinlookStringCount = sizeof(TwinlookStrings) / sizeof(TwinlookStrings[0]);

@@ -1,0 +1,81 @@
+// src/support/scan: the comparison engine, ScanCompareFiles and ScanGetStatistics (scan.h).
+//
+// A compare runs as a pipeline of steps over one context record (scanint.h), one file per step:
+// read.cpp reads and splits the files, number.cpp gives each line a class, anchor.cpp aligns the
+// files on lines unique in both and detects the blocks that moved, myers.cpp aligns what lies
+// between the anchors, slide.cpp moves runs of changes onto natural boundaries, moved.cpp finds
+// the moved blocks the anchors missed, and emit.cpp (with pair.cpp, which pairs changed lines)
+// reports the rows. Start reading here, then anchor.cpp. probe.cpp is the command-line probe
+// twinlook-scan over the same library, used by the tests and the benchmarks.
+#include <cstdlib>
+
+#include "support/scan/scanint.h"
+
+namespace {
+
+// The counts of the last successful compare: the only state the engine keeps between calls,
+// because ScanGetStatistics has no context to read them from.
+struct ScanStatistics {
+    int16_t counts[4];
+};
+
+ScanStatistics lastStatistics;
+
+void FreeAll(ScanContext* ctx)
+{
+    for (int32_t k = 0; k < ctx->allocationCount; k++)
+        std::free(ctx->allocations[k]);
+    ctx->allocationCount = 0;
+}
+
+int16_t Compare(ScanContext* ctx, const char* first, const char* second, int16_t counts[4])
+{
+    int16_t result = ScanReadFiles(ctx, first, second);
+    if (result == SCAN_OK)
+        result = ScanNumberLines(ctx);
+    if (result == SCAN_OK)
+        result = ScanAlign(ctx);
+    if (result != SCAN_OK)
+        return result;
+    ScanSlide(ctx);
+    ScanFindMoved(ctx);
+    return ScanEmitRows(ctx, counts);
+}
+
+}  // namespace
+
+void* ScanAllocate(ScanContext* ctx, size_t count, size_t size)
+{
+    if (ctx->allocationCount == ScanMaxAllocations)
+        return nullptr;
+    void* block = std::calloc(count ? count : 1, size);
+    if (block)
+        ctx->allocations[ctx->allocationCount++] = block;
+    return block;
+}
+
+int16_t ScanCompareFiles(const char* first, const char* second, uint16_t options, SCANROWPROC rowProc,
+                         uint32_t leftValue, uint32_t rightValue)
+{
+    ScanContext ctx{};
+    ctx.options = options & (SCAN_IGNOREBLANKS | SCAN_COLLAPSEBLANKS | SCAN_IGNORECASE);
+    ctx.rowProc = rowProc;
+    ctx.value[0] = leftValue;
+    ctx.value[1] = rightValue;
+    int16_t counts[4] = {0, 0, 0, 0};
+    int16_t result = Compare(&ctx, first, second, counts);
+    FreeAll(&ctx);
+    if (result == SCAN_OK)
+        for (int k = 0; k < 4; k++)
+            lastStatistics.counts[k] = counts[k];
+    return result;
+}
+
+int16_t ScanGetStatistics(int16_t* unusedCount, int16_t* onlyFirst, int16_t* onlySecond, int16_t* moved)
+{
+    int16_t* targets[4] = {unusedCount, onlyFirst, onlySecond, moved};
+    for (int k = 0; k < 4; k++)
+        if (targets[k])
+            *targets[k] = lastStatistics.counts[k];
+    return 0;
+}

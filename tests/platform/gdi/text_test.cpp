@@ -1,0 +1,184 @@
+// Text: measuring agrees with drawing, the UTF-8 / Windows-1251 rule, alignment and background.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "canvas.h"
+
+namespace {
+
+int Width(HDC dc, const std::string& text) {
+    SIZE size{};
+    EXPECT_TRUE(GetTextExtentPoint(dc, text.data(), static_cast<int>(text.size()), &size));
+    return size.cx;
+}
+
+void Draw(HDC dc, int x, int y, const std::string& text) {
+    TextOut(dc, x, y, text.data(), static_cast<int>(text.size()));
+}
+
+TEST(TextExtent, InkLiesInsideTheMeasuredCell) {
+    struct Case {
+        const char* face;
+        int height;
+        int weight;
+        const char* text;
+    } cases[] = {
+        {"Courier New", -16, FW_NORMAL, "Hello, World! 0123"},
+        {"Helv", -11, FW_NORMAL, "Sample text gjpqy"},
+        {"System", 16, FW_BOLD, "WWW mmm iii"},
+        {"Arial", -13, FW_NORMAL, "\xcf\xf0\xe8\xe2\xe5\xf2 \xec\xe8\xf0"},                   // Windows-1251
+        {"Courier New", -13, FW_NORMAL, "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"},  // UTF-8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        Canvas canvas(400, 60);
+        TestFont font(c.face, c.height, c.weight);
+        SelectObject(canvas.dc, font.font);
+        SetBkMode(canvas.dc, TRANSPARENT);
+        SIZE size{};
+        ASSERT_TRUE(GetTextExtentPoint(canvas.dc, c.text, static_cast<int>(std::strlen(c.text)), &size));
+        const int x = 20, y = 10;
+        Draw(canvas.dc, x, y, c.text);
+        RECT ink = canvas.Inked();
+        ASSERT_LT(ink.left, ink.right) << "nothing drawn";
+        // A glyph may overhang its advance by a pixel ('j', 'W'), no more.
+        EXPECT_GE(ink.left, x - 1);
+        EXPECT_LE(ink.right, x + size.cx + 1);
+        EXPECT_GE(ink.top, y);
+        EXPECT_LE(ink.bottom, y + size.cy);
+        // The ink spans most of the measured width: the extent is not merely an upper bound.
+        EXPECT_GE(ink.right - ink.left, size.cx * 3 / 4);
+    }
+}
+
+// Drawing a string in pieces, each at the previous x plus the previous piece's extent, gives the
+// very pixels of drawing it whole.
+TEST(TextExtent, PiecesAtMeasuredOffsetsDrawTheWhole) {
+    const std::string text = "The quick brown fox \xe8 \xd1\xfa\xe5\xf8\xfc AVAWAY";
+    for (const char* face : {"Courier New", "MS Sans Serif", "Times New Roman"}) {
+        SCOPED_TRACE(face);
+        Canvas whole(500, 40), pieces(500, 40);
+        TestFont a(face, -15);
+        SelectObject(whole.dc, a.font);
+        SelectObject(pieces.dc, a.font);
+        SetBkMode(whole.dc, TRANSPARENT);
+        SetBkMode(pieces.dc, TRANSPARENT);
+        Draw(whole.dc, 5, 5, text);
+        int x = 5;
+        size_t from = 0;
+        for (size_t cut : {size_t{3}, size_t{9}, size_t{20}, text.size()}) {
+            std::string piece = text.substr(from, cut - from);
+            Draw(pieces.dc, x, 5, piece);
+            x += LOWORD(GetTextExtent(pieces.dc, piece.data(), static_cast<int>(piece.size())));
+            from = cut;
+        }
+        EXPECT_EQ(x - 5, Width(whole.dc, text));
+        EXPECT_TRUE(whole.surface.pixels == pieces.surface.pixels);
+    }
+}
+
+// UTF-8 is taken only for a run that is valid UTF-8 with a multi-byte sequence; anything else is
+// Windows-1251 byte by byte.
+TEST(TextDecoding, Utf8OnlyWhenValidAndMultiByte) {
+    Canvas canvas(10, 10);
+    TestFont font("Arial", -20);
+    SelectObject(canvas.dc, font.font);
+    auto bytes = [&](const std::string& s) {  // the width of each byte measured alone, as 1251
+        int w = 0;
+        for (char c : s) w += Width(canvas.dc, std::string(1, c));
+        return w;
+    };
+    struct Case {
+        const char* text;
+        const char* same;  // Windows-1251 text that must measure the same
+    } utf8[] = {
+        {"\xd0\x9f\xd1\x80\xd0\xb8", "\xcf\xf0\xe8"},       // "При"
+        {"a\xd1\x91z", "a\xb8z"},                            // "aёz"
+        {"\xe2\x80\x94", "\x97"},                            // em dash, three bytes
+        {"\xe2\x84\x96 1", "\xb9 1"},                        // numero sign
+    };
+    for (const Case& c : utf8) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Width(canvas.dc, c.text), Width(canvas.dc, c.same));
+        EXPECT_NE(Width(canvas.dc, c.text), bytes(c.text));
+    }
+    const char* notUtf8[] = {
+        "\xd0\x9f\xff",      // valid sequence followed by a byte UTF-8 never has
+        "\xc0\xaf",          // overlong form of '/'
+        "\xed\xa0\x80",      // a surrogate
+        "\xd0",              // cut short
+        "\xe2\x80",          // cut short
+        "\xcf\xf0\xe8",      // ordinary Windows-1251
+    };
+    for (const char* text : notUtf8) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Width(canvas.dc, text), bytes(text));
+    }
+}
+
+TEST(TextOut, AlignmentPlacesTheCell) {
+    TestFont font("Courier New", -16);
+    const std::string text = "Align";
+    struct Case {
+        UINT align;
+        int dx;  // expected left of the cell relative to x, in units of the text width
+        int dy;  // 0: top at y, 1: bottom at y, 2: baseline at y
+        int half;
+    } cases[] = {
+        {TA_LEFT | TA_TOP, 0, 0, 0},   {TA_RIGHT | TA_TOP, -1, 0, 0}, {TA_CENTER | TA_TOP, 0, 0, 1},
+        {TA_LEFT | TA_BOTTOM, 0, 1, 0}, {TA_LEFT | TA_BASELINE, 0, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        Canvas canvas(300, 100);
+        SelectObject(canvas.dc, font.font);
+        SetBkColor(canvas.dc, RGB(0, 0, 255));  // opaque background: the cell shows exactly
+        SetTextAlign(canvas.dc, c.align);
+        TEXTMETRIC tm{};
+        GetTextMetrics(canvas.dc, &tm);
+        int w = Width(canvas.dc, text);
+        const int x = 150, y = 50;
+        Draw(canvas.dc, x, y, text);
+        RECT cell = canvas.Inked();
+        int left = c.half ? x - w / 2 : x + c.dx * w;
+        int top = c.dy == 0 ? y : c.dy == 1 ? y - tm.tmHeight : y - tm.tmAscent;
+        EXPECT_EQ(cell.left, left);
+        EXPECT_EQ(cell.right, left + w);
+        EXPECT_EQ(cell.top, top);
+        EXPECT_EQ(cell.bottom, top + tm.tmHeight);
+    }
+}
+
+TEST(TextOut, UpdateCpMovesThePen) {
+    Canvas canvas(300, 40);
+    TestFont font("Courier New", -16);
+    SelectObject(canvas.dc, font.font);
+    SetTextAlign(canvas.dc, TA_UPDATECP);
+    MoveTo(canvas.dc, 10, 5);
+    Draw(canvas.dc, 0, 0, "abc");
+    EXPECT_EQ(LOWORD(GetCurrentPosition(canvas.dc)), 10 + Width(canvas.dc, "abc"));
+}
+
+TEST(ExtTextOut, OpaqueFillsTheRectangleAndClippedCutsTheText) {
+    Canvas canvas(200, 40);
+    TestFont font("Courier New", -16);
+    SelectObject(canvas.dc, font.font);
+    SetBkMode(canvas.dc, TRANSPARENT);  // ETO_OPAQUE fills whatever the background mode
+    SetBkColor(canvas.dc, RGB(255, 0, 0));
+    RECT r{10, 5, 60, 30};
+    const std::string text = "WWWWWWWWWW";  // far wider than the rectangle
+    ExtTextOut(canvas.dc, 12, 8, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(), static_cast<UINT>(text.size()), nullptr);
+    RECT ink = canvas.Inked();
+    EXPECT_TRUE(EqualRect(&ink, &r));
+    const uint32_t red = 0xFF0000;  // pixels are 0xRRGGBB
+    EXPECT_EQ(canvas.At(10, 5), red);
+    EXPECT_EQ(canvas.At(59, 29), red);
+    int glyphPixels = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) glyphPixels += canvas.At(x, y) != red;
+    EXPECT_GT(glyphPixels, 0);
+}
+
+}  // namespace
