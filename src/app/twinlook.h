@@ -278,7 +278,7 @@ void StorePlacement(void);
 int16_t COMPARECALLBACK(int16_t marker, int16_t leftLine, int16_t leftPartner, const char* leftText,
                         uint32_t leftValue, int16_t rightLine, int16_t rightPartner,
                         const char* rightText, uint32_t rightValue);
-int StoreRowSide(const char* format, int16_t line, int kind, const char* text, int side);
+int StoreRowSide(int16_t line, int kind, const char* text, int side);
 int ClassifyIniLine(const char* text);
 int16_t FindSectionHeader(int side, int16_t startRow, int step, int acceptDiffering);
 int16_t DisplayIndexOfRow(int16_t row);

@@ -124,6 +124,7 @@ static const char* const dividerCursor[] = {
     "................................",
     "................................",
     "................................",
+    "................................",
     "..............w..w..............",
     ".............wkwwkw.............",
     ".............wkwwkw.............",
@@ -150,12 +151,11 @@ static const char* const dividerCursor[] = {
     "................................",
     "................................",
     "................................",
-    "................................",
 };
 
-// The cursor's hot spot is the middle of its double bar.
+// The cursor's hot spot is the middle of its double bar, where the arrows meet it.
 static const int dividerHotX = 15;
-static const int dividerHotY = 15;
+static const int dividerHotY = 16;
 
 const ResPicture TwinlookPictures[] = {
     {IconProgram, RES_ICON, 32, 32, 0, 0, programIcon, iconColours, iconColourCount},

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,12 @@ std::string HomeFolder() {
     char path[kMaxText] = "";
     GetWindowsDirectory(path, sizeof path);
     return path[0] == '/' ? std::string(path) : CurrentFolder();
+}
+
+void FillColor(HDC dc, const RECT& rect, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
 }
 
 void SelectWholeName(HWND dialog) {
@@ -198,9 +205,8 @@ void Accept(HWND dialog, FileDialog& d, const std::string& path) {
     if (type >= 0) ofn->nFilterIndex = static_cast<DWORD>(type + 1);
     StoreCustomFilter(d);
     g_lastFolder = FolderPart(path);
-    if (!(ofn->Flags & OFN_NOCHANGEDIR) && chdir(g_lastFolder.c_str()) != 0) {
-        // The choice stands even when the process cannot move into its folder.
-    }
+    // As in Windows the process moves into the chosen folder; should it fail, the choice stands.
+    if (!(ofn->Flags & OFN_NOCHANGEDIR)) (void)!chdir(g_lastFolder.c_str());
     EndDialog(dialog, TRUE);
 }
 
@@ -298,7 +304,7 @@ void OnCommand(HWND dialog, FileDialog& d, WORD id, WORD code) {
 void OnDrawFolderRow(const FileDialog& d, const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
     const RECT& rc = item.rcItem;
-    FillRect(dc, &rc, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    FillColor(dc, rc, GetSysColor(COLOR_WINDOW));
     if (item.itemID >= d.rows.size()) return;
     const FolderRow& row = d.rows[item.itemID];
     int x = rc.left + kPictureGap + row.depth * kFolderIndent;
@@ -308,9 +314,7 @@ void OnDrawFolderRow(const FileDialog& d, const DRAWITEMSTRUCT& item) {
     RECT text{x, rc.top, x + LOWORD(GetTextExtent(dc, row.name.c_str(), length)) + 2 * kHighlightPad,
               rc.bottom};
     bool selected = (item.itemState & ODS_SELECTED) != 0;
-    HBRUSH back = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    FillRect(dc, &text, back);
-    DeleteObject(back);
+    FillColor(dc, text, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     DrawText(dc, row.name.c_str(), length, &text, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);

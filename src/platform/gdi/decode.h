@@ -1,7 +1,8 @@
 // decode.h: how text bytes become characters for drawing. The program's text is Windows-1251, but
 // files on Linux are often UTF-8, so a run that is valid UTF-8 and holds at least one multi-byte
 // sequence is read as UTF-8; anything else (plain ASCII included, where both agree) is read as
-// Windows-1251. The code page itself is the kernel's (kernel/codepage.h).
+// Windows-1251. The code page is the kernel's (kernel/codepage.h); the UTF-8 check is repeated
+// inline here because text measuring runs it on every character of every row.
 #pragma once
 
 #include <cstdint>
@@ -10,21 +11,55 @@
 
 namespace platform::gdi {
 
-inline bool IsUtf8Run(const char* text, int count) {
-    return count > 0 && IsMultiByteUtf8(text, static_cast<size_t>(count));
-}
-
 inline char32_t Cp1251ToUnicode(uint8_t byte) { return AnsiToUnicode(byte); }
 
-// Reads the character at text[at] and moves `at` past it. A UTF-8 run is known to be valid, so
-// every sequence in it is whole.
+// Decodes the multi-byte UTF-8 sequence at text[at] (its first byte is 0x80 or above) and moves
+// `at` past it. Returns false, leaving `at` alone, when the bytes there are no well-formed
+// sequence: a stray continuation byte, a cut-short sequence, an overlong form, a surrogate or a
+// value past U+10FFFF.
+inline bool DecodeUtf8Sequence(const char* text, int count, int& at, char32_t& c) {
+    uint8_t lead = static_cast<uint8_t>(text[at]);
+    int extra;
+    char32_t least;
+    if (lead >= 0xC2 && lead <= 0xDF) extra = 1, least = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF) extra = 2, least = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4) extra = 3, least = 0x10000;
+    else return false;
+    if (at + extra >= count) return false;
+    char32_t value = lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        uint8_t b = static_cast<uint8_t>(text[at + k]);
+        if ((b & 0xC0) != 0x80) return false;
+        value = (value << 6) | (b & 0x3F);
+    }
+    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+    at += extra + 1;
+    c = value;
+    return true;
+}
+
+inline bool IsUtf8Run(const char* text, int count) {
+    bool multiByte = false;
+    char32_t c;
+    for (int at = 0; at < count;) {
+        if (static_cast<uint8_t>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        if (!DecodeUtf8Sequence(text, count, at, c)) return false;
+        multiByte = true;
+    }
+    return multiByte;
+}
+
+// Reads the character at text[at] and moves `at` past it. A UTF-8 run is known to be valid.
 inline char32_t NextChar(const char* text, int count, int& at, bool utf8) {
-    uint8_t b = static_cast<uint8_t>(text[at++]);
-    if (b < 0x80) return b;
-    if (!utf8) return AnsiToUnicode(b);
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-    char32_t c = b & (0x3F >> extra);
-    for (int i = 0; i < extra && at < count; ++i) c = (c << 6) | (static_cast<uint8_t>(text[at++]) & 0x3F);
+    uint8_t b = static_cast<uint8_t>(text[at]);
+    char32_t c = b;
+    if (b < 0x80 || !utf8 || !DecodeUtf8Sequence(text, count, at, c)) {
+        ++at;
+        return b < 0x80 ? c : Cp1251ToUnicode(b);
+    }
     return c;
 }
 

@@ -180,10 +180,10 @@ namespace {
 void ComputeMetrics(FT_Face face, int ppem, FontMetrics& m) {
     long ascent, descent;
     WinAscentDescent(face, ascent, descent);
-    // The cell is the rounded sum; the ascent is rounded up so that accents fit above the
-    // baseline, and the descent is what remains (Arial at 16 pixels: 18 = 15 + 3, as in Windows).
+    // The cell is the rounded sum of the Windows ascent and descent; the ascent is rounded and the
+    // descent is what remains, so the two always add up to the cell.
     m.height = Scale(ascent + descent, ppem, face);
-    m.ascent = (std::min)(static_cast<int>(std::ceil(static_cast<double>(ascent) * ppem / face->units_per_EM)), m.height);
+    m.ascent = (std::min)(Scale(ascent, ppem, face), m.height);
     m.descent = m.height - m.ascent;
     m.internalLeading = (std::max)(m.height - ppem, 0);
     // Windows' external leading: what the hhea line gap adds beyond the Windows cell.

@@ -62,8 +62,14 @@ public:
         int a = byteAdvance_[byte];
         return a >= 0 ? a : FillByteAdvance(byte);
     }
-    // The advance of any character: ASCII through the byte array, the rest through the glyph map.
-    int Advance(char32_t c) { return c < 0x80 ? ByteAdvance(static_cast<uint8_t>(c)) : GlyphOf(c).advance; }
+    // The advance of any character: ASCII and the Cyrillic А..я (Windows-1251 0xC0..0xFF, so UTF-8
+    // Russian text is measured as fast as Windows-1251) through the byte array, the rest through
+    // the glyph map.
+    int Advance(char32_t c) {
+        if (c < 0x80) return ByteAdvance(static_cast<uint8_t>(c));
+        if (c >= 0x410 && c <= 0x44F) return ByteAdvance(static_cast<uint8_t>(0xC0 + (c - 0x410)));
+        return GlyphOf(c).advance;
+    }
     // The glyph, from this face or, when it has none for `c`, from a fallback face of our set.
     const Glyph& GlyphOf(char32_t c);
 

@@ -52,6 +52,22 @@ int RunWidth(FontFace& face, const TextRun& run) {
     return width;
 }
 
+int MeasureText(FontFace& face, const char* text, int count) {
+    int width = 0;
+    char32_t c;
+    for (int at = 0; at < count;) {
+        uint8_t b = static_cast<uint8_t>(text[at]);
+        if (b < 0x80) {
+            width += face.ByteAdvance(b);
+            ++at;
+            continue;
+        }
+        if (!DecodeUtf8Sequence(text, count, at, c)) return RunWidth(face, TextRun{text, count, false});
+        width += face.Advance(c);
+    }
+    return width;
+}
+
 int DrawRun(Surface& s, const RECT& clip, FontFace& face, const TextRun& run, int x, int baseline,
             uint32_t color, const int* dx) {
     RECT cut = Intersect(clip, RECT{0, 0, s.width, s.height});
@@ -150,7 +166,7 @@ BOOL WINAPI GetTextExtentPoint(HDC dc, LPCSTR text, int count, SIZE FAR* size) {
     Dc* d = Dcs().Get(dc);
     if (!d || !size) return FALSE;
     GdiObject& font = FontOf(*d);
-    size->cx = RunWidth(*font.face, MakeRun(text, count));
+    size->cx = text && count > 0 ? MeasureText(*font.face, text, count) : 0;
     size->cy = font.face->Metrics().height;
     return TRUE;
 }

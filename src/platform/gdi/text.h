@@ -20,6 +20,11 @@ inline TextRun Piece(const TextRun& run, int from, int count) { return TextRun{r
 
 // Sum of whole-pixel advances.
 int RunWidth(FontFace& face, const TextRun& run);
+// The same for a whole string, deciding its decoding on the way: one pass sums it as UTF-8 while
+// the bytes are valid UTF-8 and, at the first that is not, sums it again as Windows-1251 (text
+// without multi-byte sequences is ASCII, which both read alike). GetTextExtent runs this on every
+// row of a pane, so it reads each byte once.
+int MeasureText(FontFace& face, const char* text, int count);
 
 // Draws the glyphs of a run with the pen starting at (x, baseline), surface coordinates, blended in
 // `color` and cut to `clip`. `dx`, when given, holds each byte's advance (a UTF-8 character moves by

@@ -33,7 +33,8 @@ UINT WINAPI LocalSize(HLOCAL mem);
 
 // Files. Paths use "/"; names keep their case. HFILE values come from our own table. Folders
 // cannot be opened as files (OpenFile reports access denied, 5). Failures: HFILE_ERROR for HFILE
-// and UINT results (_lread, _lwrite), -1 for the long results (_hread, _hwrite, _llseek).
+// and UINT results (_lread, _lwrite; so, as in Win16, a single _lread reads less than 64 KB and
+// _hread reads more), -1 for the long results (_hread, _hwrite, _llseek).
 // _lwrite and _hwrite with 0 bytes cut the file at the current position. The OF_SHARE_* bits
 // are accepted and not enforced. OpenFile with OF_EXIST on a bare program name searches PATH as
 // WinExec does; nErrCode is a DOS error: 2 file not found, 3 path not found, 5 access denied.

@@ -50,7 +50,7 @@ int CyrillicIndex(char32_t upper) {
     return -1;
 }
 
-Weight WeightOf(char32_t ch) {
+Weight ComputeWeight(char32_t ch) {
     char32_t upper = UnicodeUpper(ch);
     uint8_t caseWeight = upper == ch ? 1 : 0;  // only letters use it
     if (ch >= '0' && ch <= '9') return {Primary(kDigit, ch - '0'), 0, 0};
@@ -61,6 +61,19 @@ Weight WeightOf(char32_t ch) {
     if (index >= 0) return {Primary(kCyrillic, static_cast<uint32_t>(index)), 0, caseWeight};
     if (UnicodeToAnsi(ch) >= 0) return {Primary(kSymbol, ch), 0, 0};
     return {Primary(kOutsideCodePage, ch), 0, 0};
+}
+
+// Weights of the characters below U+0500 (ASCII, Latin-1 and Cyrillic, which hold every character
+// of the code page but the punctuation of U+20xx) come from a table made once.
+constexpr char32_t kTabulated = 0x0500;
+
+Weight WeightOf(char32_t ch) {
+    static const std::array<Weight, kTabulated> table = [] {
+        std::array<Weight, kTabulated> weights{};
+        for (char32_t c = 0; c < kTabulated; ++c) weights[c] = ComputeWeight(c);
+        return weights;
+    }();
+    return ch < kTabulated ? table[ch] : ComputeWeight(ch);
 }
 
 // Reads a text as a sequence of characters, in the encoding its bytes show (see above).

@@ -177,6 +177,7 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, L
 // otherwise the key's value, or the default (without its trailing blanks) when there is none.
 int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
                                    LPCSTR file) {
+    if (!buffer) return 0;
     platform::ProfileText text = file ? platform::Load(platform::ProfilePath(file)) : platform::ProfileText();
     if (!section) return platform::CopyList(text.SectionNames(), buffer, size);
     if (!key) return platform::CopyList(text.KeyNames(section), buffer, size);

@@ -21,6 +21,9 @@ namespace {
 // handles of device contexts and GDI objects, so that a mixed-up handle is found out.
 constexpr uint16_t kFirstWindow = 0x0100;
 
+// The range a window scroll bar has until the program sets one.
+constexpr int kDefaultScrollMax = 100;
+
 // Where a top-level window with CW_USEDEFAULT goes: cascaded from the top-left corner by this
 // step, sized to this part of the screen, as Windows places the windows of new programs.
 constexpr int kCascadeStep = 20;
@@ -143,6 +146,8 @@ HWND CreateWindowRecord(DWORD exStyle, WindowClass* cls, DWORD style, HWND paren
     w.exStyle = exStyle;
     w.instance = instance;
     w.extra.assign(static_cast<size_t>(std::max(cls->info.cbWndExtra, 0)), 0);
+    // Window scroll bars start with the range Windows gives them.
+    w.hscroll.maxPos = w.vscroll.maxPos = kDefaultScrollMax;
     if (IsChildStyle(style)) {
         w.parent = parent;
         w.id = menuOrId;

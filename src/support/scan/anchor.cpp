@@ -25,12 +25,12 @@ void CountClasses(ScanContext* ctx, const int32_t* a, int32_t na, const int32_t*
     for (int32_t u = 0; u < na; u++) {
         ScanClassCount& count = ctx->classes[clsA[a[u]]];
         count.count[0]++;
-        count.pos[0] = u;
+        count.pos[0] = (int16_t)u;
     }
     for (int32_t v = 0; v < nb; v++) {
         ScanClassCount& count = ctx->classes[clsB[b[v]]];
         count.count[1]++;
-        count.pos[1] = v;
+        count.pos[1] = (int16_t)v;
     }
 }
 

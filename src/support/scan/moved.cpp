@@ -18,7 +18,7 @@ void CountFree(ScanContext* ctx, int s)
         if (side.state[line] == LineFree) {
             ScanClassCount& count = ctx->classes[side.cls[line]];
             count.count[s]++;
-            count.pos[s] = line;
+            count.pos[s] = (int16_t)line;
         }
 }
 

@@ -195,26 +195,27 @@ uint64_t HashKey(const char* key, int32_t length)
     return hash ^ (hash >> 33);
 }
 
-// The class table: slots hold class + 1 (0 = empty); each class keeps the low half of its hash
-// and its first line (side 0 lines first, then side 1's after them).
+// The class table: a slot holds 16 bits of the key's hash above class + 1 (0 = empty), so that a
+// probe rejects other keys without leaving the table; each class keeps its first line (side 0's
+// lines first, then side 1's after them) for the comparison that confirms a hit.
 struct ClassTable {
     uint32_t* slot;
     uint32_t mask;
-    uint32_t* hash;
     int32_t* line;
 };
 
 int32_t ClassOf(ScanContext* ctx, ClassTable* table, const char* key, int32_t length, int32_t globalLine)
 {
     uint64_t hash = HashKey(key, length);
-    uint32_t index = (uint32_t)(hash >> 32) & table->mask;
+    uint32_t index = (uint32_t)hash & table->mask;
+    uint32_t tag = (uint32_t)(hash >> 48) << 16;
     const int32_t n1 = ctx->side[0].lineCount;
     for (;;) {
         uint32_t entry = table->slot[index];
         if (entry == 0)
             break;
-        int32_t cls = (int32_t)entry - 1;
-        if (table->hash[cls] == (uint32_t)hash) {
+        if ((entry & 0xFFFF0000u) == tag) {
+            int32_t cls = (int32_t)(entry & 0xFFFF) - 1;
             int32_t first = table->line[cls];
             const ScanSide& side = ctx->side[first >= n1];
             int32_t line = first >= n1 ? first - n1 : first;
@@ -224,8 +225,7 @@ int32_t ClassOf(ScanContext* ctx, ClassTable* table, const char* key, int32_t le
         index = (index + 1) & table->mask;
     }
     int32_t cls = ctx->classCount++;
-    table->slot[index] = (uint32_t)cls + 1;
-    table->hash[cls] = (uint32_t)hash;
+    table->slot[index] = tag | (uint32_t)(cls + 1);
     table->line[cls] = globalLine;
     return cls;
 }
@@ -325,8 +325,8 @@ int16_t ScanNumberLines(ScanContext* ctx)
         int32_t n = side.lineCount;
         side.cls = (int32_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(int32_t));
         side.partner = (int32_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(int32_t));
-        side.state = (uint8_t*)ScanAllocate(ctx, (size_t)n + 1, 1);
-        side.mark = (uint8_t*)ScanAllocate(ctx, (size_t)n + 1, 1);
+        side.state = (uint8_t*)ScanAllocateZero(ctx, (size_t)n + 1, 1);
+        side.mark = (uint8_t*)ScanAllocateZero(ctx, (size_t)n + 1, 1);
         side.list = (int32_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(int32_t));
         side.compact = (int32_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(int32_t));
         side.compactLine = (int32_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(int32_t));
@@ -342,11 +342,10 @@ int16_t ScanNumberLines(ScanContext* ctx)
     while (slots < (uint32_t)middle * 2)
         slots *= 2;
     ClassTable table;
-    table.slot = (uint32_t*)ScanAllocate(ctx, slots, sizeof(uint32_t));
+    table.slot = (uint32_t*)ScanAllocateZero(ctx, slots, sizeof(uint32_t));
     table.mask = slots - 1;
-    table.hash = (uint32_t*)ScanAllocate(ctx, (size_t)middle + 1, sizeof(uint32_t));
     table.line = (int32_t*)ScanAllocate(ctx, (size_t)middle + 1, sizeof(int32_t));
-    if (!table.slot || !table.hash || !table.line)
+    if (!table.slot || !table.line)
         return SCAN_ERR_MEMORY;
     for (int s = 0; s < 2; s++) {
         ScanSide& side = ctx->side[s];
@@ -354,6 +353,6 @@ int16_t ScanNumberLines(ScanContext* ctx)
         for (int32_t line = ctx->head; line < side.lineCount - ctx->tail; line++)
             side.cls[line] = ClassOf(ctx, &table, side.key[line], side.keyLength[line], base + line);
     }
-    ctx->classes = (ScanClassCount*)ScanAllocate(ctx, (size_t)ctx->classCount + 1, sizeof(ScanClassCount));
+    ctx->classes = (ScanClassCount*)ScanAllocateZero(ctx, (size_t)ctx->classCount + 1, sizeof(ScanClassCount));
     return ctx->classes ? SCAN_OK : SCAN_ERR_MEMORY;
 }

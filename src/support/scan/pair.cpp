@@ -36,9 +36,10 @@ constexpr int32_t MaskWords = (SCAN_MAXLINE + 63) / 64;
 
 enum : uint8_t { StepUp = 0, StepLeft = 1, StepPair = 2 };
 
-// The loaded line: for each character value, the bits of the positions where it occurs.
+// The loaded line: for each 64 characters and each character value, the bits of the positions
+// where the value occurs (word-major, so that a line of up to 64 characters uses 2 KB).
 struct LoadedLine {
-    uint64_t mask[256][MaskWords];
+    uint64_t mask[MaskWords][256];
     const unsigned char* key;
     int32_t length;
     int32_t words;
@@ -61,13 +62,13 @@ void LoadLine(LoadedLine* loaded, const ScanSide& side, int32_t line)
     loaded->length = side.keyLength[line];
     loaded->words = (loaded->length + 63) / 64;
     for (int32_t k = 0; k < loaded->length; k++)
-        loaded->mask[loaded->key[k]][k >> 6] |= 1ull << (k & 63);
+        loaded->mask[k >> 6][loaded->key[k]] |= 1ull << (k & 63);
 }
 
 void UnloadLine(LoadedLine* loaded)
 {
     for (int32_t k = 0; k < loaded->length; k++)
-        loaded->mask[loaded->key[k]][k >> 6] = 0;
+        loaded->mask[k >> 6][loaded->key[k]] = 0;
 }
 
 // The similarity of the loaded line and the given one, in thousandths.
@@ -82,18 +83,28 @@ int32_t SimilarityToLoaded(const LoadedLine& loaded, const ScanSide& side, int32
     if (2000LL * shorter / total < PairSimilarityMinimum)
         return 0;
     // V has a 0 bit for each character of the loaded line used by the common subsequence so far.
+    if (loaded.words <= 1) {
+        uint64_t v1 = ~0ull;
+        for (int32_t k = 0; k < length; k++) {
+            uint64_t u = v1 & loaded.mask[0][key[k]];
+            v1 = (v1 + u) | (v1 - u);
+        }
+        uint64_t used = loaded.length == 64 ? ~v1 : ~v1 & ((1ull << loaded.length) - 1);
+        return (int32_t)(2000LL * std::popcount(used) / total);
+    }
     uint64_t v[MaskWords];
     for (int32_t w = 0; w < loaded.words; w++)
         v[w] = ~0ull;
     for (int32_t k = 0; k < length; k++) {
-        const uint64_t* mask = loaded.mask[key[k]];
+        unsigned char c = key[k];
         uint64_t carry = 0;
         for (int32_t w = 0; w < loaded.words; w++) {
-            uint64_t u = v[w] & mask[w];
+            uint64_t mask = loaded.mask[w][c];
+            uint64_t u = v[w] & mask;
             uint64_t sum = v[w] + u;
             uint64_t carried = sum + carry;
             carry = (sum < v[w]) | (carried < sum);
-            v[w] = carried | (v[w] & ~mask[w]);
+            v[w] = carried | (v[w] & ~mask);
         }
     }
     int32_t common = 0;
@@ -157,7 +168,7 @@ void PairByGrid(ScanContext* ctx, const int32_t* first, int32_t p, const int32_t
 // Prepares the pairing of a compare: the line masks and the similarity budget.
 int16_t ScanPairSetup(ScanContext* ctx)
 {
-    PairWork* work = (PairWork*)ScanAllocate(ctx, 1, sizeof(PairWork));
+    PairWork* work = (PairWork*)ScanAllocateZero(ctx, 1, sizeof(PairWork));
     if (!work)
         return SCAN_ERR_MEMORY;
     ctx->pairWork = work;

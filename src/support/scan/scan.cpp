@@ -7,6 +7,7 @@
 // the moved blocks the anchors missed, and emit.cpp (with pair.cpp, which pairs changed lines)
 // reports the rows. Start reading here, then anchor.cpp. probe.cpp is the command-line probe
 // twinlook-scan over the same library, used by the tests and the benchmarks.
+#include <cstdint>
 #include <cstdlib>
 
 #include "support/scan/scanint.h"
@@ -44,14 +45,29 @@ int16_t Compare(ScanContext* ctx, const char* first, const char* second, int16_t
 
 }  // namespace
 
-void* ScanAllocate(ScanContext* ctx, size_t count, size_t size)
+namespace {
+
+void* Keep(ScanContext* ctx, void* block)
 {
-    if (ctx->allocationCount == ScanMaxAllocations)
-        return nullptr;
-    void* block = std::calloc(count ? count : 1, size);
     if (block)
         ctx->allocations[ctx->allocationCount++] = block;
     return block;
+}
+
+}  // namespace
+
+void* ScanAllocate(ScanContext* ctx, size_t count, size_t size)
+{
+    if (ctx->allocationCount == ScanMaxAllocations || size > SIZE_MAX / (count ? count : 1))
+        return nullptr;
+    return Keep(ctx, std::malloc(count ? count * size : 1));
+}
+
+void* ScanAllocateZero(ScanContext* ctx, size_t count, size_t size)
+{
+    if (ctx->allocationCount == ScanMaxAllocations)
+        return nullptr;
+    return Keep(ctx, std::calloc(count ? count : 1, size));
 }
 
 int16_t ScanCompareFiles(const char* first, const char* second, uint16_t options, SCANROWPROC rowProc,

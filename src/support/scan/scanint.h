@@ -54,10 +54,11 @@ struct ScanSide {
     int32_t* compactLine;   // and the line each of its entries stands for
 };
 
-// Per class: how often it occurs in each side's current list and the last position seen.
+// Per class: how often it occurs in each side's current list and the last position seen (both
+// below SCAN_MAXLINES, so 16 bits hold them and the counts of 32,767 classes fit in 256 KB).
 struct ScanClassCount {
-    int32_t count[2];
-    int32_t pos[2];
+    int16_t count[2];
+    int16_t pos[2];
 };
 
 // The most blocks ScanAllocate keeps track of: a compare allocates about twenty-five, and reading
@@ -86,8 +87,11 @@ struct ScanContext {
     int32_t allocationCount;
 };
 
-// Returns count zero-filled elements of size bytes, owned by the context; null when out of memory.
+// Return room for count elements of size bytes, owned by the context, or null when out of memory.
+// ScanAllocate leaves the room as it is (every user writes before it reads, and untouched pages of
+// a large block then cost nothing); ScanAllocateZero fills it with zeros.
 void* ScanAllocate(ScanContext* ctx, size_t count, size_t size);
+void* ScanAllocateZero(ScanContext* ctx, size_t count, size_t size);
 
 // read.cpp: reads both files and splits them into lines.
 int16_t ScanReadFiles(ScanContext* ctx, const char* first, const char* second);

@@ -104,6 +104,15 @@ TEST(TextDecoding, Utf8OnlyWhenValidAndMultiByte) {
         EXPECT_EQ(Width(canvas.dc, c.text), Width(canvas.dc, c.same));
         EXPECT_NE(Width(canvas.dc, c.text), bytes(c.text));
     }
+    // Drawing reads a run by the same rule: UTF-8 and Windows-1251 Russian give the same pixels.
+    Canvas fromUtf8(120, 30), fromAnsi(120, 30);
+    SelectObject(fromUtf8.dc, font.font);
+    SelectObject(fromAnsi.dc, font.font);
+    Draw(fromUtf8.dc, 2, 2, utf8[0].text);
+    Draw(fromAnsi.dc, 2, 2, utf8[0].same);
+    EXPECT_LT(fromAnsi.Inked().left, fromAnsi.Inked().right);
+    EXPECT_TRUE(fromUtf8.surface.pixels == fromAnsi.surface.pixels);
+
     const char* notUtf8[] = {
         "\xd0\x9f\xff",      // valid sequence followed by a byte UTF-8 never has
         "\xc0\xaf",          // overlong form of '/'

@@ -1,0 +1,370 @@
+// rows.cpp: the main file of the compare folder, which owns everything between the comparison
+// engine and the panes: the row function and the row model it builds (here), the compare run with
+// the display lists and the section lists (comparerun.cpp), and INI mode (inimode.cpp). The engine
+// (support/scan) is called only by the compare run and reports every row to COMPARECALLBACK before
+// ScanCompareFiles returns, on the program's own thread.
+//
+// The row model. The comparison engine reports its result one row at a time to the row
+// function COMPARECALLBACK; this file turns those reports into one RowTable of 16-byte RowEntry
+// records and, per side, a text heap holding each row's display text: a number column of
+// lineNumberWidth characters (the line number, zero-padded, and ": ", or blanks for a note) and the
+// line or the note. It fills DiffList with the rows that differ as they arrive, and it classifies
+// INI lines, which marks section headers.
+//
+// No row text crosses a 64 KB boundary of its heap: whatever reads a text reads it as one plain run
+// from textBase + textOffset.
+#include "app/twinlook.h"
+
+// The engine's longest line is 542 characters; with a number column of at most 7 characters a row
+// text holds at most 549. wsprintf writes at most 1024 bytes, which is the buffer's size.
+static const int RowTextSize = 1024;
+// Extra room in a text heap beyond the file's size and its number columns, so that most
+// comparisons never resize it.
+static const uint32_t HeapSlack = 1000;
+// A heap that must grow grows by a tenth at least.
+static const uint32_t GrowthDivisor = 10;
+static const uint32_t BankSize = 0x10000;
+// Line numbers have at most five digits: two files hold at most 32767 lines together.
+static const int MaxDigits = 5;
+
+// Bits of ClassifyIniLine.
+#define IniEmpty 1
+#define IniComment 2
+#define IniHeader 4
+#define IniKey 8
+
+// Allocates a zero-filled movable block of bytes (at least one) and locks it.
+static int AllocLocked(HGLOBAL* handle, void** base, uint32_t bytes)
+{
+    *handle = GlobalAlloc(GHND, bytes ? bytes : 1);
+    *base = *handle ? GlobalLock(*handle) : nullptr;
+    if (*base)
+        return 1;
+    if (*handle)
+        GlobalFree(*handle);
+    *handle = 0;
+    return 0;
+}
+
+static void FreeLocked(HGLOBAL* handle, void** base)
+{
+    if (*handle) {
+        GlobalUnlock(*handle);
+        GlobalFree(*handle);
+    }
+    *handle = 0;
+    *base = nullptr;
+}
+
+static void FreeSide(FileSide& side)
+{
+    FreeLocked(&side.textHeap, (void**)&side.textBase);
+    FreeLocked(&side.lineRowsHandle, (void**)&side.lineRows);
+    FreeLocked(&side.sectionRowsHandle, (void**)&side.sectionRows);
+    side.sectionRowCount = 0;
+}
+
+void FreeRowModel(void)
+{
+    FreeLocked(&rowTableHandle, (void**)&RowTable);
+    rowTableSize = 0;
+    FreeLocked(&diffListHandle, (void**)&DiffList);
+    for (FileSide& side : fileSides)
+        FreeSide(side);
+}
+
+static int DigitsOf(int32_t count)
+{
+    int digits = 1;
+    while (count >= 10 && digits < MaxDigits) {
+        count /= 10;
+        digits++;
+    }
+    return digits;
+}
+
+// Puts the digit N into both row formats: "%0Nd: %s" and "%N.Ns  %s".
+static void MakeRowFormats(int digits)
+{
+    char n = (char)('0' + digits);
+    const char line[] = {'%', '0', n, 'd', ':', ' ', '%', 's', 0};
+    const char note[] = {'%', n, '.', n, 's', ' ', ' ', '%', 's', 0};
+    lstrcpy(lineFormat, line);
+    lstrcpy(noteFormat, note);
+}
+
+// The opening call: releases the previous comparison's model and allocates the new one.
+static int16_t OpenRowModel(int16_t leftCount, int16_t rightCount)
+{
+    int32_t counts[2] = {leftCount < 0 ? 0 : leftCount, rightCount < 0 ? 0 : rightCount};
+    int digits = DigitsOf(counts[0] > counts[1] ? counts[0] : counts[1]);
+    MakeRowFormats(digits);
+    lineNumberWidth = (int16_t)(digits + 2);
+
+    FreeLocked(&rowTableHandle, (void**)&RowTable);
+    FreeLocked(&diffListHandle, (void**)&DiffList);
+    uint32_t rows = (uint32_t)(counts[0] + counts[1]);
+    rowTableSize = rows * sizeof(RowEntry);
+    if (!AllocLocked(&rowTableHandle, (void**)&RowTable, rowTableSize))
+        return 0;
+    nextRow = 0;
+    if (!AllocLocked(&diffListHandle, (void**)&DiffList, rows * sizeof(uint16_t)))
+        return 0;
+    diffFill = 0;
+
+    for (int s = 0; s < 2; s++) {
+        FileSide& side = fileSides[s];
+        FreeSide(side);
+        side.lineCount = counts[s];
+        side.textHeapSize = (uint32_t)side.fileSize + (uint32_t)side.lineCount * lineNumberWidth + HeapSlack;
+        if (!AllocLocked(&side.textHeap, (void**)&side.textBase, side.textHeapSize))
+            return 0;
+        side.textBase[0] = 0;
+        side.textHeapUsed = 1;
+        if (!AllocLocked(&side.lineRowsHandle, (void**)&side.lineRows,
+                         (uint32_t)side.lineCount * sizeof(uint16_t)))
+            return 0;
+    }
+    return 1;
+}
+
+// Where a text of length characters goes: at textHeapUsed, or at the start of the next 64 KB bank
+// when it would cross into it.
+static uint32_t PlaceText(uint32_t used, uint32_t length)
+{
+    if ((used + length) / BankSize > used / BankSize)
+        return (used + length) / BankSize * BankSize;
+    return used;
+}
+
+// Grows the side's heap so that bytes fit below its size. Returns 1, or 0 after telling the user.
+static int GrowTextHeap(FileSide& side, uint32_t needed, uint32_t length)
+{
+    uint32_t growth = side.textHeapSize / GrowthDivisor;
+    if (growth < 2 * length)
+        growth = 2 * length;
+    if (side.textHeapSize + growth < needed)
+        growth = needed - side.textHeapSize;
+    GlobalUnlock(side.textHeap);
+    HGLOBAL grown = KrnHugeReAlloc(side.textHeap, side.textHeapSize + growth, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (grown)
+        side.textHeap = grown;
+    side.textBase = (char*)GlobalLock(side.textHeap);
+    if (!grown || !side.textBase) {
+        ReportError(StrNoMemory, nullptr);
+        return 0;
+    }
+    side.textHeapSize += growth;
+    return 1;
+}
+
+static void MeasureRowText(FileSide& side, const char* text, int length)
+{
+    HDC dc = side.paneWindow ? GetDC(side.paneWindow) : 0;
+    if (!dc)
+        return;
+    HGDIOBJ previous = side.paneFont ? SelectObject(dc, side.paneFont) : 0;
+    SIZE size = {0, 0};
+    GetTextExtentPoint(dc, text, length, &size);
+    if (previous)
+        SelectObject(dc, previous);
+    ReleaseDC(side.paneWindow, dc);
+    uint16_t width = (uint16_t)(size.cx + extentMargin);
+    if (width > side.widestExtent)
+        side.widestExtent = width;
+}
+
+int StoreRowSide(int16_t line, int kind, const char* text, int s)
+{
+    FileSide& side = fileSides[s];
+    char rowText[RowTextSize];
+    int length;
+    if (!text) {
+        lstrcpy(rowText, " ");
+        length = 1;
+    } else if (line == -1) {
+        length = wsprintf(rowText, noteFormat, " ", text);
+    } else {
+        length = wsprintf(rowText, lineFormat, line + 1, text);
+        if (line < side.lineCount)
+            side.lineRows[line] = (uint16_t)nextRow;
+    }
+    MeasureRowText(side, rowText, length);
+
+    RowEntry& row = RowTable[nextRow];
+    row.textOffset[s] = 0;
+    row.textLen[s] = 0;
+    row.flags[s] = 0;
+    if (text) {
+        // The bank is chosen first, so that the room test covers the skipped bytes too.
+        uint32_t at = PlaceText(side.textHeapUsed, (uint32_t)length);
+        if (at + length + 1 > side.textHeapSize && !GrowTextHeap(side, at + length + 1, (uint32_t)length))
+            return 0;
+        for (int i = 0; i <= length; i++)
+            side.textBase[at + i] = rowText[i];
+        row.textOffset[s] = at;
+        row.textLen[s] = (uint16_t)length;
+        side.textHeapUsed = at + length + 1;
+        if (ClassifyIniLine(text) & IniHeader)
+            row.flags[s] = RowSectionHeader;
+    }
+    row.kind = (uint8_t)kind;
+    lastRowDiffers = kind != RowSame;
+    row.isDiff = (uint8_t)lastRowDiffers;
+    if (kind != RowSame)
+        DiffList[diffFill] = (uint16_t)nextRow;
+    return 1;
+}
+
+// Kinds of the two sides by which lines and partners are missing, and whether the report takes two
+// rows (both lines present, at least one of them moved: the left line's row comes first).
+struct RowShape {
+    uint8_t leftKind;
+    uint8_t rightKind;
+    uint8_t rows;
+};
+static const RowShape RowShapes[16] = {
+    {RowMoved, RowMoved, 2},      // 0: all present
+    {RowDiffer, RowMoved, 2},     // 1: left unmatched, right moved
+    {RowInvalid, RowInvalid, 1},  // 2
+    {RowMoved, RowMoved, 1},      // 3: a moved right line alone
+    {RowMoved, RowDiffer, 2},     // 4: left moved, right unmatched
+    {RowDiffer, RowDiffer, 1},    // 5: two unmatched lines side by side
+    {RowInvalid, RowInvalid, 1},  // 6
+    {RowDiffer, RowDiffer, 1},    // 7: a right line alone
+    {RowInvalid, RowInvalid, 1},  // 8 to 11
+    {RowInvalid, RowInvalid, 1},
+    {RowInvalid, RowInvalid, 1},
+    {RowInvalid, RowInvalid, 1},
+    {RowMoved, RowMoved, 1},      // 12: a moved left line alone
+    {RowDiffer, RowDiffer, 1},    // 13: a left line alone
+    {RowInvalid, RowInvalid, 1},  // 14, 15
+    {RowInvalid, RowInvalid, 1},
+};
+
+static void FinishRow(void)
+{
+    nextRow++;
+    diffFill = (int16_t)(diffFill + lastRowDiffers);
+}
+
+int16_t COMPARECALLBACK(int16_t marker, int16_t leftLine, int16_t leftPartner, const char* leftText,
+                        uint32_t, int16_t rightLine, int16_t rightPartner, const char* rightText,
+                        uint32_t)
+{
+    if (marker == -1)
+        return OpenRowModel(leftLine, rightLine);
+
+    RowShape shape = {RowSame, RowSame, 1};
+    if (!(rightPartner == leftLine && rightLine == leftPartner)) {
+        int index = 8 * (rightLine < 0) + 4 * (rightPartner < 0) + 2 * (leftLine < 0) + (leftPartner < 0);
+        shape = RowShapes[index];
+    }
+    // A report never needs more rows than the table was made for; an engine that asked for more
+    // is stopped here.
+    if ((uint32_t)(nextRow + shape.rows) * sizeof(RowEntry) > rowTableSize)
+        return 0;
+
+    // The newer file's moved line is "moved from" its old place; the older file's is "moved to".
+    const char* leftNoteFormat = leftIsNewer ? movedFromText : movedToText;
+    const char* rightNoteFormat = leftIsNewer ? movedToText : movedFromText;
+    char leftNote[MoveNoteSize + 8];   // the note opposite the moved left line
+    char rightNote[MoveNoteSize + 8];  // the note opposite the moved right line
+    const char* noteForLeft = nullptr;
+    const char* noteForRight = nullptr;
+    if (shape.leftKind == RowMoved && leftPartner != -1) {
+        wsprintf(leftNote, leftNoteFormat, leftPartner + 1);
+        noteForLeft = leftNote;
+    }
+    if (shape.rightKind == RowMoved && rightPartner != -1) {
+        wsprintf(rightNote, rightNoteFormat, rightPartner + 1);
+        noteForRight = rightNote;
+    }
+
+    int16_t line0 = leftLine;
+    int16_t line1 = rightLine;
+    const char* text0 = leftLine != -1 ? leftText : noteForRight;
+    const char* text1 = rightLine != -1 ? rightText : noteForLeft;
+    int kind0 = shape.leftKind;
+    int kind1 = shape.rightKind;
+    if (shape.rows == 2) {
+        if (!StoreRowSide(leftLine, shape.leftKind, leftText, 0) ||
+            !StoreRowSide(-1, shape.leftKind, noteForLeft, 1))
+            return 0;
+        FinishRow();
+        line0 = -1;
+        text0 = noteForRight;
+        kind0 = shape.rightKind;
+    }
+    if (!fileSides[0].fileName[0])
+        text0 = nullptr;
+    if (!fileSides[1].fileName[0])
+        text1 = nullptr;
+    if (!StoreRowSide(line0, kind0, text0, 0) || !StoreRowSide(line1, kind1, text1, 1))
+        return 0;
+    FinishRow();
+    return 1;
+}
+
+static const char* FindChar(const char* text, char ch)
+{
+    for (; *text; text++)
+        if (*text == ch)
+            return text;
+    return nullptr;
+}
+
+int ClassifyIniLine(const char* text)
+{
+    const char* rest = KrnSkipBlanks(text);
+    if (!*rest)
+        return IniEmpty;
+    int bits = 0;
+    if (*rest == ';') {
+        bits = IniComment;
+        rest = KrnSkipBlanks(rest + 1);
+        if (!*rest)
+            return IniEmpty | IniComment;
+    }
+    if (*rest == '[') {
+        const char* close = FindChar(rest, ']');
+        if (close) {
+            const char* after = KrnSkipBlanks(close + 1);
+            if (!*after || *after == ';')
+                bits += IniHeader;
+        }
+        return bits;
+    }
+    if (*rest == '=')
+        return bits;
+    const char* equals = FindChar(rest, '=');
+    if (equals) {
+        const char* semicolon = FindChar(rest, ';');
+        if (!semicolon || semicolon > equals)
+            bits += IniKey;
+    }
+    return bits;
+}
+
+int16_t FindSectionHeader(int side, int16_t startRow, int step, int acceptDiffering)
+{
+    for (int row = startRow; row >= 0 && row < rowCount; row += step) {
+        if (RowTable[row].flags[side] & RowSectionHeader)
+            return (acceptDiffering || RowTable[row].kind == RowSame) ? (int16_t)row : -1;
+    }
+    return -1;
+}
+
+int16_t DisplayIndexOfRow(int16_t row)
+{
+    for (int i = 0; i < diffCount; i++)
+        if (DiffList[i] == (uint16_t)row)
+            return (int16_t)i;
+    return -1;
+}
+
+const char* RowText(int16_t row, int side)
+{
+    uint32_t offset = RowTable[row].textOffset[side];
+    return offset ? fileSides[side].textBase + offset : nullptr;
+}
