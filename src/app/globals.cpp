@@ -44,3 +44,5 @@ int16_t unusedCount;
 // Rows are 16 pixels high until the pane font is applied.
 int16_t rowHeight = 16;
 int16_t linkBusy;
+int16_t dividerDragging;
+RECT dividerTrack;

@@ -74,7 +74,7 @@ BOOL RegisterWindowClasses(void)
     if (!RegisterClass(&wc))
         return FALSE;
 
-    wc.lpfnWndProc = WndProcDivLine;
+    wc.lpfnWndProc = WNDPROCDIVLINE;
     wc.hIcon = 0;
     wc.hCursor = LoadCursor(app.instance, MAKEINTRESOURCE(CursorDivider));
     wc.hbrBackground = (HBRUSH)GetStockObject(DKGRAY_BRUSH);

@@ -241,6 +241,8 @@ extern int16_t unusedCount;               // the engine's fourth count, never re
 // Presentation.
 extern int16_t rowHeight;                 // height of a pane row in pixels
 extern int16_t linkBusy;                  // LinkSectionSelection is at work
+extern int16_t dividerDragging;           // the left button is down on the divider
+extern RECT dividerTrack;                 // the divider's tracking bar now inverted on the screen
 
 // ===== Operations across the program ==============================================================
 
@@ -310,7 +312,7 @@ void SyncTopRows(int side);
 void LinkMovedSelection(int side, int16_t row, const char* storedText, int selected);
 void LinkSectionSelection(int side, int16_t row, int selected, int useOtherSide);
 LRESULT CALLBACK LISTBOXPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK WndProcDivLine(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK WNDPROCDIVLINE(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PaintTitleStrip(HWND window, HDC dc, int dividerX);
 void AppendFileFacts(char* text, int side);
 void PaintStatistics(HDC dc);

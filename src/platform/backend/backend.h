@@ -47,6 +47,7 @@ struct Event {
     int button = 0;
     int wheel = 0;
     int vk = 0;
+    int character = 0;  // key events: the Windows-1251 character the key types, 0 if none
     bool repeat = false;
     UINT modifiers = 0;  // MK_SHIFT, MK_CONTROL, and kAltModifier
     std::string text;

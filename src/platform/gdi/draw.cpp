@@ -182,11 +182,14 @@ BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom) {
     for (int i = 0; i < thickness; ++i) {
         int l = r.left + i, tp = r.top + i, rt = r.right - 1 - i, bt = r.bottom - 1 - i;
         if (l > rt || tp > bt) break;
+        if (l == rt || tp == bt) {  // a frame one pixel thick or tall is a bar; draw each pixel once
+            FillRop(*t.surface, t.clip, RECT{l, tp, rt + 1, bt + 1}, ToPixel(pen.lopnColor), rop);
+            break;
+        }
         DrawLine(t, POINT{l, tp}, POINT{rt, tp});
         DrawLine(t, POINT{rt, tp}, POINT{rt, bt});
         DrawLine(t, POINT{rt, bt}, POINT{l, bt});
         DrawLine(t, POINT{l, bt}, POINT{l, tp});
-        if (l == rt || tp == bt) PlotRop(*t.surface, t.clip, rt, bt, ToPixel(pen.lopnColor), rop);
     }
     return TRUE;
 }

@@ -30,10 +30,10 @@ constexpr int kDefaultPixelSize = 16;
 // rendering time and glyph memory grow with the square of the size.
 constexpr int kMaxPixelSize = 512;
 
-// The weights of lower-case letters and the space in average English text (per thousand), which
-// the TrueType OS/2 table's first version prescribes for xAvgCharWidth and Windows 3.1 used for
-// tmAveCharWidth. Computing it ourselves from the hinted advances keeps dialog units the same for
-// every version of a font file (some set xAvgCharWidth as the mean of all glyphs instead).
+// tmAveCharWidth: the weights of lower-case letters and the space in English text (per thousand)
+// that the first version of the TrueType OS/2 table prescribes for xAvgCharWidth. Computing it from
+// our own hinted advances keeps the value (and dialog units with it) the same for every version of
+// a font file; later font versions store the mean of all glyphs there instead, which is wider.
 constexpr int kLetterWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20,
                                     56, 56, 17, 4, 49, 56, 71, 31, 10, 18, 3, 18, 2};
 constexpr int kSpaceWeight = 166;

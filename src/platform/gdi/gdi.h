@@ -1,8 +1,11 @@
 // gdi.h: the GDI services of the platform: device contexts, fonts and text, brushes, pens,
-// bitmaps and rectangles. Implemented in src/platform/gdi/: start with objects.h (the records behind
-// handles), then dc.cpp (device contexts on surfaces), fonts.h (fontconfig and FreeType, the glyph
-// and advance cache), text.cpp and drawtext.cpp (text output), draw.cpp and blit.cpp (pixels).
-// icons.h is the window system's way to make icons; the font configuration is in src/resources/fonts.
+// bitmaps and rectangles. Implemented in src/platform/gdi/. Start with objects.h (the records behind
+// GDI handles and DCs) and dc.cpp (DCs on the window system's surfaces, memory DCs, SaveDC); then
+// fonts.h (fontconfig with our own configuration in src/resources/fonts, FreeType, the glyph and
+// advance cache), text.cpp and drawtext.cpp (text output and measuring), decode.h (UTF-8 or
+// Windows-1251), draw.cpp (rectangles, lines, pixels), blit.cpp (bitmaps and raster operations),
+// pictures.cpp (LoadBitmap, icons; icons.h is the window system's entry), caps.cpp, rects.cpp and
+// png.cpp.
 #pragma once
 
 #include "platform/wintypes.h"

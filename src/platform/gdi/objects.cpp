@@ -76,8 +76,11 @@ std::unique_ptr<GdiObject> MakeStock(int index) {
     return o;
 }
 
+// Windows leaves index 9 unused; DEFAULT_PALETTE names a palette, which this platform has none of.
+constexpr int kUnusedStockIndex = 9;
+
 bool IsStockIndex(int index) {
-    return index >= 0 && index < kStockCount && index != 9 && index != DEFAULT_PALETTE;
+    return index >= 0 && index < kStockCount && index != kUnusedStockIndex && index != DEFAULT_PALETTE;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/user/window.h"
 
+
 namespace platform::user {
 namespace {
 
@@ -54,8 +55,14 @@ HBRUSH ClassBrush(const WindowClass& c) {
     return brush;
 }
 
+// Tests start afresh: the classes they registered go (the global classes of the system stay).
+void ForgetProgramClasses() {
+    Classes().remove_if([](const WindowClass& c) { return !IsGlobal(c); });
+}
+
 }  // namespace platform::user
 
+using namespace platform;
 using namespace platform::user;
 
 ATOM WINAPI RegisterClass(const WNDCLASS FAR* wc) {

@@ -4,9 +4,9 @@
 // sends WM_SIZE and WM_MOVE when the client area changed, as Windows 3.1 does.
 #include <algorithm>
 
+#include "platform/user/window.h"
 #include "platform/backend/backend.h"
 #include "platform/internal/hooks.h"
-#include "platform/user/window.h"
 
 namespace platform::user {
 
@@ -15,16 +15,16 @@ int Height(const RECT& r) { return r.bottom - r.top; }
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
+    RECT r{(std::max)(a.left, b.left), (std::max)(a.top, b.top), (std::min)(a.right, b.right),
+           (std::min)(a.bottom, b.bottom)};
     return Empty(r) ? RECT{0, 0, 0, 0} : r;
 }
 
 RECT Union(const RECT& a, const RECT& b) {
     if (Empty(a)) return b;
     if (Empty(b)) return a;
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
+    return RECT{(std::min)(a.left, b.left), (std::min)(a.top, b.top), (std::max)(a.right, b.right),
+                (std::max)(a.bottom, b.bottom)};
 }
 
 RECT Offset(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
@@ -74,7 +74,7 @@ Layout LayoutOf(const Window& w) {
     if (v) l.vscroll = RECT{right, inner.top - overlap, inner.right + overlap, h ? bottom : inner.bottom + overlap};
     if (h) l.hscroll = RECT{inner.left - overlap, bottom, v ? right : inner.right + overlap, inner.bottom + overlap};
     if (v && h) l.corner = RECT{right, bottom, inner.right + overlap, inner.bottom + overlap};
-    l.client = RECT{inner.left, inner.top, std::max(right, inner.left), std::max(bottom, inner.top)};
+    l.client = RECT{inner.left, inner.top, (std::max)(right, inner.left), (std::max)(bottom, inner.top)};
     return l;
 }
 
@@ -186,8 +186,8 @@ void UpdateMinTrack(HWND hwnd) {
     if (!(w = Find(hwnd))) return;
     w->top->minTrack = mm.ptMinTrackSize;
     RECT d = DesktopInsets(*w);
-    int width = std::max(1, mm.ptMinTrackSize.x - d.left - d.right);
-    int height = std::max(1, mm.ptMinTrackSize.y - d.top - d.bottom);
+    int width = (std::max)(1, mm.ptMinTrackSize.x - d.left - d.right);
+    int height = (std::max)(1, mm.ptMinTrackSize.y - d.top - d.bottom);
     if (w->top->backendCreated && backend::Current())
         backend::Current()->setMinimumSize(hwnd, width, height);
 }
@@ -245,6 +245,7 @@ void RaiseTopLevel(HWND hwnd) {
 
 }  // namespace platform::user
 
+using namespace platform;
 using namespace platform::user;
 
 namespace {
@@ -423,8 +424,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     RECT rect = w->rect;
     if (!(flags & SWP_NOMOVE)) rect = Offset(rect, x - rect.left, y - rect.top);
     if (!(flags & SWP_NOSIZE)) {
-        rect.right = rect.left + std::max(cx, 0);
-        rect.bottom = rect.top + std::max(cy, 0);
+        rect.right = rect.left + (std::max)(cx, 0);
+        rect.bottom = rect.top + (std::max)(cy, 0);
     }
     if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
     if (!Find(hwnd)) return FALSE;

@@ -3,8 +3,8 @@
 // screen size, which the backend knows.
 #include <array>
 
-#include "platform/backend/backend.h"
 #include "platform/user/window.h"
+#include "platform/backend/backend.h"
 
 namespace platform::user {
 namespace {

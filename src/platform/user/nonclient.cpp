@@ -2,8 +2,8 @@
 // one-pixel border of child windows and caption-less popups, the menu bar at the top of a
 // top-level framebuffer (drawn by the menus part), the window scroll bars and the grey square
 // between two of them; and hit testing, which tells which of these parts a point is on.
-#include "platform/internal/hooks.h"
 #include "platform/user/window.h"
+#include "platform/internal/hooks.h"
 
 namespace platform::user {
 namespace {

@@ -11,10 +11,13 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/backend/backend.h"
 #include "platform/user/window.h"
+#include "platform/backend/backend.h"
 
 namespace platform::user {
+
+void AddPresentedArea(long area);
+
 namespace {
 
 struct DcRecord {
@@ -176,8 +179,12 @@ void PresentAll() {
     for (HWND top : TopLevels()) {
         Window* w = Find(top);
         if (!w->top || w->top->unpresented.empty()) continue;
-        if (b && w->top->backendCreated && (w->style & WS_VISIBLE))
+        if (b && w->top->backendCreated && (w->style & WS_VISIBLE)) {
             b->present(top, w->top->surface, w->top->unpresented);
+            long area = 0;
+            for (const RECT& r : w->top->unpresented) area += static_cast<long>(Width(r)) * Height(r);
+            AddPresentedArea(area);
+        }
         w->top->unpresented.clear();
     }
 }
@@ -200,6 +207,7 @@ HDC WindowAreaDC(HWND hwnd) {
 
 }  // namespace platform::user
 
+using namespace platform;
 using namespace platform::user;
 
 void WINAPI InvalidateRect(HWND hwnd, const RECT FAR* rect, BOOL erase) {
@@ -341,11 +349,11 @@ void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT FAR* scroll, cons
     // What the move did not fill is painted anew: the strips left behind on each axis.
     RECT exposed = Intersect(area, limit);
     RECT strips[2] = {exposed, exposed};
-    if (dx > 0) strips[0].right = std::min(exposed.right, exposed.left + dx);
-    else if (dx < 0) strips[0].left = std::max(exposed.left, exposed.right + dx);
+    if (dx > 0) strips[0].right = (std::min)(exposed.right, exposed.left + dx);
+    else if (dx < 0) strips[0].left = (std::max)(exposed.left, exposed.right + dx);
     else strips[0] = RECT{0, 0, 0, 0};
-    if (dy > 0) strips[1].bottom = std::min(exposed.bottom, exposed.top + dy);
-    else if (dy < 0) strips[1].top = std::max(exposed.top, exposed.bottom + dy);
+    if (dy > 0) strips[1].bottom = (std::min)(exposed.bottom, exposed.top + dy);
+    else if (dy < 0) strips[1].top = (std::max)(exposed.top, exposed.bottom + dy);
     else strips[1] = RECT{0, 0, 0, 0};
     if (Empty(moved)) strips[0] = exposed;
     w = Find(hwnd);

@@ -11,6 +11,7 @@
 
 #include "platform/user/window.h"
 
+
 namespace platform::user {
 namespace {
 
@@ -62,7 +63,7 @@ Geometry Measure(const RECT& rect, const ScrollBarInfo& info, bool vertical, int
     g.across1 = vertical ? rect.right : rect.bottom;
     int length = g.end - g.start;
     int thickness = g.across1 - g.across0;
-    g.arrow = std::min(thickness, length / 2);
+    g.arrow = (std::min)(thickness, length / 2);
     // The trough shares its frame lines with the arrows and the thumb with the trough.
     int troughStart = g.start + g.arrow - 1, troughEnd = g.end - g.arrow + 1;
     int thumb = vertical ? GetSystemMetrics(SM_CYVTHUMB) : GetSystemMetrics(SM_CXHTHUMB);
@@ -117,7 +118,7 @@ void DrawFace(HDC dc, RECT r, bool pressed) {
 
 // A solid triangle pointing up, down, left or right, centred in `r`.
 void DrawArrow(HDC dc, const RECT& r, bool vertical, bool towardsStart, bool shifted, int color) {
-    int size = std::max(2, (std::min(r.right - r.left, r.bottom - r.top) - 4) / 4 + 1);
+    int size = (std::max)(2, ((std::min)(r.right - r.left, r.bottom - r.top) - 4) / 4 + 1);
     int cx = (r.left + r.right) / 2 + (shifted ? 1 : 0), cy = (r.top + r.bottom) / 2 + (shifted ? 1 : 0);
     for (int i = 0; i < size; ++i) {
         int half = towardsStart ? i : size - 1 - i;
@@ -415,13 +416,14 @@ void RegisterScrollBarClass() {
 
 }  // namespace platform::user
 
+using namespace platform;
 using namespace platform::user;
 
 int WINAPI SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
     ScrollBarInfo* info = InfoOf(hwnd, bar);
     if (!info) return 0;
     int old = info->pos;
-    info->pos = std::clamp(pos, info->minPos, std::max(info->minPos, info->maxPos));
+    info->pos = std::clamp(pos, info->minPos, (std::max)(info->minPos, info->maxPos));
     if (redraw && info->pos != old) Redraw(hwnd, bar);
     return old;
 }
@@ -438,7 +440,7 @@ void WINAPI SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redr
     if (!info) return;
     info->minPos = minPos;
     info->maxPos = maxPos;
-    info->pos = std::clamp(info->pos, minPos, std::max(minPos, maxPos));
+    info->pos = std::clamp(info->pos, minPos, (std::max)(minPos, maxPos));
     if (!IsControl(bar)) {
         bool show = maxPos > minPos;
         DWORD flag = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;

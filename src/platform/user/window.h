@@ -18,9 +18,20 @@
 // coordinates and the child paints into its part of the top-level framebuffer.
 #pragma once
 
+// The standard headers of the window system's files come before any platform header, whose
+// Windows macros (min, max) would spoil them.
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -167,6 +178,7 @@ void InvalidateFrameArea(HWND top, const RECT& frameRect);
 HWND FindWindowToPaint(HWND filter);
 void PresentAll();
 void PaintNonClient(HWND hwnd);
+void DrawNonClient(HWND hwnd);
 // Windows that an earlier paint of `hwnd` at `frameRect` may have covered: its children and the
 // windows above it.
 void InvalidateCovering(HWND hwnd, const RECT& frameRect);
@@ -203,6 +215,8 @@ bool AltAloneReleased(int vk);
 // ---- Cursor, caret (cursor.cpp, caret.cpp) -----------------------------------------------
 
 HCURSOR CurrentCursor();
+// Keeps a pointer position inside the ClipCursor rectangle.
+POINT ClampToClip(POINT screen);
 void ApplyCursor();
 void CaretBeforePaint(HWND hwnd);
 void CaretAfterPaint(HWND hwnd);

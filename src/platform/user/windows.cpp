@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/user/window.h"
 #include "platform/backend/backend.h"
 #include "platform/kernel/codepage.h"
-#include "platform/user/window.h"
 
 namespace platform::user {
 namespace {
@@ -145,7 +145,7 @@ HWND CreateWindowRecord(DWORD exStyle, WindowClass* cls, DWORD style, HWND paren
     w.style = style;
     w.exStyle = exStyle;
     w.instance = instance;
-    w.extra.assign(static_cast<size_t>(std::max(cls->info.cbWndExtra, 0)), 0);
+    w.extra.assign(static_cast<size_t>((std::max)(cls->info.cbWndExtra, 0)), 0);
     // Window scroll bars start with the range Windows gives them.
     w.hscroll.maxPos = w.vscroll.maxPos = kDefaultScrollMax;
     if (IsChildStyle(style)) {
@@ -167,8 +167,8 @@ void ApplyMinMax(HWND hwnd, CREATESTRUCT& cs) {
     Window* w = Find(hwnd);
     if (!w || (IsChildStyle(w->style) && !(w->style & WS_THICKFRAME))) return;
     MINMAXINFO mm = QueryMinMax(hwnd);
-    cs.cx = std::min(cs.cx, mm.ptMaxTrackSize.x);
-    cs.cy = std::min(cs.cy, mm.ptMaxTrackSize.y);
+    cs.cx = (std::min)(cs.cx, mm.ptMaxTrackSize.x);
+    cs.cy = (std::min)(cs.cy, mm.ptMaxTrackSize.y);
     if (w->top) w->top->minTrack = mm.ptMinTrackSize;
 }
 
@@ -225,7 +225,7 @@ HWND CreateWindowOf(DWORD exStyle, LPCSTR className, LPCSTR name, DWORD style, i
     Link(*w);
     ApplyMinMax(hwnd, cs);
     if (!(w = Find(hwnd))) return 0;
-    w->rect = RECT{cs.x, cs.y, cs.x + std::max(cs.cx, 0), cs.y + std::max(cs.cy, 0)};
+    w->rect = RECT{cs.x, cs.y, cs.x + (std::max)(cs.cx, 0), cs.y + (std::max)(cs.cy, 0)};
     w->style &= ~WS_VISIBLE;
     if (w->top) w->top->normalRect = w->rect;
     if (!SendCreate(hwnd, WM_NCCREATE, cs)) {
@@ -273,6 +273,7 @@ void DestroyWindowTree(HWND hwnd) {
 
 }  // namespace platform::user
 
+using namespace platform;
 using namespace platform::user;
 
 HWND WINAPI CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,

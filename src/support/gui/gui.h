@@ -9,6 +9,13 @@
 
 // Class name of the button bar control.
 #define GUI_BUTTONBAR_CLASS "OBButtonBar:3"
+// Class name of the library's 3-D panel control, for dialog templates: its window style's low bits
+// choose GUI_PANEL_FRAME (a raised face), GUI_PANEL_GROOVE (an etched line along its longer side)
+// or GUI_PANEL_FIELD (a sunken field).
+#define GUI_PANEL_CLASS "OBPanel:3"
+#define GUI_PANEL_FRAME 0x0000
+#define GUI_PANEL_GROOVE 0x0001
+#define GUI_PANEL_FIELD 0x0002
 
 // --- Start and end ------------------------------------------------------------------------------
 
@@ -94,3 +101,50 @@ int16_t GuiOptionsSheet(GuiOptionsSheetRecord* sheet, int16_t reserved1, int16_t
 void GuiOptionsPage(HWND page, int16_t answer);
 // Gives a dialog the library's look once, when it opens.
 void GuiPrepareDialog(HWND dialog, int16_t reserved);
+
+// --- The button bar control ---------------------------------------------------------------------
+
+// One button as its owner hands it to the bar (BBM_ADDBUTTON). The bar copies the caption during
+// the call; the pictures stay the owner's, who deletes them after the bar is gone.
+struct GuiButtonRecord {
+    uint16_t command;          // the identifier of the WM_COMMAND a click sends to the bar's parent
+    uint16_t style;            // BB_BUTTON_... bits
+    HBITMAP picture;           // the picture of the button's present state
+    HBITMAP alternatePicture;  // two-state buttons: the picture of the other state
+    const char* caption;       // "&" marks the mnemonic letter
+    HBITMAP silhouette;        // a black-and-white outline of the picture, drawn embossed when
+                               // the button is disabled
+    uint16_t reserved;         // 0
+};
+
+// Style bits of a button.
+#define BB_BUTTON_RAISED 0x0002      // a raised face (without it the face is flat until pressed)
+#define BB_BUTTON_SILHOUETTE 0x0010  // disabled, it shows its silhouette embossed, not its picture
+#define BB_BUTTON_TWOSTATE 0x0020    // a click swaps the picture and the alternate picture
+#define BB_BUTTON_DISABLED 0x0040    // the button starts disabled
+
+// Style bits of the bar window. Bits 8 and 9 choose what the buttons show.
+#define BBS_BORDER 0x0004            // a one-pixel black line around the bar
+#define BBS_CAPTIONS 0x0100          // captions
+#define BBS_PICTURES 0x0200          // pictures; both bits: pictures above captions
+#define BBS_CONTENTMASK 0x0300
+
+// Messages of the bar. Buttons are numbered from 0 in the order they were added.
+#define BBM_ADDBUTTON (WM_USER + 1)    // lParam: GuiButtonRecord*; returns the button's number or -1
+#define BBM_SETBUTTONSIZE (WM_USER + 3)// wParam 1 repaints at once; lParam: width, height
+#define BBM_GETBUTTONSIZE (WM_USER + 4)// returns width in the low word, height in the high word
+#define BBM_UPDATE (WM_USER + 7)       // wParam: BBU_LAYOUT and/or BBU_REPAINT, after adding
+#define BBM_ENABLEBUTTON (WM_USER + 11)// wParam 1 enables, 0 disables; lParam: the button
+#define BBM_SETSTYLE (WM_USER + 14)    // wParam: the style word (the low word of the window style)
+#define BBM_SETPICTURE (WM_USER + 18)  // wParam: the button; lParam: the bitmap
+#define BBM_SETALTERNATE (WM_USER + 19)// wParam: the button; lParam: the bitmap
+#define BBM_GETSTYLE (WM_USER + 20)    // returns the style word
+#define BBM_FITCAPTIONS (WM_USER + 22) // sizes the buttons to their widest caption (and picture)
+#define BBU_LAYOUT 1
+#define BBU_REPAINT 2
+// Notification code of a click, in the high word of the WM_COMMAND's lParam.
+#define BBN_CLICKED 6
+
+// --- Dialog templates ---------------------------------------------------------------------------
+// The library's dialogs are templates in the program's resources: guidlg.h holds them, and the
+// program lists GUI_DIALOG_TEMPLATES in its table of dialogs.

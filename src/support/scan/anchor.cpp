@@ -18,10 +18,10 @@ namespace {
 // still unaligned, so this bounds the anchoring to 32 passes; real files rarely nest beyond 6.
 constexpr int AnchorDepthLimit = 32;
 
-void CountClasses(ScanContext* ctx, const int32_t* a, int32_t na, const int32_t* b, int32_t nb)
+void CountClasses(ScanContext* ctx, const ScanIndex* a, int32_t na, const ScanIndex* b, int32_t nb)
 {
-    const int32_t* clsA = ctx->side[0].cls;
-    const int32_t* clsB = ctx->side[1].cls;
+    const ScanIndex* clsA = ctx->side[0].cls;
+    const ScanIndex* clsB = ctx->side[1].cls;
     for (int32_t u = 0; u < na; u++) {
         ScanClassCount& count = ctx->classes[clsA[a[u]]];
         count.count[0]++;
@@ -34,7 +34,7 @@ void CountClasses(ScanContext* ctx, const int32_t* a, int32_t na, const int32_t*
     }
 }
 
-void ClearClasses(ScanContext* ctx, const int32_t* a, int32_t na, const int32_t* b, int32_t nb)
+void ClearClasses(ScanContext* ctx, const ScanIndex* a, int32_t na, const ScanIndex* b, int32_t nb)
 {
     for (int32_t u = 0; u < na; u++)
         ctx->classes[ctx->side[0].cls[a[u]]] = ScanClassCount{};
@@ -44,10 +44,10 @@ void ClearClasses(ScanContext* ctx, const int32_t* a, int32_t na, const int32_t*
 
 // Links the lines unique in both lists and grows each link over equal unclaimed neighbours; the
 // blocks go on the block stack in the order of the first list. Returns how many were pushed.
-int32_t FindBlocks(ScanContext* ctx, const int32_t* a, int32_t na, const int32_t* b, int32_t nb)
+int32_t FindBlocks(ScanContext* ctx, const ScanIndex* a, int32_t na, const ScanIndex* b, int32_t nb)
 {
-    const int32_t* clsA = ctx->side[0].cls;
-    const int32_t* clsB = ctx->side[1].cls;
+    const ScanIndex* clsA = ctx->side[0].cls;
+    const ScanIndex* clsB = ctx->side[1].cls;
     uint8_t* markA = ctx->side[0].mark;
     uint8_t* markB = ctx->side[1].mark;
     int32_t first = ctx->blockTop;
@@ -108,7 +108,7 @@ void KeepHeaviestChain(ScanContext* ctx, int32_t first, int32_t count, int32_t n
 
 // Matches the kept blocks in place and the others as moved when they carry content; frees the
 // claim marks of all of them.
-void PlaceBlocks(ScanContext* ctx, const int32_t* a, const int32_t* b, int32_t first, int32_t count)
+void PlaceBlocks(ScanContext* ctx, const ScanIndex* a, const ScanIndex* b, int32_t first, int32_t count)
 {
     for (int32_t k = first; k < first + count; k++) {
         const ScanBlock& block = ctx->blocks[k];
@@ -127,7 +127,7 @@ void PlaceBlocks(ScanContext* ctx, const int32_t* a, const int32_t* b, int32_t f
 }
 
 // Drops the lines already matched (moved ones, in a gap) from list[0..count); returns the new count.
-int32_t DropMatched(const ScanSide* side, int32_t* list, int32_t count)
+int32_t DropMatched(const ScanSide* side, ScanIndex* list, int32_t count)
 {
     int32_t kept = 0;
     for (int32_t k = 0; k < count; k++)
@@ -136,10 +136,10 @@ int32_t DropMatched(const ScanSide* side, int32_t* list, int32_t count)
     return kept;
 }
 
-void AlignLists(ScanContext* ctx, int32_t* a, int32_t na, int32_t* b, int32_t nb, int depth)
+void AlignLists(ScanContext* ctx, ScanIndex* a, int32_t na, ScanIndex* b, int32_t nb, int depth)
 {
-    const int32_t* clsA = ctx->side[0].cls;
-    const int32_t* clsB = ctx->side[1].cls;
+    const ScanIndex* clsA = ctx->side[0].cls;
+    const ScanIndex* clsB = ctx->side[1].cls;
     // The common head and tail, less the lines of little content next to the middle (see
     // TrimCommon in number.cpp).
     int32_t head = 0, tail = 0;
@@ -191,9 +191,9 @@ void AlignLists(ScanContext* ctx, int32_t* a, int32_t na, int32_t* b, int32_t nb
 void ScanMatch(ScanContext* ctx, int32_t first, int32_t second, uint8_t state)
 {
     ctx->side[0].state[first] = state;
-    ctx->side[0].partner[first] = second;
+    ctx->side[0].partner[first] = (ScanIndex)second;
     ctx->side[1].state[second] = state;
-    ctx->side[1].partner[second] = first;
+    ctx->side[1].partner[second] = (ScanIndex)first;
 }
 
 // Aligns the whole files: every line ends LineSame, LineMoved or LineFree.
@@ -210,9 +210,9 @@ int16_t ScanAlign(ScanContext* ctx)
         ctx->chainTree[i] = -1;
     int32_t middle1 = n1 - ctx->head - ctx->tail, middle2 = n2 - ctx->head - ctx->tail;
     for (int32_t k = 0; k < middle1; k++)
-        ctx->side[0].list[k] = ctx->head + k;
+        ctx->side[0].list[k] = (ScanIndex)(ctx->head + k);
     for (int32_t k = 0; k < middle2; k++)
-        ctx->side[1].list[k] = ctx->head + k;
+        ctx->side[1].list[k] = (ScanIndex)(ctx->head + k);
     AlignLists(ctx, ctx->side[0].list, middle1, ctx->side[1].list, middle2, 0);
     return SCAN_OK;
 }

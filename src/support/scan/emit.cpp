@@ -12,9 +12,9 @@ namespace {
 
 struct Emitter {
     ScanContext* ctx;
-    int32_t* runFirst;      // the free lines of the current run, per side
-    int32_t* runSecond;
-    int32_t* pairOf;
+    ScanIndex* runFirst;      // the free lines of the current run, per side
+    ScanIndex* runSecond;
+    ScanIndex* pairOf;
     int16_t counts[4];      // in place, only in the first file, only in the second, moved
 };
 
@@ -57,10 +57,10 @@ int16_t EmitRun(Emitter* out, int32_t i0, int32_t i1, int32_t j0, int32_t j1)
     int32_t p = 0, q = 0;
     for (int32_t line = i0; line < i1; line++)
         if (ctx->side[0].state[line] == LineFree)
-            out->runFirst[p++] = line;
+            out->runFirst[p++] = (ScanIndex)line;
     for (int32_t line = j0; line < j1; line++)
         if (ctx->side[1].state[line] == LineFree)
-            out->runSecond[q++] = line;
+            out->runSecond[q++] = (ScanIndex)line;
     int16_t result = ScanPairRun(ctx, out->runFirst, p, out->runSecond, q, out->pairOf);
     if (result != SCAN_OK)
         return result;
@@ -92,9 +92,9 @@ int16_t ScanEmitRows(ScanContext* ctx, int16_t counts[4])
                       (int16_t)b.lineCount, -1, nullptr, ctx->value[1]))
         return SCAN_ERR_STOPPED;
     Emitter out{ctx, nullptr, nullptr, nullptr, {0, 0, 0, 0}};
-    out.runFirst = (int32_t*)ScanAllocate(ctx, (size_t)a.lineCount + 1, sizeof(int32_t));
-    out.runSecond = (int32_t*)ScanAllocate(ctx, (size_t)b.lineCount + 1, sizeof(int32_t));
-    out.pairOf = (int32_t*)ScanAllocate(ctx, (size_t)a.lineCount + 1, sizeof(int32_t));
+    out.runFirst = (ScanIndex*)ScanAllocate(ctx, (size_t)a.lineCount + 1, sizeof(ScanIndex));
+    out.runSecond = (ScanIndex*)ScanAllocate(ctx, (size_t)b.lineCount + 1, sizeof(ScanIndex));
+    out.pairOf = (ScanIndex*)ScanAllocate(ctx, (size_t)a.lineCount + 1, sizeof(ScanIndex));
     if (!out.runFirst || !out.runSecond || !out.pairOf)
         return SCAN_ERR_MEMORY;
     int16_t result = ScanPairSetup(ctx);

@@ -15,7 +15,7 @@ void CountFree(ScanContext* ctx, int s)
 {
     const ScanSide& side = ctx->side[s];
     for (int32_t line = 0; line < side.lineCount; line++)
-        if (side.state[line] == LineFree) {
+        if (side.state[line] == LineFree && side.cls[line] >= 0) {
             ScanClassCount& count = ctx->classes[side.cls[line]];
             count.count[s]++;
             count.pos[s] = (int16_t)line;
@@ -36,7 +36,7 @@ bool Joinable(const ScanContext* ctx, int32_t line1, int32_t line2)
     const ScanSide& b = ctx->side[1];
     return line1 >= 0 && line2 >= 0 && line1 < a.lineCount && line2 < b.lineCount &&
            a.state[line1] == LineFree && b.state[line2] == LineFree && !a.mark[line1] &&
-           a.cls[line1] == b.cls[line2];
+           a.cls[line1] >= 0 && a.cls[line1] == b.cls[line2];
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ void ScanFindMoved(ScanContext* ctx)
     CountFree(ctx, 0);
     CountFree(ctx, 1);
     for (int32_t seed = 0; seed < a.lineCount; seed++) {
-        if (a.state[seed] != LineFree || a.mark[seed])
+        if (a.state[seed] != LineFree || a.mark[seed] || a.cls[seed] < 0)
             continue;
         const ScanClassCount& count = ctx->classes[a.cls[seed]];
         if (count.count[0] != 1 || count.count[1] != 1)

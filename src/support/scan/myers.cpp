@@ -6,7 +6,7 @@
 // both corners at once (Myers 1986, section 4b): each pass of the search costs one more edit, and
 // the first point where the two searches meet lies on a shortest edit script. Each half is then
 // solved the same way. The search is bounded by cost, not by a clock: when MyersCostLimit edits
-// from either corner have not met, the box is split at the point that got furthest, which keeps
+// from either corner have not met, the box is cut at the points that got furthest, which keeps
 // the work per split quadratic in the limit instead of in the file and makes a pathological input
 // (thousands of lines from a handful of distinct ones) come out as a slightly longer edit script.
 #include <cstdint>
@@ -15,23 +15,30 @@
 
 namespace {
 
-// Edits searched from each corner before a box is split at the furthest point. With 64, the
-// worst pair measured (two 16,000-line files drawn from eight distinct lines) aligns in a few
-// milliseconds and keeps about 95% of the matches of the unbounded search; real gaps between
-// anchors need far fewer edits and are solved exactly.
-constexpr int32_t MyersCostLimit = 64;
+// Edits searched from each corner before a box is cut at the furthest points. Measured on the
+// worst pair of the benchmarks (two 16,000-line files drawn from the same eight lines), whole
+// process: 48 keeps 95% of the matches of the unbounded search and takes 14 ms, where the unbounded
+// search takes half a second (32: 93% in 12 ms; 96: 96% in 23 ms). Gaps between anchors in real
+// files need far fewer edits and are solved exactly.
+constexpr int32_t MyersCostLimit = 48;
 
 constexpr int32_t Unreached = INT32_MAX;
 
+// A split of a box: a snake on a shortest path; or, when the searches did not meet, the furthest
+// points of the two searches (x, y from the start, endX, endY from the end, with len 0 and cut set;
+// the box between them is what remains unsolved).
 struct Snake {
     int32_t x;
     int32_t y;
     int32_t len;
+    bool cut;
+    int32_t endX;
+    int32_t endY;
 };
 
 struct Box {
-    const int32_t* x;   // classes of the first list
-    const int32_t* y;   // classes of the second list
+    const ScanIndex* x;   // classes of the first list
+    const ScanIndex* y;   // classes of the second list
     int32_t n;          // entries of x
     int32_t m;          // entries of y
 };
@@ -40,8 +47,8 @@ struct Box {
 // two searches meet within MyersCostLimit edits, else an empty snake at the furthest point.
 Snake SplitBox(ScanContext* ctx, const Box& box)
 {
-    const int32_t* x = box.x;
-    const int32_t* y = box.y;
+    const ScanIndex* x = box.x;
+    const ScanIndex* y = box.y;
     const int32_t n = box.n, m = box.m;
     int32_t* fw = ctx->forward + m + 1;     // furthest x reached on diagonal k = x - y
     int32_t* bw = ctx->backward + m + 1;    // smallest x reached backwards on diagonal k
@@ -69,7 +76,7 @@ Snake SplitBox(ScanContext* ctx, const Box& box)
                 ex++;
             fw[k] = ex;
             if (odd && k >= bLo && k <= bHi && bw[k] != Unreached && bw[k] <= ex)
-                return Snake{px, px - k, ex - px};
+                return Snake{px, px - k, ex - px, false, 0, 0};
         }
         fLo = lo, fHi = hi;
         lo = delta - d > -m ? delta - d : -m, hi = delta + d < n ? delta + d : n;
@@ -92,23 +99,25 @@ Snake SplitBox(ScanContext* ctx, const Box& box)
                 sx--;
             bw[k] = sx;
             if (!odd && k >= fLo && k <= fHi && fw[k] >= 0 && fw[k] >= sx)
-                return Snake{sx, sx - k, px - sx};
+                return Snake{sx, sx - k, px - sx, false, 0, 0};
         }
         bLo = lo, bHi = hi;
     }
-    // No meeting within the limit: split where one search got furthest towards the other corner.
-    int32_t bestX = -1, bestY = -1, bestProgress = -1;
+    // No meeting within the limit: cut at the points where each search got furthest towards the
+    // other corner. Both cuts are used, so each round of MyersCostLimit edits settles the ends of
+    // the box from both sides.
+    Snake cut{-1, -1, 0, true, -1, -1};
+    int32_t best = -1;
     for (int32_t k = fLo; k <= fHi; k += 2)
-        if (fw[k] >= 0 && 2 * fw[k] - k > bestProgress) {
-            bestProgress = 2 * fw[k] - k;
-            bestX = fw[k], bestY = fw[k] - k;
-        }
+        if (fw[k] >= 0 && 2 * fw[k] - k > best)
+            best = 2 * fw[k] - k, cut.x = fw[k], cut.y = fw[k] - k;
+    best = -1;
     for (int32_t k = bLo; k <= bHi; k += 2)
-        if (bw[k] != Unreached && n + m - (2 * bw[k] - k) > bestProgress) {
-            bestProgress = n + m - (2 * bw[k] - k);
-            bestX = bw[k], bestY = bw[k] - k;
-        }
-    return Snake{bestX, bestY, 0};
+        if (bw[k] != Unreached && n + m - (2 * bw[k] - k) > best)
+            best = n + m - (2 * bw[k] - k), cut.endX = bw[k], cut.endY = bw[k] - k;
+    if (cut.endX < cut.x || cut.endY < cut.y)   // the two cuts cross: keep the forward one alone
+        cut.endX = cut.x, cut.endY = cut.y;
+    return cut;
 }
 
 void MatchCompact(ScanContext* ctx, int32_t i, int32_t j)
@@ -120,8 +129,8 @@ void MatchCompact(ScanContext* ctx, int32_t i, int32_t j)
 // each split is solved by recursion and the larger by the loop, so the stack stays logarithmic.
 void AlignBox(ScanContext* ctx, int32_t x0, int32_t x1, int32_t y0, int32_t y1)
 {
-    const int32_t* x = ctx->side[0].compact;
-    const int32_t* y = ctx->side[1].compact;
+    const ScanIndex* x = ctx->side[0].compact;
+    const ScanIndex* y = ctx->side[1].compact;
     for (;;) {
         while (x0 < x1 && y0 < y1 && x[x0] == y[y0])
             MatchCompact(ctx, x0++, y0++);
@@ -131,10 +140,15 @@ void AlignBox(ScanContext* ctx, int32_t x0, int32_t x1, int32_t y0, int32_t y1)
             return;
         Box box{x + x0, y + y0, x1 - x0, y1 - y0};
         Snake snake = SplitBox(ctx, box);
-        bool stuck = snake.x < 0 || (snake.len == 0 && ((snake.x == 0 && snake.y == 0) ||
-                                                        (snake.x == box.n && snake.y == box.m)));
-        if (stuck)
-            return;     // cannot happen after the trims above; leaves the box unmatched
+        if (snake.cut) {
+            if (snake.x < 0 || (snake.x == 0 && snake.y == 0 && snake.endX == box.n && snake.endY == box.m))
+                return;     // cannot happen after the trims above; leaves the box unmatched
+            AlignBox(ctx, x0, x0 + snake.x, y0, y0 + snake.y);
+            AlignBox(ctx, x0 + snake.endX, x1, y0 + snake.endY, y1);
+            x1 = x0 + snake.endX, y1 = y0 + snake.endY;
+            x0 += snake.x, y0 += snake.y;
+            continue;
+        }
         for (int32_t s = 0; s < snake.len; s++)
             MatchCompact(ctx, x0 + snake.x + s, y0 + snake.y + s);
         int32_t midX = x0 + snake.x, midY = y0 + snake.y;
@@ -152,7 +166,7 @@ void AlignBox(ScanContext* ctx, int32_t x0, int32_t x1, int32_t y0, int32_t y1)
 }  // namespace
 
 // Aligns the lines first[0..firstCount) with second[0..secondCount): matched pairs become LineSame.
-void ScanMyers(ScanContext* ctx, const int32_t* first, int32_t firstCount, const int32_t* second,
+void ScanMyers(ScanContext* ctx, const ScanIndex* first, int32_t firstCount, const ScanIndex* second,
                int32_t secondCount)
 {
     ScanSide& a = ctx->side[0];
@@ -165,14 +179,14 @@ void ScanMyers(ScanContext* ctx, const int32_t* first, int32_t firstCount, const
     for (int32_t u = 0; u < firstCount; u++) {
         int32_t cls = a.cls[first[u]];
         if (ctx->classes[cls].count[1] > 0) {
-            a.compact[n] = cls;
+            a.compact[n] = (ScanIndex)cls;
             a.compactLine[n++] = first[u];
         }
     }
     for (int32_t v = 0; v < secondCount; v++) {
         int32_t cls = b.cls[second[v]];
         if (ctx->classes[cls].count[0] > 0) {
-            b.compact[m] = cls;
+            b.compact[m] = (ScanIndex)cls;
             b.compactLine[m++] = second[v];
         }
     }

@@ -323,13 +323,13 @@ int16_t ScanNumberLines(ScanContext* ctx)
         if (result != SCAN_OK)
             return result;
         int32_t n = side.lineCount;
-        side.cls = (int32_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(int32_t));
-        side.partner = (int32_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(int32_t));
+        side.cls = (ScanIndex*)ScanAllocate(ctx, (size_t)n + 1, sizeof(ScanIndex));
+        side.partner = (ScanIndex*)ScanAllocate(ctx, (size_t)n + 1, sizeof(ScanIndex));
         side.state = (uint8_t*)ScanAllocateZero(ctx, (size_t)n + 1, 1);
         side.mark = (uint8_t*)ScanAllocateZero(ctx, (size_t)n + 1, 1);
-        side.list = (int32_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(int32_t));
-        side.compact = (int32_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(int32_t));
-        side.compactLine = (int32_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(int32_t));
+        side.list = (ScanIndex*)ScanAllocate(ctx, (size_t)n + 1, sizeof(ScanIndex));
+        side.compact = (ScanIndex*)ScanAllocate(ctx, (size_t)n + 1, sizeof(ScanIndex));
+        side.compactLine = (ScanIndex*)ScanAllocate(ctx, (size_t)n + 1, sizeof(ScanIndex));
         if (!side.cls || !side.partner || !side.state || !side.mark || !side.list || !side.compact ||
             !side.compactLine)
             return SCAN_ERR_MEMORY;
@@ -351,7 +351,7 @@ int16_t ScanNumberLines(ScanContext* ctx)
         ScanSide& side = ctx->side[s];
         int32_t base = s == 0 ? 0 : ctx->side[0].lineCount;
         for (int32_t line = ctx->head; line < side.lineCount - ctx->tail; line++)
-            side.cls[line] = ClassOf(ctx, &table, side.key[line], side.keyLength[line], base + line);
+            side.cls[line] = (ScanIndex)ClassOf(ctx, &table, side.key[line], side.keyLength[line], base + line);
     }
     ctx->classes = (ScanClassCount*)ScanAllocateZero(ctx, (size_t)ctx->classCount + 1, sizeof(ScanClassCount));
     return ctx->classes ? SCAN_OK : SCAN_ERR_MEMORY;

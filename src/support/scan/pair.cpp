@@ -11,8 +11,6 @@
 // found by dynamic programming over the run's grid. A run too large for the grid, or one that
 // would exceed the compare's similarity budget, is paired by position instead: the k-th deleted
 // line with the k-th inserted one, when alike.
-#include <bit>
-
 #include "support/scan/scanint.h"
 
 namespace {
@@ -50,6 +48,16 @@ struct PairWork {
     int32_t* score;
     uint8_t* step;
 };
+
+// Set bits of a word, by halves; the run-time library's routine is a call per word on processors
+// without a population count instruction.
+int32_t CountBits(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return (int32_t)((x * 0x0101010101010101ull) >> 56);
+}
 
 PairWork* WorkOf(ScanContext* ctx)
 {
@@ -90,7 +98,7 @@ int32_t SimilarityToLoaded(const LoadedLine& loaded, const ScanSide& side, int32
             v1 = (v1 + u) | (v1 - u);
         }
         uint64_t used = loaded.length == 64 ? ~v1 : ~v1 & ((1ull << loaded.length) - 1);
-        return (int32_t)(2000LL * std::popcount(used) / total);
+        return (int32_t)(2000LL * CountBits(used) / total);
     }
     uint64_t v[MaskWords];
     for (int32_t w = 0; w < loaded.words; w++)
@@ -111,24 +119,24 @@ int32_t SimilarityToLoaded(const LoadedLine& loaded, const ScanSide& side, int32
     for (int32_t w = 0; w < loaded.words; w++) {
         int32_t bits = w + 1 < loaded.words || loaded.length % 64 == 0 ? 64 : loaded.length % 64;
         uint64_t used = bits == 64 ? ~v[w] : ~v[w] & ((1ull << bits) - 1);
-        common += std::popcount(used);
+        common += CountBits(used);
     }
     return (int32_t)(2000LL * common / total);
 }
 
-void PairByPosition(ScanContext* ctx, const int32_t* first, int32_t p, const int32_t* second, int32_t q,
-                    int32_t* pairOf)
+void PairByPosition(ScanContext* ctx, const ScanIndex* first, int32_t p, const ScanIndex* second, int32_t q,
+                    ScanIndex* pairOf)
 {
     LoadedLine* loaded = &WorkOf(ctx)->loaded;
     for (int32_t i = 0; i < p && i < q; i++) {
         LoadLine(loaded, ctx->side[0], first[i]);
         if (SimilarityToLoaded(*loaded, ctx->side[1], second[i]) >= PairSimilarityMinimum)
-            pairOf[i] = i;
+            pairOf[i] = (ScanIndex)i;
         UnloadLine(loaded);
     }
 }
 
-void PairByGrid(ScanContext* ctx, const int32_t* first, int32_t p, const int32_t* second, int32_t q, int32_t* pairOf)
+void PairByGrid(ScanContext* ctx, const ScanIndex* first, int32_t p, const ScanIndex* second, int32_t q, ScanIndex* pairOf)
 {
     PairWork* work = WorkOf(ctx);
     int32_t width = q + 1;
@@ -155,7 +163,7 @@ void PairByGrid(ScanContext* ctx, const int32_t* first, int32_t p, const int32_t
     for (int32_t i = p, j = q; i > 0 && j > 0;) {
         uint8_t how = step[i * width + j];
         if (how == StepPair)
-            pairOf[--i] = --j;
+            pairOf[--i] = (ScanIndex)--j;
         else if (how == StepUp)
             i--;
         else
@@ -178,8 +186,8 @@ int16_t ScanPairSetup(ScanContext* ctx)
 
 // Pairs the free lines first[0..p) with second[0..q) of one run: pairOf[i] is the index in
 // second of first[i]'s counterpart, or -1.
-int16_t ScanPairRun(ScanContext* ctx, const int32_t* first, int32_t p, const int32_t* second, int32_t q,
-                    int32_t* pairOf)
+int16_t ScanPairRun(ScanContext* ctx, const ScanIndex* first, int32_t p, const ScanIndex* second, int32_t q,
+                    ScanIndex* pairOf)
 {
     for (int32_t i = 0; i < p; i++)
         pairOf[i] = -1;

@@ -40,6 +40,9 @@ int16_t CheckKind(const char* name)
 // Reads up to MaxFileBytes + 1 bytes of the open file into side->data (with one spare byte).
 int16_t ReadBytes(ScanContext* ctx, ScanSide* side, FILE* file)
 {
+    // Unbuffered: the one large read goes straight into the block, with no copy through stdio's
+    // buffer and no read ahead for the size query.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     size_t capacity = UnknownSizeChunk;
     if (std::fseek(file, 0, SEEK_END) == 0) {
         long size = std::ftell(file);

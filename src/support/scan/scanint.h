@@ -35,6 +35,10 @@ struct ScanBlock {
 // "moved" line is more often a coincidence than a move.
 constexpr int32_t ScanMovedContentMinimum = 20;
 
+// A line number or a class: both stay below SCAN_MAXLINES, so the per-line arrays take 16 bits a
+// line, which halves the memory a compare touches.
+typedef int16_t ScanIndex;
+
 // One file and what each step learned about its lines.
 struct ScanSide {
     char* data;             // the file's bytes, each line end replaced by a NUL
@@ -44,14 +48,14 @@ struct ScanSide {
     uint16_t* length;       // and its length
     const char** key;       // each line as the options see it (text itself with no options)
     uint16_t* keyLength;
-    int32_t* cls;           // equivalence class: equal under the options <=> equal class; -1 for
+    ScanIndex* cls;           // equivalence class: equal under the options <=> equal class; -1 for
                             // the common head and tail, which need none
-    int32_t* partner;       // the matching line of the other file, -1 for none
+    ScanIndex* partner;       // the matching line of the other file, -1 for none
     uint8_t* state;         // LineFree, LineSame or LineMoved
     uint8_t* mark;          // scratch flags of one step, all 0 between steps
-    int32_t* list;          // scratch list of line numbers for the alignment
-    int32_t* compact;       // the Myers step's class sequence
-    int32_t* compactLine;   // and the line each of its entries stands for
+    ScanIndex* list;          // scratch list of line numbers for the alignment
+    ScanIndex* compact;       // the Myers step's class sequence
+    ScanIndex* compactLine;   // and the line each of its entries stands for
 };
 
 // Per class: how often it occurs in each side's current list and the last position seen (both
@@ -106,7 +110,7 @@ int16_t ScanAlign(ScanContext* ctx);
 void ScanMatch(ScanContext* ctx, int32_t first, int32_t second, uint8_t state);
 
 // myers.cpp: aligns two lists of lines that have no anchors between them.
-void ScanMyers(ScanContext* ctx, const int32_t* first, int32_t firstCount, const int32_t* second,
+void ScanMyers(ScanContext* ctx, const ScanIndex* first, int32_t firstCount, const ScanIndex* second,
                   int32_t secondCount);
 
 // slide.cpp: moves runs of added or deleted lines onto natural boundaries.
@@ -117,8 +121,8 @@ void ScanFindMoved(ScanContext* ctx);
 
 // pair.cpp: pairs alike lines of one run of unmatched lines.
 int16_t ScanPairSetup(ScanContext* ctx);
-int16_t ScanPairRun(ScanContext* ctx, const int32_t* first, int32_t firstCount, const int32_t* second,
-                    int32_t secondCount, int32_t* pairOf);
+int16_t ScanPairRun(ScanContext* ctx, const ScanIndex* first, int32_t firstCount, const ScanIndex* second,
+                    int32_t secondCount, ScanIndex* pairOf);
 
 // emit.cpp: reports the rows to the row function; on success writes the counts of the compare (in
 // place, only in the first file, only in the second, moved).

@@ -9,6 +9,8 @@
 // run goes to the cheapest, the lowest on a tie. A boundary costs nothing at a file's edge and
 // after a blank line, and costs more before a blank line and between a line and one indented
 // deeper (the head of a block and its body) than between a line and one indented less.
+#include <cstring>
+
 #include "support/scan/scanint.h"
 
 namespace {
@@ -52,10 +54,13 @@ int32_t BoundaryCost(const ScanSide& side, int32_t k)
     return cost;
 }
 
-// The common head and tail have no classes: a run never slides into them.
+// Lines of the common head and tail have no class; their keys tell.
 bool SameClass(const ScanSide& side, int32_t line1, int32_t line2)
 {
-    return side.cls[line1] >= 0 && side.cls[line1] == side.cls[line2];
+    if (side.cls[line1] >= 0 && side.cls[line2] >= 0)
+        return side.cls[line1] == side.cls[line2];
+    return side.keyLength[line1] == side.keyLength[line2] &&
+           std::memcmp(side.key[line1], side.key[line2], side.keyLength[line1]) == 0;
 }
 
 void Match(ScanContext* ctx, int s, int32_t line, int32_t otherLine)

@@ -35,9 +35,9 @@ struct OwnerLog {
     std::vector<Command> commands;
     int measures = 0;
     int measureHeight = 16;  // the row height the owner answers to WM_MEASUREITEM
-    // When set, the owner paints owner-drawn list rows: each item's data is a zero-terminated
-    // Windows-1251 text.
-    bool paintRows = false;
+    // When set, the owner paints owner-drawn list rows: each item's data is an index into this
+    // table of zero-terminated Windows-1251 texts.
+    const char* const* rows = nullptr;
 };
 OwnerLog& Log();
 

@@ -1,6 +1,7 @@
 // List box: selection in its three modes by mouse, keyboard and messages; top index, scrolling
 // and the horizontal extent; owner-draw messages and their states; WM_SETREDRAW; the item limit.
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "fixture.h"

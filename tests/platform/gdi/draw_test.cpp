@@ -47,9 +47,9 @@ TEST(Draw, FillFrameAndRectangleCoverTheirPixels) {
 
     // A system colour index plus one stands for that colour's brush.
     canvas.surface.Resize(30, 30, 0xFFFFFFFFu);
-    FillRect(canvas.dc, &r, static_cast<HBRUSH>(COLOR_WINDOWTEXT + 1));
-    EXPECT_EQ(canvas.At(6, 6), GetSysColor(COLOR_WINDOWTEXT) == RGB(0, 0, 0) ? kBlack : canvas.At(6, 6));
-    EXPECT_NE(canvas.At(6, 6), kWhite);
+    FillRect(canvas.dc, &r, static_cast<HBRUSH>(COLOR_BTNSHADOW + 1));
+    COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    EXPECT_EQ(canvas.At(6, 6), (uint32_t{GetRValue(shadow)} << 16) | (GetGValue(shadow) << 8) | GetBValue(shadow));
 }
 
 TEST(Draw, InvertAndFocusRectUndoThemselves) {

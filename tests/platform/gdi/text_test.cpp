@@ -190,4 +190,18 @@ TEST(ExtTextOut, OpaqueFillsTheRectangleAndClippedCutsTheText) {
     EXPECT_GT(glyphPixels, 0);
 }
 
+// A dx array places each character itself: "ab" with advances {20, 10} draws "b" 20 pixels on.
+TEST(ExtTextOut, DxArrayPlacesEachCharacter) {
+    Canvas spaced(100, 30), separate(100, 30);
+    TestFont font("MS Sans Serif", -16);
+    SelectObject(spaced.dc, font.font);
+    SelectObject(separate.dc, font.font);
+    const int dx[] = {20, 10};
+    ExtTextOut(spaced.dc, 5, 5, 0, nullptr, "ab", 2, dx);
+    Draw(separate.dc, 5, 5, "a");
+    Draw(separate.dc, 25, 5, "b");
+    EXPECT_LT(spaced.Inked().left, spaced.Inked().right);
+    EXPECT_TRUE(spaced.surface.pixels == separate.surface.pixels);
+}
+
 }  // namespace

@@ -370,7 +370,7 @@ void OnChar(Edit& e, UINT ch) {
     default: break;
     }
     if (ch < ' ' || ch > 0xFF || e.ReadOnly()) return;  // Tab, Enter and Esc belong to the dialog
-    if (!ReplaceSelection(e, std::string(1, static_cast<char>(ch)), true)) MessageBeep(0);
+    ReplaceSelection(e, std::string(1, static_cast<char>(ch)), true);
 }
 
 // ---- Mouse --------------------------------------------------------------------------------
@@ -381,11 +381,11 @@ int PositionAtPoint(const Edit& e, LPARAM lParam) {
     return Measure(e).PositionAt(x - area.left + e.scroll);
 }
 
-void OnButtonDown(Edit& e, LPARAM lParam) {
+void OnButtonDown(Edit& e, WPARAM keys, LPARAM lParam) {
     if (GetFocus() != e.hwnd) SetFocus(e.hwnd);
     e.tracking = true;
     SetCapture(e.hwnd);
-    MoveCaret(e, PositionAtPoint(e, lParam), IsKeyDown(VK_SHIFT));
+    MoveCaret(e, PositionAtPoint(e, lParam), (keys & MK_SHIFT) != 0);  // Shift+click extends
 }
 
 void OnMouseMove(Edit& e, LPARAM lParam) {
@@ -522,7 +522,7 @@ LRESULT HandleEditMessage(Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS: OnKillFocus(e); return 0;
     case WM_KEYDOWN: OnKeyDown(e, static_cast<UINT>(wParam)); return 0;
     case WM_CHAR: OnChar(e, static_cast<UINT>(wParam)); return 0;
-    case WM_LBUTTONDOWN: OnButtonDown(e, lParam); return 0;
+    case WM_LBUTTONDOWN: OnButtonDown(e, wParam, lParam); return 0;
     case WM_LBUTTONDBLCLK: OnDoubleClick(e, lParam); return 0;
     case WM_MOUSEMOVE: OnMouseMove(e, lParam); return 0;
     case WM_LBUTTONUP: OnButtonUp(e); return 0;

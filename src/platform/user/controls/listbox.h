@@ -136,7 +136,8 @@ private:
 // ---- listbox_input.cpp --------------------------------------------------------------------
 void OnListKeyDown(ListBox& lb, UINT key);
 void OnListChar(ListBox& lb, UINT ch);
-void OnListButtonDown(ListBox& lb, POINT at, bool doubleClick);
+// `keys` are the MK_ flags of the mouse message: Shift and Ctrl as they were at the click.
+void OnListButtonDown(ListBox& lb, POINT at, UINT keys, bool doubleClick);
 void OnListMouseMove(ListBox& lb, POINT at);
 void OnListButtonUp(ListBox& lb, POINT at);
 void OnListTimer(ListBox& lb);

@@ -237,7 +237,7 @@ void OnComboListTrack(ListBox& lb, bool buttonDown) {
     SetCapture(lb.hwnd);
 }
 
-void OnListButtonDown(ListBox& lb, POINT at, bool doubleClick) {
+void OnListButtonDown(ListBox& lb, POINT at, UINT keys, bool doubleClick) {
     if (lb.comboList) {
         ComboButtonDown(lb, at);
         return;
@@ -245,8 +245,8 @@ void OnListButtonDown(ListBox& lb, POINT at, bool doubleClick) {
     if (GetFocus() != lb.hwnd) SetFocus(lb.hwnd);
     int index = ItemAtPoint(lb, at, false);
     if (index < 0) return;
-    bool shift = IsKeyDown(VK_SHIFT);
-    bool ctrl = IsKeyDown(VK_CONTROL);
+    bool shift = (keys & MK_SHIFT) != 0;
+    bool ctrl = (keys & MK_CONTROL) != 0;
     lb.lastMouse = at;
     StartTracking(lb);
     UserAction(lb, index, [&] {

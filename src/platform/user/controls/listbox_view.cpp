@@ -88,16 +88,17 @@ bool ApplyBar(ListBox& lb, int bar, ListBox::BarState& state, int max, int pos) 
     if (state.known && state.max == max && state.pos == pos && state.shown == shown &&
         state.enabled == needed)
         return false;
+    // The state is noted first: a bar that appears or goes away resizes the client area, and
+    // the WM_SIZE that follows comes back here while these calls are still running.
+    state = {max, pos, shown, needed, true};
     if (shown) {
-        // A disabled bar keeps a range of its own so that it stays on the screen.
+        // A disabled bar keeps a range of its own: a window scroll bar with an empty range goes away.
         SetScrollRange(lb.hwnd, bar, 0, needed ? max : 1, FALSE);
         SetScrollPos(lb.hwnd, bar, pos, TRUE);
-        if (!state.known || state.shown != shown) ShowScrollBar(lb.hwnd, bar, TRUE);
         EnableScrollBar(lb.hwnd, bar, needed ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
     } else {
         SetScrollRange(lb.hwnd, bar, 0, 0, TRUE);
     }
-    state = {max, pos, shown, needed, true};
     return true;
 }
 

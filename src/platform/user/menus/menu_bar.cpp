@@ -149,15 +149,25 @@ void PaintMenuBar(HWND hwnd, HDC dc, const RECT& bar) {
     SelectObject(dc, oldFont);
 }
 
+// The bar's place comes from the window system's layout of the window: below the caption the
+// desktop draws, above the client area, across the framebuffer.
+bool MenuBarScreenRect(HWND hwnd, RECT* screen) {
+    user::Window* w = user::Find(hwnd);
+    if (!w || !w->top) return false;
+    RECT bar = user::LayoutOf(*w).menu;
+    if (user::Empty(bar)) return false;
+    *screen = user::Offset(bar, w->rect.left, w->rect.top);
+    return true;
+}
+
 void RedrawMenuBar(HWND hwnd) {
-    RECT client;
-    GetClientRect(hwnd, &client);
-    int width = client.right - client.left;
-    int height = MenuBarHeight(hwnd, width);
-    if (!height) return;
+    user::Window* w = user::Find(hwnd);
+    if (!w || !w->top || !user::IsDrawable(*w)) return;
+    RECT bar = user::LayoutOf(*w).menu;
+    if (user::Empty(bar)) return;
     HDC dc = GetWindowDC(hwnd);
     if (!dc) return;
-    PaintMenuBar(hwnd, dc, RECT{0, 0, width, height});
+    PaintMenuBar(hwnd, dc, bar);
     ReleaseDC(hwnd, dc);
 }
 
@@ -176,14 +186,19 @@ BOOL WINAPI SetMenu(HWND hwnd, HMENU menu) {
     user::Window* w = user::Find(hwnd);
     if (!w || !w->top || (menu && !MenuOf(menu))) return FALSE;
     w->menu = menu;
-    DrawMenuBar(hwnd);
+    user::FrameChanged(hwnd);
     return TRUE;
 }
 
-// The window system lays the window out anew (the bar's height may change with its titles), and
-// the bar is drawn again at once.
+// The bar is drawn again at once; when its titles need another number of lines, the window
+// system lays the window out anew instead.
 void WINAPI DrawMenuBar(HWND hwnd) {
-    if (!user::Find(hwnd)) return;
-    user::FrameChanged(hwnd);
-    RedrawMenuBar(hwnd);
+    user::Window* w = user::Find(hwnd);
+    if (!w || !w->top) return;
+    RECT bar = user::LayoutOf(*w).menu;
+    int width = w->menu ? user::Width(bar) : 0;
+    if (!width || MenuBarHeight(hwnd, width) != w->top->menuHeight)
+        user::FrameChanged(hwnd);
+    else
+        RedrawMenuBar(hwnd);
 }

@@ -104,5 +104,7 @@ const char* PopupWindowClass();
 
 // Draws the bar of `hwnd` now, with the loop's highlight.
 void RedrawMenuBar(HWND hwnd);
+// The screen rectangle of the bar of `hwnd`; false when it has none.
+bool MenuBarScreenRect(HWND hwnd, RECT* screen);
 
 }  // namespace platform

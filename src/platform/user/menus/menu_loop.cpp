@@ -427,12 +427,10 @@ bool BeginBarLoop(MenuTracker& t, HWND hwnd) {
     t.owner = hwnd;
     t.bar = GetMenu(hwnd);
     if (!MenuOf(t.bar)) return false;
-    RECT client;
-    GetClientRect(hwnd, &client);
-    t.barLayout = LayoutMenuBar(t.bar, client.right - client.left);
-    POINT origin{0, 0};
-    ClientToScreen(hwnd, &origin);
-    t.barOrigin = POINT{origin.x, origin.y - t.barLayout.height};
+    RECT bar;
+    if (!MenuBarScreenRect(hwnd, &bar)) return false;
+    t.barLayout = LayoutMenuBar(t.bar, bar.right - bar.left);
+    t.barOrigin = POINT{bar.left, bar.top};
     g_tracker = &t;
     SetCapture(hwnd);
     SendMessage(hwnd, WM_INITMENU, t.bar, 0);

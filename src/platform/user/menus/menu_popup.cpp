@@ -99,15 +99,13 @@ void PaintItem(HDC dc, const MenuItem& item, const RECT& rect, const PopupLayout
 }  // namespace
 
 const char* PopupWindowClass() {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASS wc{};
-        wc.style = CS_SAVEBITS | CS_GLOBALCLASS;
-        wc.lpfnWndProc = PopupWndProc;
-        wc.hCursor = LoadCursor(0, IDC_ARROW);
-        wc.lpszClassName = kPopupClassName;
-        registered = RegisterClass(&wc) != 0;
-    }
+    WNDCLASS wc{};
+    if (GetClassInfo(0, kPopupClassName, &wc)) return kPopupClassName;
+    wc.style = CS_SAVEBITS | CS_GLOBALCLASS;
+    wc.lpfnWndProc = PopupWndProc;
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.lpszClassName = kPopupClassName;
+    RegisterClass(&wc);
     return kPopupClassName;
 }
 

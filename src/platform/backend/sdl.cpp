@@ -1,0 +1,552 @@
+// sdl.cpp: the backend of real windows, through SDL2. Each top-level window is an SDL window whose
+// surface receives the changed rectangles of its framebuffer (SDL_UpdateWindowSurfaceRects; the
+// framebuffer acceleration hint is off, since SDL would otherwise re-create windows through OpenGL,
+// slowly, and lose their owner links). Caption-less popups (menus, combo lists) are borderless
+// windows placed at screen coordinates. SDL's events become Events: keys by their physical
+// position as Windows virtual keys, text input as typed (swallowed while Alt or Ctrl is held, the
+// window system makes those characters itself), the files of one drag collected into one drop.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/backend/backend.h"
+#include "platform/kernel/codepage.h"
+#include "platform/kernel/kernel.h"
+#include "platform/winconst.h"
+
+namespace platform::backend {
+
+int SdlDisplayDescriptor(SDL_Window* window);
+
+namespace {
+
+// When SDL cannot tell the display's descriptor, the loop looks at it this often (ms).
+constexpr int kPollInterval = 10;
+
+struct SdlWindow {
+    SDL_Window* window = nullptr;
+    bool popup = false;
+};
+
+struct Drop {
+    HWND window = 0;
+    bool open = false;
+    std::vector<std::string> files;
+};
+
+struct State {
+    EventSink sink = nullptr;
+    std::map<HWND, SdlWindow> windows;
+    std::map<Uint32, HWND> byId;
+    std::map<const CursorImage*, SDL_Cursor*> cursors;
+    int displayFd = -1;
+    Drop drop;
+    bool clipped = false;
+    RECT clip{};
+};
+
+State* state = nullptr;
+
+struct KeyName {
+    SDL_Scancode scancode;
+    int vk;
+};
+
+// Keys by their place on the keyboard, so that the letter keys keep their Latin virtual keys
+// under a Cyrillic layout, as in Windows.
+constexpr KeyName kKeys[] = {
+    {SDL_SCANCODE_RETURN, VK_RETURN},     {SDL_SCANCODE_KP_ENTER, VK_RETURN}, {SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+    {SDL_SCANCODE_BACKSPACE, VK_BACK},    {SDL_SCANCODE_TAB, VK_TAB},         {SDL_SCANCODE_SPACE, VK_SPACE},
+    {SDL_SCANCODE_PAGEUP, VK_PRIOR},      {SDL_SCANCODE_PAGEDOWN, VK_NEXT},   {SDL_SCANCODE_END, VK_END},
+    {SDL_SCANCODE_HOME, VK_HOME},         {SDL_SCANCODE_LEFT, VK_LEFT},       {SDL_SCANCODE_UP, VK_UP},
+    {SDL_SCANCODE_RIGHT, VK_RIGHT},       {SDL_SCANCODE_DOWN, VK_DOWN},       {SDL_SCANCODE_INSERT, VK_INSERT},
+    {SDL_SCANCODE_DELETE, VK_DELETE},     {SDL_SCANCODE_LSHIFT, VK_SHIFT},    {SDL_SCANCODE_RSHIFT, VK_SHIFT},
+    {SDL_SCANCODE_LCTRL, VK_CONTROL},     {SDL_SCANCODE_RCTRL, VK_CONTROL},   {SDL_SCANCODE_LALT, VK_MENU},
+    {SDL_SCANCODE_RALT, VK_MENU},         {SDL_SCANCODE_PAUSE, VK_PAUSE},     {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL},
+    {SDL_SCANCODE_NUMLOCKCLEAR, VK_NUMLOCK}, {SDL_SCANCODE_SCROLLLOCK, VK_SCROLL},
+    {SDL_SCANCODE_PRINTSCREEN, VK_SNAPSHOT}, {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY},
+    {SDL_SCANCODE_KP_PLUS, VK_ADD},       {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT},
+    {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL}, {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE},
+    {SDL_SCANCODE_MINUS, 0xBD},           {SDL_SCANCODE_EQUALS, 0xBB},        {SDL_SCANCODE_LEFTBRACKET, 0xDB},
+    {SDL_SCANCODE_RIGHTBRACKET, 0xDD},    {SDL_SCANCODE_BACKSLASH, 0xDC},     {SDL_SCANCODE_SEMICOLON, 0xBA},
+    {SDL_SCANCODE_APOSTROPHE, 0xDE},      {SDL_SCANCODE_GRAVE, 0xC0},         {SDL_SCANCODE_COMMA, 0xBC},
+    {SDL_SCANCODE_PERIOD, 0xBE},          {SDL_SCANCODE_SLASH, 0xBF},
+};
+
+int VirtualKey(SDL_Scancode s) {
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return 'A' + (s - SDL_SCANCODE_A);
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return '1' + (s - SDL_SCANCODE_1);
+    if (s == SDL_SCANCODE_0) return '0';
+    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12) return VK_F1 + (s - SDL_SCANCODE_F1);
+    if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (s - SDL_SCANCODE_KP_1);
+    if (s == SDL_SCANCODE_KP_0) return VK_NUMPAD0;
+    for (const KeyName& k : kKeys)
+        if (k.scancode == s) return k.vk;
+    return 0;
+}
+
+UINT Modifiers(Uint16 mod) {
+    UINT m = 0;
+    if (mod & KMOD_SHIFT) m |= MK_SHIFT;
+    if (mod & KMOD_CTRL) m |= MK_CONTROL;
+    if (mod & KMOD_ALT) m |= kAltModifier;
+    return m;
+}
+
+UINT CurrentModifiers() { return Modifiers(static_cast<Uint16>(SDL_GetModState())); }
+
+HWND WindowOf(Uint32 id) {
+    auto it = state->byId.find(id);
+    return it != state->byId.end() ? it->second : 0;
+}
+
+void Send(Event e) {
+    e.time = static_cast<DWORD>(GetTickCount());
+    state->sink(e);
+}
+
+// SDL gives the button as left 1, middle 2, right 3; Windows counts left, right, middle.
+int Button(Uint8 b) { return b == SDL_BUTTON_LEFT ? 1 : b == SDL_BUTTON_RIGHT ? 2 : b == SDL_BUTTON_MIDDLE ? 3 : 0; }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A dropped name: a path, or a file:// address (with or without a host) with %-escapes.
+std::string DropPath(const char* text) {
+    std::string s = text ? text : "";
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+    const char* prefix = "file://";
+    if (s.compare(0, std::strlen(prefix), prefix) != 0) return s;
+    std::string rest = s.substr(std::strlen(prefix));
+    size_t slash = rest.find('/');
+    rest = slash == std::string::npos ? "" : rest.substr(slash);
+    std::string out;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        int hi = -1, lo = -1;
+        if (rest[i] == '%' && i + 2 < rest.size() + 0 && (hi = HexValue(rest[i + 1])) >= 0 &&
+            (lo = HexValue(rest[i + 2])) >= 0) {
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += rest[i];
+        }
+    }
+    return out;
+}
+
+void FinishDrop() {
+    Drop& d = state->drop;
+    HWND hwnd = d.window;
+    if (!hwnd && !state->windows.empty()) hwnd = state->windows.begin()->first;
+    auto it = state->windows.find(hwnd);
+    if (it != state->windows.end() && !d.files.empty()) {
+        // SDL does not say where the files fell; the pointer is still there.
+        int gx = 0, gy = 0, wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(it->second.window, &wx, &wy);
+        Event e;
+        e.type = Event::FileDrop;
+        e.window = hwnd;
+        e.x = gx - wx;
+        e.y = gy - wy;
+        e.files = d.files;
+        Send(e);
+    }
+    d = Drop{};
+}
+
+void AddDropped(Uint32 windowId, const char* name) {
+    Drop& d = state->drop;
+    if (!d.window) d.window = WindowOf(windowId);
+    std::string path = DropPath(name);
+    if (!path.empty()) d.files.push_back(path);
+    if (!d.open) FinishDrop();  // an SDL that sends no drop-begin: each file is a drop of its own
+}
+
+void OnWindowEvent(const SDL_WindowEvent& w) {
+    HWND hwnd = WindowOf(w.windowID);
+    if (!hwnd) return;
+    Event e;
+    e.window = hwnd;
+    switch (w.event) {
+        case SDL_WINDOWEVENT_MOVED: e.type = Event::Moved; e.x = w.data1; e.y = w.data2; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: e.type = Event::Resized; e.x = w.data1; e.y = w.data2; break;
+        case SDL_WINDOWEVENT_MINIMIZED: e.type = Event::Minimized; break;
+        case SDL_WINDOWEVENT_MAXIMIZED: e.type = Event::Maximized; break;
+        case SDL_WINDOWEVENT_RESTORED: e.type = Event::Restored; break;
+        case SDL_WINDOWEVENT_CLOSE: e.type = Event::CloseRequested; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = Event::FocusGained; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: e.type = Event::FocusLost; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN: e.type = Event::Exposed; break;
+        default: return;
+    }
+    Send(e);
+}
+
+void OnKey(const SDL_KeyboardEvent& k) {
+    Event e;
+    e.type = k.type == SDL_KEYDOWN ? Event::KeyDown : Event::KeyUp;
+    e.window = WindowOf(k.windowID);
+    e.vk = VirtualKey(k.keysym.scancode);
+    e.repeat = k.repeat != 0;
+    e.modifiers = Modifiers(k.keysym.mod);
+    SDL_Keycode sym = k.keysym.sym;
+    if (sym >= 0x20 && !(sym & SDLK_SCANCODE_MASK)) {
+        int ansi = UnicodeToAnsi(static_cast<char32_t>(sym));
+        if (ansi > 0) e.character = ansi;
+    }
+    if (e.vk) Send(e);
+}
+
+void OnMouse(const SDL_Event& ev) {
+    Event e;
+    if (ev.type == SDL_MOUSEMOTION) {
+        e.type = Event::MouseMove;
+        e.window = WindowOf(ev.motion.windowID);
+        e.x = ev.motion.x;
+        e.y = ev.motion.y;
+    } else if (ev.type == SDL_MOUSEWHEEL) {
+        e.type = Event::MouseWheel;
+        e.window = WindowOf(ev.wheel.windowID);
+        SDL_GetMouseState(&e.x, &e.y);
+        e.wheel = ev.wheel.y > 0 ? 1 : ev.wheel.y < 0 ? -1 : 0;
+        if (!e.wheel) return;
+    } else {
+        e.type = ev.type == SDL_MOUSEBUTTONDOWN ? Event::MouseDown : Event::MouseUp;
+        e.window = WindowOf(ev.button.windowID);
+        e.x = ev.button.x;
+        e.y = ev.button.y;
+        e.button = Button(ev.button.button);
+        if (!e.button) return;
+    }
+    e.modifiers = CurrentModifiers();
+    if (e.window) Send(e);
+}
+
+void Translate(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_QUIT: {
+            Event e;
+            e.type = Event::SessionEnd;
+            Send(e);
+            break;
+        }
+        case SDL_WINDOWEVENT: OnWindowEvent(ev.window); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: OnKey(ev.key); break;
+        case SDL_TEXTINPUT:
+            if (!(SDL_GetModState() & (KMOD_ALT | KMOD_CTRL))) {
+                Event e;
+                e.type = Event::Text;
+                e.window = WindowOf(ev.text.windowID);
+                e.text = ev.text.text;
+                Send(e);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL: OnMouse(ev); break;
+        case SDL_DROPBEGIN:
+            state->drop = Drop{};
+            state->drop.window = WindowOf(ev.drop.windowID);
+            state->drop.open = true;
+            break;
+        case SDL_DROPFILE:
+        case SDL_DROPTEXT:
+            AddDropped(ev.drop.windowID, ev.drop.file);
+            SDL_free(ev.drop.file);
+            break;
+        case SDL_DROPCOMPLETE: FinishDrop(); break;
+    }
+}
+
+// Hands every pending event over; a run of pointer moves is handed over as its last one.
+bool Drain() {
+    SDL_PumpEvents();
+    SDL_Event ev;
+    bool any = false;
+    while (SDL_PollEvent(&ev)) {
+        any = true;
+        if (ev.type == SDL_MOUSEMOTION) {
+            SDL_Event next;
+            if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+                next.type == SDL_MOUSEMOTION && next.motion.windowID == ev.motion.windowID)
+                continue;
+        }
+        Translate(ev);
+    }
+    return any;
+}
+
+bool Init(EventSink sink) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "twinlook: no display is available (%s)\n", SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        std::fprintf(stderr,
+                     "twinlook: no display is available (SDL could only offer the invisible \"%s\" "
+                     "driver); set DISPLAY, or run with TWINLOOK_BACKEND=headless\n",
+                     driver ? driver : "none");
+        SDL_Quit();
+        return false;
+    }
+    state = new State;
+    state->sink = sink;
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    SDL_EventState(SDL_DROPTEXT, SDL_ENABLE);
+    SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
+    SDL_EventState(SDL_DROPCOMPLETE, SDL_ENABLE);
+    SDL_StartTextInput();
+    return true;
+}
+
+void Shutdown() {
+    if (!state) return;
+    for (auto& [image, cursor] : state->cursors) SDL_FreeCursor(cursor);
+    for (auto& [hwnd, w] : state->windows) SDL_DestroyWindow(w.window);
+    delete state;
+    state = nullptr;
+    SDL_Quit();
+}
+
+SIZE ScreenSize() {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(0, &r) != 0) return SIZE{1024, 768};
+    return SIZE{r.w, r.h};
+}
+
+bool CreateWindow(HWND hwnd, const WindowDesc& desc) {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (desc.popup) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU;
+    int w = (std::max)(1, static_cast<int>(desc.frame.right - desc.frame.left));
+    int h = (std::max)(1, static_cast<int>(desc.frame.bottom - desc.frame.top));
+    SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), desc.frame.left, desc.frame.top, w, h, flags);
+    if (!window) {
+        std::fprintf(stderr, "twinlook: cannot create a window (%s)\n", SDL_GetError());
+        return false;
+    }
+    auto owner = state->windows.find(desc.owner);
+    if (owner != state->windows.end() && !desc.popup) SDL_SetWindowModalFor(window, owner->second.window);
+    state->windows[hwnd] = SdlWindow{window, desc.popup};
+    state->byId[SDL_GetWindowID(window)] = hwnd;
+    if (state->displayFd < 0) state->displayFd = SdlDisplayDescriptor(window);
+    return true;
+}
+
+SDL_Window* Of(HWND hwnd) {
+    auto it = state->windows.find(hwnd);
+    return it != state->windows.end() ? it->second.window : nullptr;
+}
+
+void DestroyWindow(HWND hwnd) {
+    SDL_Window* w = Of(hwnd);
+    if (!w) return;
+    state->byId.erase(SDL_GetWindowID(w));
+    state->windows.erase(hwnd);
+    SDL_DestroyWindow(w);
+}
+
+void SetTitle(HWND hwnd, const std::string& title) {
+    if (SDL_Window* w = Of(hwnd)) SDL_SetWindowTitle(w, title.c_str());
+}
+
+void SetFrame(HWND hwnd, RECT frame) {
+    SDL_Window* w = Of(hwnd);
+    if (!w) return;
+    int width = (std::max)(1, static_cast<int>(frame.right - frame.left));
+    int height = (std::max)(1, static_cast<int>(frame.bottom - frame.top));
+    int cw = 0, ch = 0, cx = 0, cy = 0;
+    SDL_GetWindowSize(w, &cw, &ch);
+    SDL_GetWindowPosition(w, &cx, &cy);
+    if (cw != width || ch != height) SDL_SetWindowSize(w, width, height);
+    if (cx != frame.left || cy != frame.top) SDL_SetWindowPosition(w, frame.left, frame.top);
+}
+
+void SetMinimumSize(HWND hwnd, int width, int height) {
+    if (SDL_Window* w = Of(hwnd)) SDL_SetWindowMinimumSize(w, width, height);
+}
+
+void Show(HWND hwnd, ShowMode mode, bool activate) {
+    SDL_Window* w = Of(hwnd);
+    if (!w) return;
+    switch (mode) {
+        case ShowMode::Hidden: SDL_HideWindow(w); return;
+        case ShowMode::Normal:
+            SDL_ShowWindow(w);
+            if (SDL_GetWindowFlags(w) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) SDL_RestoreWindow(w);
+            break;
+        case ShowMode::Minimized:
+            SDL_ShowWindow(w);
+            SDL_MinimizeWindow(w);
+            return;
+        case ShowMode::Maximized:
+            SDL_ShowWindow(w);
+            SDL_MaximizeWindow(w);
+            break;
+    }
+    if (activate) SDL_RaiseWindow(w);
+}
+
+void Raise(HWND hwnd) {
+    if (SDL_Window* w = Of(hwnd)) SDL_RaiseWindow(w);
+}
+
+void Present(HWND hwnd, const Surface& fb, const std::vector<RECT>& rects) {
+    SDL_Window* w = Of(hwnd);
+    SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
+    if (!s) return;
+    std::vector<SDL_Rect> out;
+    for (const RECT& r : rects) {
+        int left = (std::max)(0, r.left), top = (std::max)(0, r.top);
+        int right = (std::min)({r.right, fb.width, s->w}), bottom = (std::min)({r.bottom, fb.height, s->h});
+        if (right <= left || bottom <= top) continue;
+        SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_ARGB8888, fb.Row(top) + left,
+                          fb.width * 4, s->format->format,
+                          static_cast<Uint8*>(s->pixels) + top * s->pitch + left * s->format->BytesPerPixel,
+                          s->pitch);
+        out.push_back(SDL_Rect{left, top, right - left, bottom - top});
+    }
+    if (!out.empty()) SDL_UpdateWindowSurfaceRects(w, out.data(), static_cast<int>(out.size()));
+}
+
+// Windows' two-mask cursors: a pixel is transparent, black, white or inverts the screen.
+bool IsTwoMask(const CursorImage& image) {
+    for (uint32_t p : image.pixels)
+        if (p != 0 && p != kInvertPixel && p != 0xFF000000u && p != 0xFFFFFFFFu) return false;
+    return true;
+}
+
+SDL_Cursor* MakeCursor(const CursorImage& image) {
+    if (IsTwoMask(image)) {
+        // SDL takes the masks as data = ~(AND ^ XOR) and mask = ~AND, eight pixels a byte.
+        int stride = (image.width + 7) / 8;
+        std::vector<Uint8> data(static_cast<size_t>(stride) * image.height), mask(data.size());
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                uint32_t p = image.pixels[static_cast<size_t>(y) * image.width + x];
+                bool andBit = p == 0 || p == kInvertPixel;
+                bool xorBit = p == 0xFFFFFFFFu || p == kInvertPixel;
+                Uint8 bit = static_cast<Uint8>(0x80 >> (x % 8));
+                size_t at = static_cast<size_t>(y) * stride + x / 8;
+                if (!(andBit ^ xorBit)) data[at] |= bit;
+                if (!andBit) mask[at] |= bit;
+            }
+        return SDL_CreateCursor(data.data(), mask.data(), stride * 8, image.height, image.hotX, image.hotY);
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < image.height; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < image.width; ++x) {
+            uint32_t p = image.pixels[static_cast<size_t>(y) * image.width + x];
+            row[x] = p == kInvertPixel ? 0xFF000000u : p;
+        }
+    }
+    SDL_Cursor* c = SDL_CreateColorCursor(s, image.hotX, image.hotY);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+void SetCursor(const CursorImage* image) {
+    if (!image) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    SDL_Cursor*& cursor = state->cursors[image];
+    if (!cursor) cursor = MakeCursor(*image);
+    if (!cursor) return;
+    SDL_SetCursor(cursor);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+// SDL confines the pointer to a rectangle of one window: the clip goes to the window it lies in.
+void ClipCursor(const RECT* screen) {
+    for (auto& [hwnd, w] : state->windows) SDL_SetWindowMouseRect(w.window, nullptr);
+    if (!screen) return;
+    for (auto& [hwnd, w] : state->windows) {
+        int x, y, width, height;
+        SDL_GetWindowPosition(w.window, &x, &y);
+        SDL_GetWindowSize(w.window, &width, &height);
+        if (screen->left < x || screen->top < y || screen->left >= x + width || screen->top >= y + height)
+            continue;
+        SDL_Rect r{screen->left - x, screen->top - y, screen->right - screen->left, screen->bottom - screen->top};
+        SDL_SetWindowMouseRect(w.window, &r);
+        return;
+    }
+}
+
+bool CursorPos(POINT* screen) {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    *screen = POINT{x, y};
+    return true;
+}
+
+void WarpCursor(POINT screen) { SDL_WarpMouseGlobal(screen.x, screen.y); }
+void CaptureMouse(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+
+void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable) {
+    if (Drain() || timeoutMs == 0) {
+        PollDescriptors(0, fds, readable, -1);
+        return;
+    }
+    std::vector<int> all = fds;
+    int display = state->displayFd;
+    if (display >= 0) all.push_back(display);
+    int timeout = timeoutMs;
+    if (display < 0 && (timeout < 0 || timeout > kPollInterval)) timeout = kPollInterval;
+    std::vector<int> ready;
+    PollDescriptors(timeout, all, &ready, -1);
+    for (int fd : ready)
+        if (fd != display) readable->push_back(fd);
+    Drain();
+}
+
+// SDL turns signals into SDL_QUIT itself, and a signal interrupts the wait.
+void Wake() {}
+
+}  // namespace
+
+const Backend& Sdl() {
+    static const Backend backend{
+        .name = "sdl",
+        .init = Init,
+        .shutdown = Shutdown,
+        .screenSize = ScreenSize,
+        .createWindow = CreateWindow,
+        .destroyWindow = DestroyWindow,
+        .setTitle = SetTitle,
+        .setFrame = SetFrame,
+        .setMinimumSize = SetMinimumSize,
+        .show = Show,
+        .raise = Raise,
+        .present = Present,
+        .setCursor = SetCursor,
+        .clipCursor = ClipCursor,
+        .cursorPos = CursorPos,
+        .warpCursor = WarpCursor,
+        .captureMouse = CaptureMouse,
+        .wait = Wait,
+        .wake = Wake,
+    };
+    return backend;
+}
+
+}  // namespace platform::backend

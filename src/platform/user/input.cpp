@@ -1,0 +1,492 @@
+// input.cpp: events of the backend become messages. Mouse messages go to the capture or to the
+// deepest visible, enabled window under the pointer, after WM_NCHITTEST and WM_SETCURSOR; a
+// press in the client area of a window whose class has CS_DBLCLKS becomes a double click when
+// it follows a press of the same button on the same window within the double-click time and
+// rectangle (Windows' rule; the non-client area always gets them). Keys go to the focus (to the
+// active window as WM_SYSKEYx when nothing has the focus); with Alt held, or for F10, they are
+// system keys. Typed text becomes WM_CHAR in Windows-1251.
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/user/window.h"
+#include "platform/internal/hooks.h"
+#include "platform/kernel/codepage.h"
+#include "platform/user/input.h"
+
+namespace platform::user {
+
+void EndSession();
+
+namespace {
+
+// Non-client mouse messages beyond the ones winconst.h names.
+constexpr UINT kWmNcRButtonDown = 0x00A4;
+constexpr UINT kWmNcMButtonDown = 0x00A7;
+
+// Bits of a key message's lParam.
+constexpr LPARAM kKeyContextAlt = 1L << 29;
+constexpr LPARAM kKeyPreviousDown = 1L << 30;
+constexpr LPARAM kKeyTransitionUp = 1L << 31;
+
+// Lines one turn of the mouse wheel scrolls, as the desktop's default.
+constexpr int kWheelLines = 3;
+
+struct Entry {
+    backend::Event event;
+    bool bound = false;
+    bool dropped = false;  // bound to nothing (a disabled window, or the wheel, acted on at once)
+    MSG msg{};
+};
+
+struct ClickMemory {
+    HWND hwnd = 0;
+    int button = 0;
+    DWORD time = 0;
+    POINT at{};
+    bool armed = false;
+};
+
+struct InputState {
+    std::deque<Entry> queue;
+    ClickMemory click;
+    UINT buttons = 0;  // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON held
+    int lastKeyVk = 0;
+    int lastKeyChar = 0;
+    HWND focusLost = 0;  // the active window lost the desktop's focus in this batch of events
+};
+
+InputState& S() {
+    static InputState state;
+    return state;
+}
+
+UINT ButtonFlag(int button) {
+    return button == 1 ? MK_LBUTTON : button == 2 ? MK_RBUTTON : button == 3 ? MK_MBUTTON : 0;
+}
+
+int ButtonVk(int button) {
+    return button == 1 ? VK_LBUTTON : button == 2 ? VK_RBUTTON : button == 3 ? VK_MBUTTON : 0;
+}
+
+// The message of a client-area button event: WM_LBUTTONDOWN + 3 * (button - 1) + 0, 1 or 2.
+UINT ClientButtonMessage(int button, int kind) {
+    return static_cast<UINT>(WM_LBUTTONDOWN + 3 * (button - 1) + kind);
+}
+
+UINT NonClientButtonMessage(int button, int kind) {
+    UINT base = button == 1 ? WM_NCLBUTTONDOWN : button == 2 ? kWmNcRButtonDown : kWmNcMButtonDown;
+    return base + static_cast<UINT>(kind);
+}
+
+bool WholeChainEnabled(const Window& w) {
+    for (const Window* a = &w; a; a = Find(a->parent))
+        if (a->style & WS_DISABLED) return false;
+    return true;
+}
+
+// The deepest visible, enabled window of `top` at framebuffer point `p`.
+HWND WindowAt(HWND top, POINT p) {
+    HWND found = top;
+    for (;;) {
+        Window* w = Find(found);
+        HWND next = 0;
+        for (HWND child : w->children) {
+            Window* c = Find(child);
+            if (!(c->style & WS_VISIBLE) || (c->style & WS_DISABLED)) continue;
+            RECT r = VisibleWindowInFrame(*c);
+            if (PtInRect(&r, p)) {
+                next = child;
+                break;
+            }
+        }
+        if (!next) return found;
+        found = next;
+    }
+}
+
+POINT ScreenOf(const backend::Event& e) {
+    Window* top = Find(e.window);
+    POINT o = top ? FrameOrigin(*top) : POINT{0, 0};
+    return POINT{e.x + o.x, e.y + o.y};
+}
+
+bool IsDoubleClick(HWND hwnd, int button, DWORD time, POINT at) {
+    const ClickMemory& c = S().click;
+    int dx = std::abs(at.x - c.at.x), dy = std::abs(at.y - c.at.y);
+    return c.armed && c.hwnd == hwnd && c.button == button &&
+           time - c.time <= static_cast<DWORD>(GetDoubleClickTime()) &&
+           dx <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 && dy <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+}
+
+void WheelScroll(HWND hwnd, int wheel) {
+    for (Window* w = Find(hwnd); w; w = Find(w->parent)) {
+        if (!(w->style & WS_VSCROLL)) continue;
+        HWND target = w->hwnd;
+        WPARAM code = wheel > 0 ? SB_LINEUP : SB_LINEDOWN;
+        for (int i = 0; i < kWheelLines * std::abs(wheel); ++i) SendMessage(target, WM_VSCROLL, code, 0);
+        SendMessage(target, WM_VSCROLL, SB_ENDSCROLL, 0);
+        return;
+    }
+}
+
+bool IsPopupMenuLike(const Window& top) {
+    return (top.style & WS_POPUP) && (top.style & WS_CAPTION) != WS_CAPTION;
+}
+
+// Binds a mouse event; false when it goes to no window.
+bool BindMouse(Entry& e) {
+    const backend::Event& ev = e.event;
+    POINT screen = ClampToClip(ScreenOf(ev));
+    SetLastCursorPos(screen);
+    Window* top = Find(ev.window);
+    if (!top) return false;
+    HWND capture = GetCapture();
+    HWND target = capture;
+    if (!target) {
+        Window* t = Find(ev.window);
+        POINT o = FrameOrigin(*t);
+        target = WindowAt(ev.window, POINT{screen.x - o.x, screen.y - o.y});
+    }
+    Window* w = Find(target);
+    if (!w) return false;
+    if (!capture && !WholeChainEnabled(*w)) {
+        if (ev.type == backend::Event::MouseDown) MessageBeep(0);
+        return false;
+    }
+    if (ev.type == backend::Event::MouseWheel) {
+        WheelScroll(target, ev.wheel);
+        return false;
+    }
+    int hit = HTCLIENT;
+    UINT kindMessage = ev.type == backend::Event::MouseMove ? WM_MOUSEMOVE : ClientButtonMessage(ev.button, ev.type == backend::Event::MouseUp ? 1 : 0);
+    if (!capture) {
+        hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
+        while (hit == HTTRANSPARENT && Find(target) && Find(target)->parent) {
+            target = Find(target)->parent;
+            hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
+        }
+        if (!Find(target)) return false;
+        SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(hit, kindMessage));
+        if (!Find(target)) return false;
+    }
+    if (ev.type == backend::Event::MouseDown) {
+        HWND topHwnd = TopLevelOf(target);
+        Window* t = Find(topHwnd);
+        if (t && topHwnd != GetActiveWindow() && !IsPopupMenuLike(*t)) ActivateWindow(topHwnd, WA_CLICKACTIVE);
+        if (!Find(target)) return false;
+    }
+    UINT buttons = S().buttons;
+    if (ev.type == backend::Event::MouseDown) buttons |= ButtonFlag(ev.button);
+    if (ev.type == backend::Event::MouseUp) buttons &= ~ButtonFlag(ev.button);
+    WPARAM keys = buttons | (ev.modifiers & (MK_SHIFT | MK_CONTROL));
+    bool client = hit == HTCLIENT;
+    int kind = ev.type == backend::Event::MouseUp ? 1 : 0;
+    if (ev.type == backend::Event::MouseDown) {
+        bool dbl = IsDoubleClick(target, ev.button, ev.time, screen);
+        bool wantsDbl = !client || (Find(target)->cls->info.style & CS_DBLCLKS);
+        S().click = dbl ? ClickMemory{} : ClickMemory{target, ev.button, ev.time, screen, true};
+        if (dbl && wantsDbl) kind = 2;
+    }
+    e.msg.hwnd = target;
+    e.msg.time = ev.time;
+    e.msg.pt = screen;
+    if (client) {
+        POINT p = screen;
+        ScreenToClient(target, &p);
+        e.msg.lParam = MAKELPARAM(p.x, p.y);
+        e.msg.wParam = keys;
+        e.msg.message = ev.type == backend::Event::MouseMove ? WM_MOUSEMOVE : ClientButtonMessage(ev.button, kind);
+    } else {
+        e.msg.lParam = MAKELPARAM(screen.x, screen.y);
+        e.msg.wParam = static_cast<WPARAM>(hit);
+        e.msg.message = ev.type == backend::Event::MouseMove ? WM_NCMOUSEMOVE : NonClientButtonMessage(ev.button, kind);
+    }
+    return true;
+}
+
+bool IsSystemKey(const backend::Event& ev) {
+    bool alt = (ev.modifiers & backend::kAltModifier) || ev.vk == VK_MENU;
+    bool ctrl = (ev.modifiers & MK_CONTROL) != 0;
+    return (alt && !ctrl) || ev.vk == VK_F10;
+}
+
+HWND KeyTarget(bool* system) {
+    HWND focus = GetFocus();
+    if (focus) return focus;
+    *system = true;
+    return GetActiveWindow();
+}
+
+bool BindKey(Entry& e) {
+    const backend::Event& ev = e.event;
+    bool system = IsSystemKey(ev);
+    HWND target = KeyTarget(&system);
+    Window* w = Find(target);
+    if (!w || !WholeChainEnabled(*w)) return false;
+    bool up = ev.type == backend::Event::KeyUp;
+    LPARAM l = 1;
+    if ((ev.modifiers & backend::kAltModifier) || ev.vk == VK_MENU) l |= kKeyContextAlt;
+    if (up || ev.repeat) l |= kKeyPreviousDown;
+    if (up) l |= kKeyTransitionUp;
+    e.msg.hwnd = target;
+    e.msg.message = system ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN);
+    e.msg.wParam = static_cast<WPARAM>(ev.vk);
+    e.msg.lParam = l;
+    e.msg.time = ev.time;
+    e.msg.pt = LastCursorPos();
+    return true;
+}
+
+bool BindText(Entry& e) {
+    const backend::Event& ev = e.event;
+    HWND target = GetFocus();
+    Window* w = Find(target);
+    if (!w || !WholeChainEnabled(*w) || ev.character <= 0) return false;
+    e.msg.hwnd = target;
+    e.msg.message = WM_CHAR;
+    e.msg.wParam = static_cast<WPARAM>(ev.character);
+    e.msg.lParam = 1;
+    e.msg.time = ev.time;
+    e.msg.pt = LastCursorPos();
+    return true;
+}
+
+void Bind(Entry& e) {
+    if (e.bound) return;
+    e.bound = true;
+    bool ok = false;
+    switch (e.event.type) {
+        case backend::Event::MouseMove:
+        case backend::Event::MouseDown:
+        case backend::Event::MouseUp:
+        case backend::Event::MouseWheel: ok = BindMouse(e); break;
+        case backend::Event::KeyDown:
+        case backend::Event::KeyUp: ok = BindKey(e); break;
+        case backend::Event::Text: ok = BindText(e); break;
+        default: break;
+    }
+    e.dropped = !ok;
+}
+
+// What taking an input message does to the key state, as Windows updates it when the message
+// leaves the queue.
+void Consumed(const Entry& e) {
+    const backend::Event& ev = e.event;
+    if (ev.type == backend::Event::KeyDown || ev.type == backend::Event::KeyUp ||
+        ev.type == backend::Event::MouseDown || ev.type == backend::Event::MouseUp) {
+        SetKeyDown(VK_SHIFT, (ev.modifiers & MK_SHIFT) != 0);
+        SetKeyDown(VK_CONTROL, (ev.modifiers & MK_CONTROL) != 0);
+        SetKeyDown(VK_MENU, (ev.modifiers & backend::kAltModifier) != 0);
+    }
+    switch (ev.type) {
+        case backend::Event::KeyDown:
+            SetKeyDown(ev.vk, true);
+            S().lastKeyVk = ev.vk;
+            S().lastKeyChar = ev.character;
+            break;
+        case backend::Event::KeyUp: SetKeyDown(ev.vk, false); break;
+        case backend::Event::MouseDown:
+            S().buttons |= ButtonFlag(ev.button);
+            SetKeyDown(ButtonVk(ev.button), true);
+            break;
+        case backend::Event::MouseUp:
+            S().buttons &= ~ButtonFlag(ev.button);
+            SetKeyDown(ButtonVk(ev.button), false);
+            break;
+        default: break;
+    }
+}
+
+bool Matches(const MSG& msg, HWND hwnd, UINT first, UINT last) {
+    if (hwnd && msg.hwnd != hwnd) return false;
+    if (first == 0 && last == 0) return true;
+    return msg.message >= first && msg.message <= last;
+}
+
+void OnResized(const backend::Event& ev) {
+    Window* w = Find(ev.window);
+    if (!w || !w->top) return;
+    RECT d = DesktopInsets(*w);
+    RECT r = w->rect;
+    r.right = r.left + ev.x + d.left + d.right;
+    r.bottom = r.top + ev.y + d.top + d.bottom;
+    PlaceWindow(ev.window, r, true, false);
+}
+
+void OnMoved(const backend::Event& ev) {
+    Window* w = Find(ev.window);
+    if (!w || !w->top) return;
+    POINT o = FrameOrigin(*w);
+    PlaceWindow(ev.window, Offset(w->rect, ev.x - o.x, ev.y - o.y), false, false);
+}
+
+void OnCloseRequested(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (!w) return;
+    if (!WholeChainEnabled(*w)) {
+        MessageBeep(0);
+        return;
+    }
+    PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void OnFocusGained(HWND hwnd) {
+    S().focusLost = 0;
+    Window* w = Find(hwnd);
+    if (!w || IsPopupMenuLike(*w) || hwnd == GetActiveWindow()) return;
+    ActivateWindow(hwnd, WA_ACTIVE);
+}
+
+// Focus leaving one of our windows for another of ours comes as a loss and a gain: the loss is
+// acted on only when no other window of ours gained the focus in the same batch of events.
+void OnFocusLost(HWND hwnd) {
+    if (hwnd == GetActiveWindow()) S().focusLost = hwnd;
+}
+
+void OnDrop(const backend::Event& ev) {
+    if (!Find(ev.window)) return;
+    DeliverFileDrop(ev.window, POINT{ev.x, ev.y}, ev.files);
+}
+
+void Enqueue(const backend::Event& ev) {
+    auto& q = S().queue;
+    Entry e;
+    e.event = ev;
+    q.push_back(e);
+}
+
+}  // namespace
+
+void OnBackendEvent(const backend::Event& ev) {
+    using E = backend::Event;
+    switch (ev.type) {
+        case E::MouseMove:
+        case E::MouseDown:
+        case E::MouseUp:
+        case E::MouseWheel:
+        case E::KeyDown:
+        case E::KeyUp: Enqueue(ev); break;
+        case E::Text: {
+            // One message per character: the text arrives as UTF-8 and goes out in Windows-1251.
+            const std::string& t = ev.text;
+            size_t at = 0;
+            while (at < t.size()) {
+                char32_t ch = 0;
+                size_t n = DecodeUtf8(t.data() + at, t.size() - at, &ch);
+                if (n == 0) {
+                    ch = AnsiToUnicode(static_cast<unsigned char>(t[at]));
+                    n = 1;
+                }
+                at += n;
+                int ansi = UnicodeToAnsi(ch);
+                if (ansi < 0) continue;
+                E one = ev;
+                one.character = ansi;
+                Enqueue(one);
+            }
+            break;
+        }
+        case E::Moved: OnMoved(ev); break;
+        case E::Resized: OnResized(ev); break;
+        case E::Minimized: DesktopChangedState(ev.window, ShowState::Minimized); break;
+        case E::Maximized: DesktopChangedState(ev.window, ShowState::Maximized); break;
+        case E::Restored: DesktopChangedState(ev.window, ShowState::Normal); break;
+        case E::CloseRequested: OnCloseRequested(ev.window); break;
+        case E::FocusGained: OnFocusGained(ev.window); break;
+        case E::FocusLost: OnFocusLost(ev.window); break;
+        case E::Exposed: PresentWhole(ev.window); break;
+        case E::SessionEnd: EndSession(); break;
+        case E::FileDrop: OnDrop(ev); break;
+    }
+}
+
+void AfterBackendEvents() {
+    HWND lost = S().focusLost;
+    S().focusLost = 0;
+    if (lost && lost == GetActiveWindow()) DeactivateApp();
+}
+
+bool TakeInput(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
+    auto& q = S().queue;
+    for (size_t i = 0; i < q.size(); ++i) {
+        Bind(q[i]);
+        if (q[i].dropped) {
+            Consumed(q[i]);
+            q.erase(q.begin() + static_cast<long>(i));
+            --i;
+            continue;
+        }
+        if (!Matches(q[i].msg, hwnd, first, last)) continue;
+        *out = q[i].msg;
+        if (remove) {
+            Consumed(q[i]);
+            q.erase(q.begin() + static_cast<long>(i));
+        }
+        return true;
+    }
+    return false;
+}
+
+void ForgetWindowInput(HWND hwnd) {
+    auto& q = S().queue;
+    for (Entry& e : q)
+        if (e.bound && e.msg.hwnd == hwnd) e.dropped = true;
+    if (S().click.hwnd == hwnd) S().click = ClickMemory{};
+}
+
+void ClearInput() {
+    S() = InputState{};
+}
+
+int LastKeyCharacter(int vk) { return S().lastKeyVk == vk ? S().lastKeyChar : 0; }
+
+}  // namespace platform::user
+
+using namespace platform;
+using namespace platform::user;
+
+namespace {
+
+// Keys that type a control character, which the desktop's text input does not report.
+int ControlCharacter(int vk) {
+    switch (vk) {
+        case VK_RETURN: return '\r';
+        case VK_BACK: return 0x08;
+        case VK_TAB: return '\t';
+        case VK_ESCAPE: return 0x1B;
+    }
+    if (GetKeyState(VK_CONTROL) < 0 && vk >= 'A' && vk <= 'Z') return vk - 'A' + 1;
+    return 0;
+}
+
+// The character Alt+key stands for: what the key types (the backend knows the keyboard layout),
+// else the letter or digit of the key itself.
+int SystemCharacter(int vk) {
+    if (int ch = LastKeyCharacter(vk)) return ch;
+    if (vk >= 'A' && vk <= 'Z') return GetKeyState(VK_SHIFT) < 0 ? vk : vk - 'A' + 'a';
+    if (vk >= '0' && vk <= '9') return vk;
+    return 0;
+}
+
+}  // namespace
+
+// Typed characters arrive from the backend as text; TranslateMessage adds the characters the text
+// input leaves out: Enter, Backspace, Tab, Esc, Ctrl+letter, and Alt+key as WM_SYSCHAR.
+BOOL WINAPI TranslateMessage(const MSG FAR* msg) {
+    if (!msg) return FALSE;
+    int vk = static_cast<int>(msg->wParam);
+    if (msg->message == WM_KEYDOWN) {
+        int ch = ControlCharacter(vk);
+        if (!ch) return FALSE;
+        PostMessage(msg->hwnd, WM_CHAR, static_cast<WPARAM>(ch), msg->lParam);
+        return TRUE;
+    }
+    if (msg->message == WM_SYSKEYDOWN && (msg->lParam & kKeyContextAlt)) {
+        int ch = SystemCharacter(vk);
+        if (!ch) return FALSE;
+        PostMessage(msg->hwnd, WM_SYSCHAR, static_cast<WPARAM>(ch), msg->lParam);
+        return TRUE;
+    }
+    return FALSE;
+}

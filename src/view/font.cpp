@@ -1,0 +1,65 @@
+// font.cpp: the panes' font. ApplyPaneFont makes the font from the pane font's logical font (the
+// working copy of the Height, Weight and Face settings), gives it to both panes and derives from it
+// the row height, the margin added to every text's width and each pane's horizontal extent.
+#include "app/twinlook.h"
+
+static int SameBytes(const void* a, const void* b, int size)
+{
+    const BYTE* x = (const BYTE*)a;
+    const BYTE* y = (const BYTE*)b;
+    for (int i = 0; i < size; i++)
+        if (x[i] != y[i])
+            return 0;
+    return 1;
+}
+
+// The widest row text of the side with the new font, measured as stored.
+static uint16_t WidestRowText(HDC dc, int side)
+{
+    uint16_t widest = 0;
+    for (int16_t row = 0; row < rowCount; row++) {
+        const char* text = RowText(row, side);
+        if (!text)
+            continue;
+        uint16_t width = (uint16_t)(LOWORD(GetTextExtent(dc, text, lstrlen(text))) + extentMargin);
+        if (width > widest)
+            widest = width;
+    }
+    return widest;
+}
+
+int ApplyPaneFont(HWND owner, int ask)
+{
+    fontChoice.hwndOwner = owner;
+    if (ask) {
+        CHOOSEFONT keptChoice = fontChoice;
+        LOGFONT keptFont = paneLogFont;
+        ChooseFont(&fontChoice);
+        if (SameBytes(&keptChoice, &fontChoice, sizeof(CHOOSEFONT)) &&
+            SameBytes(&keptFont, &paneLogFont, sizeof(LOGFONT)))
+            return 1;
+    }
+    for (int s = 0; s < 2; s++) {
+        FileSide& side = fileSides[s];
+        if (side.paneFont)
+            DeleteObject(side.paneFont);
+        side.paneFont = CreateFontIndirect(&paneLogFont);
+        if (!side.paneWindow)
+            continue;
+        SendMessage(side.paneWindow, WM_SETFONT, side.paneFont, TRUE);
+        HDC dc = GetDC(side.paneWindow);
+        if (dc) {
+            HGDIOBJ previous = SelectObject(dc, side.paneFont);
+            TEXTMETRIC metrics;
+            GetTextMetrics(dc, &metrics);
+            extentMargin = (int16_t)metrics.tmAveCharWidth;
+            rowHeight = (int16_t)(metrics.tmHeight + metrics.tmExternalLeading);
+            side.widestExtent = WidestRowText(dc, s);
+            SelectObject(dc, previous);
+            ReleaseDC(side.paneWindow, dc);
+        }
+        UpdateHorizontalExtent(s);
+        SendMessage(side.paneWindow, LB_SETITEMHEIGHT, 0, rowHeight);
+    }
+    return 1;
+}

@@ -1,0 +1,243 @@
+// titles.cpp: the title strip above the panes and the statistics panel beside the buttons. The
+// strip names the file of each pane with its size, date and time and underlines the newer one; the
+// panel counts the lines added, moved and deleted from the older file to the newer one and says
+// which file is the newer. Both are painted straight on the main window's client area by
+// PaintTitleStrip, on every WM_PAINT and whenever the titles must be repainted at once.
+#include "app/twinlook.h"
+
+static const int TitleStripHeight = 20;
+static const int TitleSize = 256;      // a title: at most 255 characters, name and facts together
+static const int FactsSize = 50;       // the facts text, at most 49 characters
+static const int DateTextSize = 20;    // date and time texts, at most 19 characters each
+static const int FormatRoom = 1024;    // wsprintf's own limit, so no format can overrun
+static const int LabelSize = 20;       // strings 324, 325 and 341 to 343
+static const int NewerSize = 30;       // string 326
+static const int IconSize = 32;        // icons 12 and 13 are 32 x 32
+static const int FileColumnGap = 20;   // between the file column and the labels
+static const int MaxPanelLines = 3;
+// The horizontal panel measures its margins by the width of six digits, one more than a count.
+static const char DigitsSample[] = "000000";
+
+enum { BarTop = 1, BarLeft = 2, BarRight = 3, BarBottom = 4 };
+
+void AppendFileFacts(char* text, int side)
+{
+    const FileSide& s = fileSides[side];
+    int16_t day, month, year, hours, minutes, seconds;
+    KrnUnpackDate(s.fileDate, &day, &month, &year);
+    KrnUnpackTime(s.fileTime, &hours, &minutes, &seconds);
+    char date[DateTextSize];
+    char time[DateTextSize];
+    KrnFormatDate(date, day, month, year);
+    KrnFormatTime(time, hours, minutes, seconds, 0, 1);
+    char format[FactsSize];
+    char facts[FormatRoom];
+    LoadString(app.instance, StrFileFacts, format, sizeof(format));
+    wsprintf(facts, format, (LONG)s.fileSize, date, time);
+    facts[FactsSize - 1] = 0;
+    int length = lstrlen(text);
+    lstrcpyn(text + length, facts, TitleSize - length);
+}
+
+// The caption the driving program gave, else the file's name (the real one in INI mode) with its
+// facts.
+static void MakeTitle(char* title, int side)
+{
+    const FileSide& s = fileSides[side];
+    title[0] = 0;
+    if (s.caption[0]) {
+        lstrcpyn(title, s.caption, TitleSize);
+        return;
+    }
+    lstrcpyn(title, app.iniModeActive ? s.savedName : s.fileName, TitleSize);
+    if (title[0])
+        AppendFileFacts(title, side);
+}
+
+static void DrawTitle(HDC dc, const LOGFONT* font, int side, RECT* rect)
+{
+    HFONT created = CreateFontIndirect(font);
+    HGDIOBJ previous = SelectObject(dc, created);
+    SetBkMode(dc, TRANSPARENT);
+    char title[TitleSize];
+    MakeTitle(title, side);
+    DrawText(dc, title, -1, rect, DT_NOPREFIX);
+    SelectObject(dc, previous);
+    DeleteObject(created);
+}
+
+void PaintTitleStrip(HWND window, HDC dc, int x)
+{
+    RECT strip;
+    PaneAreaRect(&strip);
+    strip.bottom = strip.top + TitleStripHeight;
+    GuiDrawFrame(window, dc, &strip, GUI_FRAME_STRIP);
+    RECT groove = {x, strip.top + 2, x + 2, strip.bottom - 2};
+    GuiDrawGroove(window, dc, &groove, 8, 1, 1);
+    RECT left = {strip.left + 5, strip.top + 3, x - 5, strip.bottom - 2};
+    RECT right = {x + 5, strip.top + 3, strip.right, strip.bottom - 2};
+
+    HFONT guiFont = 0;
+    GuiGetFont(window, &guiFont, FW_NORMAL, 0);
+    LOGFONT font = {};
+    GetObject(guiFont, sizeof(font), &font);
+    if (leftIsNewer)
+        font.lfUnderline = 1;
+    DrawTitle(dc, &font, 0, &left);
+    font.lfUnderline = leftIsNewer ? 0 : 1;
+    DrawTitle(dc, &font, 1, &right);
+    PaintStatistics(dc);
+}
+
+// The part of the client area beside the buttons that the panel covers, and whether the panel
+// stands as a column (bar on the left or right).
+static int PanelRect(RECT* panel)
+{
+    GetClientRect(app.mainWindow, panel);
+    switch (settings.barPosition) {
+    case BarTop: panel->left = app.barExtentH; panel->bottom = app.buttonHeight + 2; return 0;
+    case BarLeft: panel->top = app.barExtentV; panel->right = app.buttonWidth + 2; return 1;
+    case BarRight: panel->top = app.barExtentV; panel->left = panel->right - app.buttonWidth - 2; return 1;
+    case BarBottom: panel->left = app.barExtentH; panel->top = panel->bottom - app.buttonHeight - 2; return 0;
+    default: return 0;
+    }
+}
+
+// What the panel shows, loaded and formatted once per paint.
+struct PanelTexts {
+    char newer[NewerSize];
+    char fileLabel[LabelSize];
+    char added[LabelSize], moved[LabelSize], deleted[LabelSize];
+    char addedLabel[LabelSize], movedLabel[LabelSize], deletedLabel[LabelSize];
+    HICON icon;
+    int digitWidth;   // U: the width of DigitsSample
+    int lineHeight;   // H: its height
+};
+
+static void LoadPanelTexts(HDC dc, PanelTexts* t)
+{
+    LoadString(app.instance, StrNewer, t->newer, sizeof(t->newer));
+    LoadString(app.instance, leftIsNewer ? StrLeftFile : StrRightFile, t->fileLabel, sizeof(t->fileLabel));
+    t->icon = LoadIcon(app.instance, MAKEINTRESOURCE(leftIsNewer ? IconLeftNewer : IconRightNewer));
+    wsprintf(t->added, " %5d", (int)addedCount);
+    wsprintf(t->moved, " %5d", (int)movedCount);
+    wsprintf(t->deleted, " %5d", (int)deletedCount);
+    LoadString(app.instance, StrAdded, t->addedLabel, sizeof(t->addedLabel));
+    LoadString(app.instance, StrMoved, t->movedLabel, sizeof(t->movedLabel));
+    LoadString(app.instance, StrDeleted, t->deletedLabel, sizeof(t->deletedLabel));
+    DWORD extent = GetTextExtent(dc, DigitsSample, lstrlen(DigitsSample));
+    t->digitWidth = LOWORD(extent);
+    t->lineHeight = HIWORD(extent);
+}
+
+static int TextWidth(HDC dc, const char* text)
+{
+    return LOWORD(GetTextExtent(dc, text, lstrlen(text)));
+}
+
+static void DrawLine(HDC dc, const char* text, RECT* rect, UINT format, COLORREF colour)
+{
+    SetTextColor(dc, colour);
+    DrawText(dc, text, -1, rect, format | DT_NOPREFIX);
+}
+
+// A column under or beside the buttons, painted from the bottom up: the counts at the bottom, the
+// file label and its icon above them.
+static void PaintColumn(HDC dc, const RECT& panel, const PanelTexts& t, COLORREF kept)
+{
+    int h = t.lineHeight;
+    Rectangle(dc, panel.left, panel.bottom - h / 2 - 7 * h, panel.right, panel.bottom);
+    RECT line = {panel.left, panel.bottom - 2 * h, panel.right, panel.bottom - h};
+    const UINT centred = DT_CENTER | DT_SINGLELINE;
+    struct { const char* text; COLORREF colour; } lines[] = {
+        {t.deleted, settings.differRgb}, {t.deletedLabel, kept}, {t.moved, settings.movedRgb},
+        {t.movedLabel, kept}, {t.added, settings.differRgb}, {t.addedLabel, kept},
+    };
+    for (const auto& entry : lines) {
+        DrawLine(dc, entry.text, &line, centred, entry.colour);
+        OffsetRect(&line, 0, -h);
+    }
+    OffsetRect(&line, 0, -h);
+    DrawLine(dc, t.newer, &line, centred, kept);
+    OffsetRect(&line, 0, -IconSize);
+    DrawIcon(dc, panel.left + (panel.right - panel.left - IconSize) / 2, line.top, t.icon);
+    OffsetRect(&line, 0, -h);
+    DrawLine(dc, t.fileLabel, &line, centred, kept);
+}
+
+// A strip beside the buttons: as many lines of counts as fit (at most three), their labels, and
+// with three lines the file label, "newer" and the icon.
+static void PaintStrip(HDC dc, RECT panel, const PanelTexts& t, COLORREF kept)
+{
+    int h = t.lineHeight > 0 ? t.lineHeight : 1;
+    int u = t.digitWidth;
+    int lines = (panel.bottom - panel.top) / h;
+    if (lines > MaxPanelLines)
+        lines = MaxPanelLines;
+    RECT outer = panel;
+    int vertical = (panel.bottom - panel.top - lines * h) / 2;
+    panel.left += u / 6;
+    panel.right -= u / 6;
+    panel.top += vertical;
+    panel.bottom -= vertical;
+    int w = TextWidth(dc, t.addedLabel);
+    if (TextWidth(dc, t.deletedLabel) > w)
+        w = TextWidth(dc, t.deletedLabel);
+    if (lines == 3 && TextWidth(dc, t.movedLabel) > w)
+        w = TextWidth(dc, t.movedLabel);
+    Rectangle(dc, outer.right - w - u - u / 3, outer.top, outer.right, outer.bottom);
+
+    RECT counts = panel;
+    RECT labels = {panel.right - u - w, panel.top, panel.right - u, panel.bottom};
+    DrawLine(dc, t.added, &counts, DT_RIGHT | DT_SINGLELINE | DT_TOP, settings.differRgb);
+    DrawLine(dc, t.addedLabel, &labels, DT_LEFT | DT_SINGLELINE | DT_TOP, settings.differRgb);
+    if (lines == 3) {
+        DrawLine(dc, t.moved, &counts, DT_RIGHT | DT_SINGLELINE | DT_VCENTER, settings.movedRgb);
+        DrawLine(dc, t.movedLabel, &labels, DT_LEFT | DT_SINGLELINE | DT_VCENTER, settings.movedRgb);
+    }
+    if (lines > 1) {
+        DrawLine(dc, t.deleted, &counts, DT_RIGHT | DT_SINGLELINE | DT_BOTTOM, settings.differRgb);
+        DrawLine(dc, t.deletedLabel, &labels, DT_LEFT | DT_SINGLELINE | DT_BOTTOM, settings.differRgb);
+    }
+    SetTextColor(dc, kept);
+    int columnRight = labels.left - FileColumnGap;
+    int v = TextWidth(dc, t.fileLabel);
+    if (TextWidth(dc, t.newer) > v)
+        v = TextWidth(dc, t.newer);
+    RECT column = {columnRight - v, panel.top, columnRight, panel.bottom};
+    if (lines == 3) {
+        DrawLine(dc, t.fileLabel, &column, DT_CENTER | DT_SINGLELINE | DT_TOP, kept);
+        DrawLine(dc, t.newer, &column, DT_CENTER | DT_SINGLELINE | DT_BOTTOM, kept);
+    }
+    DrawIcon(dc, column.left + 5, panel.top + (panel.bottom - panel.top - IconSize) / 2, t.icon);
+}
+
+void PaintStatistics(HDC dc)
+{
+    if (!settings.barVisible)
+        return;
+    RECT panel;
+    int column = PanelRect(&panel);
+    GuiDrawFrame(app.mainWindow, dc, &panel, GUI_FRAME_RAISED);
+    if (!fileSides[0].fileName[0] || !fileSides[1].fileName[0] || !settings.ShowStats)
+        return;
+
+    HFONT barFont = 0;
+    GuiGetFont(app.buttonBar, &barFont, 0, 0);
+    HGDIOBJ previousFont = barFont ? SelectObject(dc, barFont) : 0;
+    PanelTexts texts;
+    LoadPanelTexts(dc, &texts);
+    HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    HGDIOBJ previousBrush = SelectObject(dc, brush);
+    SetBkMode(dc, TRANSPARENT);
+    COLORREF kept = GetTextColor(dc);
+    if (column)
+        PaintColumn(dc, panel, texts, kept);
+    else
+        PaintStrip(dc, panel, texts, kept);
+    SetTextColor(dc, kept);
+    SelectObject(dc, previousBrush);
+    DeleteObject(brush);
+    if (previousFont)
+        SelectObject(dc, previousFont);
+}

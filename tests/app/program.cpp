@@ -1,0 +1,178 @@
+// program.cpp: the harness of program.h.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/app/program.h"
+#include "platform/testing.h"
+#include "platform/user/msgbox/msgbox_testing.h"
+#include "resources/twinres.h"
+
+namespace fs = std::filesystem;
+
+std::string TestFolder()
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    return std::string(TWINLOOK_TEST_OUT) + "/runs/" + name;
+}
+
+static void EmptyProgramStorage()
+{
+    FreeRowModel();
+    app = AppState {};
+    settings = Settings {};
+    for (FileSide& side : fileSides)
+        side = FileSide {};
+    paneLogFont = LOGFONT {};
+    helpRecord = UtlHelpRecord {};
+    optionsSheet = GuiOptionsSheetRecord {};
+    optionsPage = GuiOptionsPageRecord {};
+    for (ButtonRecord& record : buttonRecords)
+        record = ButtonRecord {};
+    for (HBITMAP& picture : sharedPictures)
+        picture = 0;
+    rowCount = diffCount = nextRow = diffFill = 0;
+    addedCount = deletedCount = movedCount = unusedCount = 0;
+    leftIsNewer = 1;
+    rowHeight = 16;
+    extentMargin = 0;
+    linkBusy = 0;
+    dividerDragging = 0;
+}
+
+void FreshProgram()
+{
+    TestPlatformInit(&TwinlookResources);
+    EmptyProgramStorage();
+    fs::remove_all(TestFolder());
+    fs::create_directories(TestFolder() + "/config");
+    setenv("XDG_CONFIG_HOME", (TestFolder() + "/config").c_str(), 1);
+    platform::TestClearMessageBoxLog();
+    platform::TestMessageBoxAnswer([](const char*, const char*, UINT) { return IDOK; });
+}
+
+int RunProgram(const std::vector<std::string>& args, const std::function<void()>& whileRunning)
+{
+    std::vector<std::string> line = {"twinlook"};
+    line.insert(line.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : line)
+        argv.push_back(arg.data());
+    if (RunInitializer((int)argv.size(), argv.data()) != 0)
+        return -1;
+    bool seen = false;
+    TestOnIdle([&]() {
+        if (seen)
+            return;
+        seen = true;
+        if (whileRunning)
+            whileRunning();
+        if (IsWindow(app.mainWindow))
+            PostMessage(app.mainWindow, WM_CLOSE, 0, 0);
+    });
+    int result = WinMain(PROGRAM_INSTANCE, 0, nullptr, SW_SHOWNORMAL);
+    TestOnIdle(nullptr);
+    EXPECT_TRUE(seen) << "the program never waited for input";
+    return result;
+}
+
+std::string WriteTestFile(const std::string& name, const std::string& content, int age)
+{
+    std::string path = TestFolder() + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    auto when = fs::file_time_type::clock::now() - std::chrono::seconds(age);
+    fs::last_write_time(path, when);
+    return path;
+}
+
+std::string ProfileText()
+{
+    std::ifstream file(TestFolder() + "/config/twinlook/orbcfg.ini", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteProfile(const std::string& text)
+{
+    fs::create_directories(TestFolder() + "/config/twinlook");
+    std::ofstream(TestFolder() + "/config/twinlook/orbcfg.ini", std::ios::binary) << text;
+}
+
+std::string Ansi(const std::string& utf8)
+{
+    std::vector<char> out(utf8.size() + 1);
+    Utf8ToAnsi(utf8.c_str(), out.data(), (int)out.size());
+    return out.data();
+}
+
+// Windows-1251 to UTF-8 for the Cyrillic letters and the few signs the program's texts use.
+static std::string Utf8(const std::string& ansi)
+{
+    std::string out;
+    for (unsigned char c : ansi) {
+        unsigned code = c;
+        if (c >= 0xC0)
+            code = 0x410 + (c - 0xC0);
+        else if (c == 0xA8)
+            code = 0x401;
+        else if (c == 0xB8)
+            code = 0x451;
+        if (code < 0x80) {
+            out += (char)code;
+        } else {
+            out += (char)(0xC0 | (code >> 6));
+            out += (char)(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> BoxTexts()
+{
+    std::vector<std::string> texts;
+    for (const platform::MessageBoxRecord& box : platform::TestMessageBoxLog())
+        texts.push_back(Utf8(box.text));
+    return texts;
+}
+
+std::string RowTextAt(int row, int side)
+{
+    const char* text = RowText((int16_t)row, side);
+    return text ? text : "";
+}
+
+int PaneItems(int side)
+{
+    return (int)SendMessage(fileSides[side].paneWindow, LB_GETCOUNT, 0, 0);
+}
+
+RECT PaneItemRect(int side, int item)
+{
+    RECT rect = {0, 0, 0, 0};
+    SendMessage(fileSides[side].paneWindow, LB_GETITEMRECT, (WPARAM)item, (LPARAM)&rect);
+    return rect;
+}
+
+int PixelsNear(HWND window, const RECT& rect, COLORREF colour)
+{
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; y++) {
+        for (int x = rect.left; x < rect.right; x++) {
+            uint32_t pixel = TestClientPixel(window, x, y);
+            int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+            int dr = r - GetRValue(colour), dg = g - GetGValue(colour), db = b - GetBValue(colour);
+            if (dr * dr + dg * dg + db * db < 60 * 60)
+                count++;
+        }
+    }
+    return count;
+}

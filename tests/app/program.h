@@ -1,0 +1,40 @@
+// program.h: runs the real Twinlook on the headless backend for the program's tests. A test writes
+// its files, runs the program with a command line, looks at the program while it runs (its row
+// model, panes, menu, message boxes, pixels), and the harness closes the window as a user would.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/twinlook.h"
+
+// A fresh program: the platform brought back to its start, the program's global storage emptied,
+// its settings folder ($XDG_CONFIG_HOME) a new empty folder named after the running test, message
+// boxes answered with OK and logged.
+void FreshProgram();
+
+// Runs main()'s work: the command line, then WinMain. whileRunning is called once, the first time
+// the program waits for input; the harness then closes the main window. Returns WinMain's exit
+// code, or -1 when the command line was refused.
+int RunProgram(const std::vector<std::string>& args, const std::function<void()>& whileRunning);
+
+// The folder of the running test's files, made empty at FreshProgram.
+std::string TestFolder();
+// Writes a file into TestFolder and returns its path. age: seconds before now of its last write.
+std::string WriteTestFile(const std::string& name, const std::string& content, int age = 100);
+// The profile file of the running test.
+std::string ProfileText();
+void WriteProfile(const std::string& text);
+
+// Windows-1251 from UTF-8, for comparing with what the program holds.
+std::string Ansi(const std::string& utf8);
+// The texts of the message boxes shown since FreshProgram, in order, as UTF-8.
+std::vector<std::string> BoxTexts();
+// The stored text of a row's side, "" when the side has none.
+std::string RowTextAt(int row, int side);
+// Item count of a side's pane.
+int PaneItems(int side);
+// The colours found in the rectangle of a pane's item: how many pixels are near the colour.
+int PixelsNear(HWND window, const RECT& rect, COLORREF colour);
+RECT PaneItemRect(int side, int item);

@@ -1,0 +1,136 @@
+// Start-up: the command line, the first command the program gives itself, and the program as a
+// whole run from the shell (its exit codes and the picture it takes of itself).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/app/program.h"
+
+namespace {
+
+UINT MenuState(UINT command)
+{
+    return GetMenuState(app.menu, command, MF_BYCOMMAND) & MF_GRAYED;
+}
+
+TEST(Startup, RefusesUnknownSwitches)
+{
+    FreshProgram();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunProgram({"-q", "a.txt"}, nullptr), -1);
+    std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("-q"), std::string::npos) << told;
+    EXPECT_FALSE(IsWindow(app.mainWindow));
+}
+
+TEST(Startup, TwoFilesAreComparedAtOnce)
+{
+    FreshProgram();
+    std::string left = WriteTestFile("a.txt", "one\ntwo\nthree\n");
+    std::string right = WriteTestFile("B.TXT", "one\n2\nthree\n");
+    int exitCode = RunProgram({left, right}, [&] {
+        EXPECT_EQ(app.serverMode, 0);
+        EXPECT_STREQ(fileSides[0].fileName, left.c_str());
+        // Names keep their case.
+        EXPECT_STREQ(fileSides[1].chosenName, right.c_str());
+        EXPECT_EQ(rowCount, 3);
+        EXPECT_EQ(PaneItems(0), 3);
+        EXPECT_EQ(PaneItems(1), 3);
+        EXPECT_EQ(fileSides[0].fileSize, 14);
+        EXPECT_TRUE(IsWindowVisible(fileSides[0].paneWindow));
+        EXPECT_EQ(MenuState(CmdPrintLeft), 0u);
+        EXPECT_EQ(MenuState(CmdPrintCompare), 0u);
+        EXPECT_EQ(MenuState(CmdSearch), 0u);
+        EXPECT_EQ(MenuState(CmdIniMode), (UINT)MF_GRAYED);
+    });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST(Startup, OneFileIsShownAlone)
+{
+    FreshProgram();
+    std::string left = WriteTestFile("only.txt", "alpha\nbeta\n");
+    RunProgram({left}, [] {
+        EXPECT_EQ(rowCount, 2);
+        for (int row = 0; row < rowCount; row++) {
+            EXPECT_EQ(RowTable[row].kind, RowSame);
+            EXPECT_EQ(RowTextAt(row, 1), "");
+        }
+        EXPECT_EQ(RowTextAt(1, 0), "2: beta");
+        EXPECT_EQ(PaneItems(1), 2);
+        EXPECT_EQ(MenuState(CmdPrintLeft), 0u);
+        EXPECT_EQ(MenuState(CmdPrintRight), (UINT)MF_GRAYED);
+        EXPECT_EQ(MenuState(CmdPrintCompare), (UINT)MF_GRAYED);
+    });
+}
+
+TEST(Startup, ServerModeComparesWithoutFiles)
+{
+    FreshProgram();
+    RunProgram({"-s"}, [] {
+        EXPECT_EQ(app.serverMode, 1);
+        EXPECT_EQ(rowCount, 0);
+        EXPECT_TRUE(IsWindowVisible(fileSides[1].paneWindow));
+        EXPECT_EQ(ButtonIndexOf(CmdReturnToCaller), 4);
+        EXPECT_EQ(ButtonIndexOf(CmdExit), -1);
+    });
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST(Startup, MainWindowAndItsChildren)
+{
+    FreshProgram();
+    RunProgram({}, [] {
+        char caption[64];
+        GetWindowText(app.mainWindow, caption, sizeof(caption));
+        EXPECT_STREQ(caption, "Twinlook");
+        EXPECT_EQ(GetDlgCtrlID(fileSides[0].paneWindow), IdLeftPane);
+        EXPECT_EQ(GetDlgCtrlID(fileSides[1].paneWindow), IdRightPane);
+        EXPECT_EQ(GetDlgCtrlID(app.divider), IdDivider);
+        EXPECT_FALSE(GetWindowLong(fileSides[0].paneWindow, GWL_STYLE) & WS_VSCROLL);
+        EXPECT_TRUE(GetWindowLong(fileSides[1].paneWindow, GWL_STYLE) & WS_VSCROLL);
+        EXPECT_EQ(ButtonIndexOf(CmdSearch), 0);
+        EXPECT_EQ(ButtonIndexOf(CmdEdit), 3);
+        EXPECT_EQ(ButtonIndexOf(CmdReturnToCaller), -1);
+        // The panes stand below the title strip, beside the divider.
+        RECT pane, divider, area;
+        GetWindowRect(fileSides[0].paneWindow, &pane);
+        GetWindowRect(app.divider, &divider);
+        PaneAreaRect(&area);
+        POINT top = {pane.left, pane.top};
+        ScreenToClient(app.mainWindow, &top);
+        EXPECT_EQ(top.y, area.top + 20);
+        EXPECT_EQ(divider.left, pane.right);
+        EXPECT_EQ(divider.right - divider.left, 4);
+        // The window cannot be made smaller than two narrow panes and a few rows.
+        MINMAXINFO limits = {};
+        SendMessage(app.mainWindow, WM_GETMINMAXINFO, 0, (LPARAM)&limits);
+        EXPECT_EQ(limits.ptMinTrackSize.x, 2 * (GetSystemMetrics(SM_CXFRAME) + 195));
+    });
+}
+
+// Runs the program itself; returns its exit status.
+int RunBinary(const std::string& arguments, const std::string& environment = "")
+{
+    std::string command = environment + " TWINLOOK_BACKEND=headless XDG_CONFIG_HOME='" + TestFolder() +
+                          "/config' '" TWINLOOK_BINARY "' " + arguments + " 2>'" + TestFolder() + "/stderr'";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Startup, BinaryRefusesSwitchesAndTakesItsPicture)
+{
+    FreshProgram();
+    EXPECT_EQ(RunBinary("-x"), 2);
+    std::string shot = TestFolder() + "/shot.png";
+    EXPECT_EQ(RunBinary("'" TWINLOOK_EXAMPLES "/left.txt' '" TWINLOOK_EXAMPLES "/right.txt'",
+                        "TWINLOOK_SNAPSHOT='" + shot + "'"),
+              0);
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+    EXPECT_NE(ProfileText().find("Face=Courier New"), std::string::npos);
+}
+
+}  // namespace

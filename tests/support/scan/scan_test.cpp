@@ -1,0 +1,304 @@
+// The comparison engine through its interface: reading, errors, options, the row protocol and the
+// shape of the alignment on small pairs made for one behaviour each.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+
+#include "scanharness.h"
+#include "support/scan/scan.h"
+
+namespace {
+
+std::string Lines(std::initializer_list<const char*> lines)
+{
+    std::string text;
+    for (const char* line : lines)
+        text += std::string(line) + "\n";
+    return text;
+}
+
+std::string Repeat(const std::string& line, int count)
+{
+    std::string text;
+    for (int k = 0; k < count; k++)
+        text += line + "\n";
+    return text;
+}
+
+// --- Reading -------------------------------------------------------------------------------
+
+struct ReadCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+};
+
+TEST(ScanRead, LineEndsAndLastLines)
+{
+    const ReadCase cases[] = {
+        {"lf", "a\nb\n", {"a", "b"}},
+        {"crlf, last line without end", "a\r\nb", {"a", "b"}},
+        {"lone cr", "a\rb\r", {"a", "b"}},
+        {"cr then crlf", "a\r\r\nb\n", {"a", "", "b"}},
+        {"blank last line", "a\n\n", {"a", ""}},
+        {"one empty line", "\n", {""}},
+        {"empty file", "", {}},
+        {"ctrl-z stays in the last line", "a\nb\x1a", {"a", "b\x1a"}},
+        {"ctrl-z alone after the last end", "a\n\x1a", {"a", "\x1a"}},
+        {"542 characters", std::string(542, 'x') + "\n", {std::string(542, 'x')}},
+    };
+    for (const ReadCase& c : cases) {
+        ScanRun run = CompareTexts(c.text, c.text);
+        ASSERT_EQ(run.result, 0) << c.name;
+        ASSERT_EQ(run.count1, (int16_t)c.lines.size()) << c.name;
+        ASSERT_EQ(run.rows.size(), c.lines.size()) << c.name;
+        for (size_t k = 0; k < c.lines.size(); k++) {
+            EXPECT_EQ(run.rows[k].leftText, c.lines[k]) << c.name;
+            EXPECT_EQ(run.rows[k].marker, SCAN_MARK_SAME) << c.name;
+        }
+        EXPECT_EQ(CheckProtocol(run, c.text, c.text, 0), "") << c.name;
+    }
+}
+
+TEST(ScanRead, TwoEmptyFilesGiveNoRows)
+{
+    ScanRun run = CompareTexts("", "");
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.opens, 1);
+    EXPECT_EQ(run.count1, 0);
+    EXPECT_EQ(run.count2, 0);
+    EXPECT_TRUE(run.rows.empty());
+}
+
+TEST(ScanRead, ErrorResults)
+{
+    std::string good = WriteTestFile("good.txt", "a\n");
+    std::string missing = std::string(TWINLOOK_TEST_OUT) + "/no such file";
+    std::string folder = TWINLOOK_TEST_OUT;
+    struct ErrorCase {
+        const char* name;
+        std::string first, second;
+        int16_t result;
+    } cases[] = {
+        {"first missing", missing, good, SCAN_ERR_OPEN1},
+        {"second missing", good, missing, SCAN_ERR_OPEN2},
+        {"both missing: the first is named", missing, missing, SCAN_ERR_OPEN1},
+        {"a folder", good, folder, SCAN_ERR_READ},
+        {"a device", "/dev/null", good, SCAN_ERR_DEVICE},
+        {"543 characters", good, WriteTestFile("long.txt", std::string(543, 'x')), SCAN_ERR_LINE},
+        {"a NUL byte", WriteTestFile("nul.txt", std::string("a\nb\0c\n", 6)), good, SCAN_ERR_LINE},
+        {"one file of 32,768 lines", WriteTestFile("huge.txt", Repeat("x", 32768)),
+         WriteTestFile("empty.txt", ""), SCAN_ERR_SIZE},
+        {"32,768 lines together", WriteTestFile("half.txt", Repeat("x", 16384)),
+         WriteTestFile("half.txt", Repeat("x", 16384)), SCAN_ERR_SIZE},
+    };
+    for (const ErrorCase& c : cases) {
+        ScanRun run = CompareFiles(c.first, c.second, 0);
+        EXPECT_EQ(run.result, c.result) << c.name;
+        EXPECT_EQ(run.opens, 0) << c.name;
+    }
+    ScanRun limit = CompareFiles(WriteTestFile("max1.txt", Repeat("x", 16384)),
+                                 WriteTestFile("max2.txt", Repeat("y", 16383)), 0);
+    EXPECT_EQ(limit.result, 0) << "32,767 lines together are allowed";
+}
+
+TEST(ScanRead, RowFunctionStopsTheCompareAndStatisticsStay)
+{
+    std::string first = WriteTestFile("stop1.txt", Lines({"a", "b", "c"}));
+    std::string second = WriteTestFile("stop2.txt", Lines({"a", "x", "c", "d"}));
+    ScanRun done = CompareFiles(first, second, 0);
+    ASSERT_EQ(done.result, 0);
+    for (int stopAt : {0, 2}) {
+        ScanRun stopped = CompareFiles(first, second, 0, stopAt);
+        EXPECT_EQ(stopped.result, SCAN_ERR_STOPPED) << stopAt;
+        EXPECT_EQ(stopped.rows.size(), (size_t)stopAt) << "no call after the one that said stop";
+        for (int k = 0; k < 4; k++)
+            EXPECT_EQ(stopped.stats[k], done.stats[k]) << "a failed compare keeps the last statistics";
+    }
+}
+
+TEST(ScanRead, SameNameTwiceGivesOnlyMatchedRows)
+{
+    std::string text = Lines({"one", "", "two", "two", "}"});
+    std::string name = WriteTestFile("same.txt", text);
+    ScanRun run = CompareFiles(name, name, 0);
+    ASSERT_EQ(CheckProtocol(run, text, text, 0), "");
+    EXPECT_EQ(RowsText(run), "0 0 0 0\n1 1 1 1\n2 2 2 2\n3 3 3 3\n4 4 4 4\n");
+}
+
+// --- Options -------------------------------------------------------------------------------
+
+TEST(ScanOptions, WhichLinesAreEqual)
+{
+    struct OptionCase {
+        const char* first;
+        const char* second;
+        uint16_t options;
+        bool equal;
+    } cases[] = {
+        {"a b", "ab", 0, false},
+        {"a b", "ab", SCAN_IGNOREBLANKS, true},
+        {"\ta  b ", "a b", SCAN_IGNOREBLANKS, true},
+        {"a b", "ab", SCAN_COLLAPSEBLANKS, false},
+        {"a  \t b", "a b", SCAN_COLLAPSEBLANKS, true},
+        {"a b \t", "a b", SCAN_COLLAPSEBLANKS, true},
+        {"  a", "a", SCAN_COLLAPSEBLANKS, false},
+        {"  a", " a", SCAN_COLLAPSEBLANKS, true},
+        {"Hello", "hello", 0, false},
+        {"Hello", "hELLO", SCAN_IGNORECASE, true},
+        {"\xC0\xC1\xC2\xDF", "\xE0\xE1\xE2\xFF", SCAN_IGNORECASE, true},       // АБВЯ / абвя
+        {"\xA8\xAA\xAF\xB2\x80", "\xB8\xBA\xBF\xB3\x90", SCAN_IGNORECASE, true}, // ЁЄЇІЂ / ёєїіђ
+        {"\xC0", "\xE0", 0, false},
+        {"\xC0", "\xC1", SCAN_IGNORECASE, false},
+        {"\xD0\x9F\xD1\x80\xD0\x98", "\xD0\xBF\xD1\x80\xD0\xB8", SCAN_IGNORECASE, true},  // ПрИ / при in UTF-8
+        {"\xD0\xA1", "\xD0\xA2", SCAN_IGNORECASE, false},   // С and Т in UTF-8, equal if folded as 1251
+        {"\xD0\x81", "\xD1\x91", SCAN_IGNORECASE, true},    // Ё / ё in UTF-8
+        {"A b", "a   B ", SCAN_IGNORECASE | SCAN_COLLAPSEBLANKS, true},
+        {"A b", "aB", SCAN_IGNORECASE | SCAN_IGNOREBLANKS | SCAN_COLLAPSEBLANKS, true},
+    };
+    for (const OptionCase& c : cases) {
+        std::string first = std::string(c.first) + "\n", second = std::string(c.second) + "\n";
+        ScanRun run = CompareTexts(first, second, c.options);
+        ASSERT_EQ(run.result, 0);
+        bool matched = run.rows.size() == 1 && run.rows[0].marker == SCAN_MARK_SAME && run.rows[0].leftPartner == 0;
+        EXPECT_EQ(matched, c.equal) << c.first << " / " << c.second << " options " << c.options;
+        ASSERT_FALSE(run.rows.empty());
+        EXPECT_EQ(run.rows[0].leftText, c.first) << "texts are reported as read";
+    }
+}
+
+TEST(ScanOptions, GovernMovedLines)
+{
+    std::string moved = "int MovedFunctionName(int argument);";
+    std::string first = Lines({moved.c_str(), "a1", "a2", "a3", "a4"});
+    std::string second = Lines({"a1", "a2", "a3", "a4", "int  movedfunctionname (int argument);"});
+    EXPECT_EQ(CompareTexts(first, second, 0).stats[3], 0);
+    ScanRun run = CompareTexts(first, second, SCAN_IGNORECASE | SCAN_IGNOREBLANKS);
+    EXPECT_EQ(CheckProtocol(run, first, second, SCAN_IGNORECASE | SCAN_IGNOREBLANKS), "");
+    EXPECT_EQ(run.stats[3], 1);
+}
+
+// --- Alignment -----------------------------------------------------------------------------
+
+struct ShapeCase {
+    const char* name;
+    std::string first;
+    std::string second;
+    const char* rows;       // the expected row calls, "L Lp R Rp" each
+};
+
+TEST(ScanAlign, ShapesOfSmallPairs)
+{
+    const ShapeCase cases[] = {
+        {"an added line", Lines({"a", "b"}), Lines({"a", "new line", "b"}), "0 0 0 0\n-1 -1 1 -1\n1 2 2 1\n"},
+        {"a deleted line", Lines({"a", "old line", "b"}), Lines({"a", "b"}), "0 0 0 0\n1 -1 -1 -1\n2 1 1 2\n"},
+        {"a changed line is paired", Lines({"x", "int alpha = compute(1);", "y"}),
+         Lines({"x", "int alpha = compute(2);", "y"}), "0 0 0 0\n1 -1 1 -1\n2 2 2 2\n"},
+        {"unlike lines stand alone", Lines({"x", "alpha beta gamma", "y"}), Lines({"x", "1234 5678 90", "y"}),
+         "0 0 0 0\n1 -1 -1 -1\n-1 -1 1 -1\n2 2 2 2\n"},
+        {"changed lines pair with their true counterparts",
+         Lines({"s", "first line of text", "second line of text", "t"}),
+         Lines({"s", "completely new", "second line of text!", "t"}),
+         "0 0 0 0\n1 -1 -1 -1\n-1 -1 1 -1\n2 -1 2 -1\n3 3 3 3\n"},
+        {"a moved block",
+         Lines({"void MovedFunction(int x) {", "    return x * 2;", "}", "k1", "k2", "k3", "k4"}),
+         Lines({"k1", "k2", "k3", "k4", "void MovedFunction(int x) {", "    return x * 2;", "}"}),
+         "0 4 -1 -1\n1 5 -1 -1\n2 6 -1 -1\n3 0 0 3\n4 1 1 4\n5 2 2 5\n6 3 3 6\n-1 -1 4 0\n-1 -1 5 1\n-1 -1 6 2\n"},
+        {"a lone brace never moves", Lines({"}", "k1", "k2", "k3"}), Lines({"k1", "k2", "k3", "}"}),
+         "0 -1 -1 -1\n1 0 0 1\n2 1 1 2\n3 2 2 3\n-1 -1 3 -1\n"},
+        {"a short line does not move", Lines({"x = 1;", "k1", "k2", "k3"}), Lines({"k1", "k2", "k3", "x = 1;"}),
+         "0 -1 -1 -1\n1 0 0 1\n2 1 1 2\n3 2 2 3\n-1 -1 3 -1\n"},
+        {"an added function keeps its blank line after it",
+         Lines({"void a() {", "}", "", "void c() {", "}"}),
+         Lines({"void a() {", "}", "", "void b() {", "}", "", "void c() {", "}"}),
+         "0 0 0 0\n1 1 1 1\n2 2 2 2\n-1 -1 3 -1\n-1 -1 4 -1\n-1 -1 5 -1\n3 6 6 3\n4 7 7 4\n"},
+        {"an added block ends with its own brace",
+         Lines({"    if (x) {", "        first();", "    }", "    return;"}),
+         Lines({"    if (x) {", "        first();", "    }", "    if (y) {", "        second();", "    }", "    return;"}),
+         "0 0 0 0\n1 1 1 1\n2 2 2 2\n-1 -1 3 -1\n-1 -1 4 -1\n-1 -1 5 -1\n3 6 6 3\n"},
+        {"a block of repeated lines slides to end after a blank line",
+         Lines({"{", "}", "", "{", "}"}), Lines({"{", "}", "", "{", "}", "", "{", "}"}),
+         "0 0 0 0\n1 1 1 1\n2 2 2 2\n-1 -1 3 -1\n-1 -1 4 -1\n-1 -1 5 -1\n3 6 6 3\n4 7 7 4\n"},
+        {"a line that repeats elsewhere still moves",
+         Lines({"int duplicatedCall(argument);", "a1", "a2", "a3", "a4", "int duplicatedCall(argument);", "b1"}),
+         Lines({"a1", "a2", "a3", "a4", "int duplicatedCall(argument);", "b1", "int duplicatedCall(argument);"}),
+         "0 6 -1 -1\n1 0 0 1\n2 1 1 2\n3 2 2 3\n4 3 3 4\n5 4 4 5\n6 5 5 6\n-1 -1 6 0\n"},
+        {"swapped INI sections move with their blank lines; on a tie the first stays",
+         Lines({"[first section]", "path=C:\\first\\folder", "", "[second section]", "path=C:\\second\\folder", ""}),
+         Lines({"[second section]", "path=C:\\second\\folder", "", "[first section]", "path=C:\\first\\folder", ""}),
+         "-1 -1 0 3\n-1 -1 1 4\n-1 -1 2 5\n0 3 3 0\n1 4 4 1\n2 5 5 2\n3 0 -1 -1\n4 1 -1 -1\n5 2 -1 -1\n"},
+    };
+    for (const ShapeCase& c : cases) {
+        ScanRun run = CompareTexts(c.first, c.second);
+        EXPECT_EQ(CheckProtocol(run, c.first, c.second, 0), "") << c.name;
+        EXPECT_EQ(RowsText(run), c.rows) << c.name;
+    }
+}
+
+TEST(ScanAlign, MarkersSayWhatEachRowIs)
+{
+    ScanRun run = CompareTexts(Lines({"same", "int alpha = compute(1);", "The moved line with content"}),
+                               Lines({"The moved line with content", "same", "int alpha = compute(2);"}));
+    ASSERT_EQ(RowsText(run), "-1 -1 0 2\n0 1 1 0\n1 -1 2 -1\n2 0 -1 -1\n");
+    EXPECT_EQ(run.rows[0].marker, SCAN_MARK_MOVED);
+    EXPECT_EQ(run.rows[1].marker, SCAN_MARK_SAME);
+    EXPECT_EQ(run.rows[2].marker, SCAN_MARK_CHANGED);
+    EXPECT_EQ(run.rows[3].marker, SCAN_MARK_MOVED);
+    EXPECT_TRUE(run.rows[0].leftNull);
+    EXPECT_TRUE(run.rows[3].rightNull);
+}
+
+// Random pairs from a small vocabulary (repeats, blanks, braces, case and blank variants) and
+// random edits, under every option: the protocol holds and the in-place matches are no fewer
+// than those of trimming alone.
+TEST(ScanAlign, RandomPairsKeepTheProtocol)
+{
+    const char* vocabulary[] = {"", "}", "{", "int a = 0;", "INT A = 0;", "int  a = 0; ", "\tint a=0;",
+                                "return value_of_the_function;", "Return Value_Of_The_Function;",
+                                "call(first, second, third);", "[section name]", "key=value with words",
+                                "\xC0\xC1\xC2 \xE0\xE1\xE2", "\xE0\xE1\xE2 \xC0\xC1\xC2", "x"};
+    const int VocabularySize = sizeof vocabulary / sizeof vocabulary[0];
+    const uint16_t optionSets[] = {0, SCAN_IGNOREBLANKS, SCAN_COLLAPSEBLANKS, SCAN_IGNORECASE, 7};
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 300; round++) {
+        std::vector<std::string> first;
+        int length = (int)(rng() % 40);
+        for (int k = 0; k < length; k++)
+            first.push_back(rng() % 3 ? vocabulary[rng() % VocabularySize] : "unique line " + std::to_string(rng() % 30));
+        std::vector<std::string> second = first;
+        int edits = (int)(rng() % 8);
+        for (int e = 0; e < edits; e++) {
+            size_t at = second.empty() ? 0 : rng() % second.size();
+            switch (rng() % 4) {
+            case 0: second.insert(second.begin() + (long)at, vocabulary[rng() % VocabularySize]); break;
+            case 1: if (!second.empty()) second.erase(second.begin() + (long)at); break;
+            case 2: if (!second.empty()) second[at] += " changed"; break;
+            default:
+                if (second.size() > 4) {     // move a short block elsewhere
+                    size_t from = rng() % (second.size() - 3);
+                    std::vector<std::string> block(second.begin() + (long)from, second.begin() + (long)from + 3);
+                    second.erase(second.begin() + (long)from, second.begin() + (long)from + 3);
+                    size_t to = rng() % (second.size() + 1);
+                    second.insert(second.begin() + (long)to, block.begin(), block.end());
+                }
+            }
+        }
+        std::string a, b;
+        for (const std::string& line : first)
+            a += line + (rng() % 5 ? "\n" : "\r\n");
+        for (const std::string& line : second)
+            b += line + "\n";
+        for (uint16_t options : optionSets) {
+            ScanRun run = CompareTexts(a, b, options);
+            ASSERT_EQ(CheckProtocol(run, a, b, options), "") << "round " << round << " options " << options;
+            size_t head = 0;
+            while (head < first.size() && head < second.size() &&
+                   ReferenceKey(first[head], options) == ReferenceKey(second[head], options))
+                head++;
+            EXPECT_GE(run.stats[0] + run.stats[3], (int16_t)head) << "round " << round;
+        }
+    }
+}
+
+}  // namespace
