@@ -23,7 +23,7 @@
 #define SearchEndSize 45       // string 337
 #define EofTextSize 10         // string 348
 #define RowFormatSize 12       // "%05d: %s" and "%5.5s  %s" with room to spare
-#define MaxRows 32767          // rows of one comparison: row numbers are signed 16-bit
+#define TitleSize 256          // a pane's title: name and facts together, terminating zero included
 
 // ===== Application state ==========================================================================
 
@@ -315,6 +315,9 @@ LRESULT CALLBACK LISTBOXPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
 LRESULT CALLBACK WNDPROCDIVLINE(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PaintTitleStrip(HWND window, HDC dc, int dividerX);
 void AppendFileFacts(char* text, int side);
+// The title of a side's pane: the caption the driving program gave, else the file's name (the real
+// one in INI mode) with its facts. title: TitleSize bytes.
+void TitleOfSide(char* title, int side);
 void PaintStatistics(HDC dc);
 int ApplyPaneFont(HWND owner, int ask);
 BOOL CALLBACK OPTIONSPROC(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

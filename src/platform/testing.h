@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "platform/internal/surface.h"
 #include "platform/platform.h"
 
 #define TEST_LEFT 1

@@ -6,7 +6,6 @@
 #include "app/twinlook.h"
 
 static const int TitleStripHeight = 20;
-static const int TitleSize = 256;      // a title: at most 255 characters, name and facts together
 static const int FactsSize = 50;       // the facts text, at most 49 characters
 static const int DateTextSize = 20;    // date and time texts, at most 19 characters each
 static const int FormatRoom = 1024;    // wsprintf's own limit, so no format can overrun
@@ -39,9 +38,7 @@ void AppendFileFacts(char* text, int side)
     lstrcpyn(text + length, facts, TitleSize - length);
 }
 
-// The caption the driving program gave, else the file's name (the real one in INI mode) with its
-// facts.
-static void MakeTitle(char* title, int side)
+void TitleOfSide(char* title, int side)
 {
     const FileSide& s = fileSides[side];
     title[0] = 0;
@@ -60,7 +57,7 @@ static void DrawTitle(HDC dc, const LOGFONT* font, int side, RECT* rect)
     HGDIOBJ previous = SelectObject(dc, created);
     SetBkMode(dc, TRANSPARENT);
     char title[TitleSize];
-    MakeTitle(title, side);
+    TitleOfSide(title, side);
     DrawText(dc, title, -1, rect, DT_NOPREFIX);
     SelectObject(dc, previous);
     DeleteObject(created);

@@ -9,13 +9,6 @@
 
 // Class name of the button bar control.
 #define GUI_BUTTONBAR_CLASS "OBButtonBar:3"
-// Class name of the library's 3-D panel control, for dialog templates: its window style's low bits
-// choose GUI_PANEL_FRAME (a raised face), GUI_PANEL_GROOVE (an etched line along its longer side)
-// or GUI_PANEL_FIELD (a sunken field).
-#define GUI_PANEL_CLASS "OBPanel:3"
-#define GUI_PANEL_FRAME 0x0000
-#define GUI_PANEL_GROOVE 0x0001
-#define GUI_PANEL_FIELD 0x0002
 
 // --- Start and end ------------------------------------------------------------------------------
 
@@ -146,5 +139,5 @@ struct GuiButtonRecord {
 #define BBN_CLICKED 6
 
 // --- Dialog templates ---------------------------------------------------------------------------
-// The library's dialogs are templates in the program's resources: guidlg.h holds them, and the
-// program lists GUI_DIALOG_TEMPLATES in its table of dialogs.
+// The options sheet and its button-bar page are templates in the program's resources: guidlg.h
+// holds them, and the program lists GUI_DIALOG_TEMPLATES in its table of dialogs.

@@ -1,6 +1,7 @@
-// guidlg.h: the dialog templates of the GUI library and the numbers of their controls. The library
-// runs its dialogs from the program's resources, as a library of this family does from the module
-// that uses it; the program's table of dialogs lists GUI_DIALOG_TEMPLATES beside its own dialogs.
+// guidlg.h: the dialog templates of the GUI library (the options sheet and its button-bar page) and
+// the numbers of their controls. The library runs these dialogs from the program's resources, as a
+// library of this family does from the module that uses it; the program's table of dialogs lists
+// GUI_DIALOG_TEMPLATES beside its own dialogs.
 // The records are constant expressions, so the program's table takes them at compile time.
 #pragma once
 
@@ -8,14 +9,8 @@
 #include "support/gui/gui.h"
 
 // Template numbers: above the program's own, out of the way of any resource script's numbering.
-#define GuiDlgAbout 32101
-#define GuiDlgSheet 32102
-#define GuiDlgBarPage 32103
-
-// Controls of the about box.
-#define GuiAboutName 101
-#define GuiAboutVersion 102
-#define GuiAboutLine 103
+#define GuiDlgSheet 32101
+#define GuiDlgBarPage 32102
 
 // Controls of the options sheet. The Help button has the family's Help number.
 #define GuiSheetPages 201
@@ -35,18 +30,6 @@
 #define GUI_DIALOG_FONT "Helv"
 #define GUI_DIALOG_FONT_SIZE 8
 #define GUI_MODAL_STYLE (DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU)
-
-// The about box: the program's icon is painted at its top left, beside the name and the version.
-inline constexpr ResDialogItem GuiAboutItems[] = {
-    {GuiAboutName, "STATIC", "", SS_LEFT | SS_NOPREFIX, 40, 10, 136, 10},
-    {GuiAboutVersion, "STATIC", "", SS_LEFT | SS_NOPREFIX, 40, 22, 136, 10},
-    {GuiAboutLine, GUI_PANEL_CLASS, "", GUI_PANEL_GROOVE, 8, 42, 168, 2},
-    {IDOK, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 67, 52, 50, 14},
-};
-inline constexpr ResDialog GuiAboutTemplate = {
-    GuiDlgAbout, nullptr, GUI_MODAL_STYLE, "О программе", GUI_DIALOG_FONT, GUI_DIALOG_FONT_SIZE,
-    40, 30, 184, 74, GuiAboutItems, sizeof(GuiAboutItems) / sizeof(GuiAboutItems[0]),
-};
 
 // The options sheet: the list of pages at the left, the page area at the right, the buttons below.
 // The sheet places the controls anew once it knows the size of its largest page.
@@ -82,4 +65,4 @@ inline constexpr ResDialog GuiBarPageTemplate = {
     0, 0, 200, 96, GuiBarPageItems, sizeof(GuiBarPageItems) / sizeof(GuiBarPageItems[0]),
 };
 
-#define GUI_DIALOG_TEMPLATES GuiAboutTemplate, GuiSheetTemplate, GuiBarPageTemplate
+#define GUI_DIALOG_TEMPLATES GuiSheetTemplate, GuiBarPageTemplate

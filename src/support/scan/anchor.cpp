@@ -15,7 +15,8 @@
 namespace {
 
 // Nesting depth after which a gap goes straight to Myers. Each depth costs one pass over the lines
-// still unaligned, so this bounds the anchoring to 32 passes; real files rarely nest beyond 6.
+// still unaligned, so this bounds the anchoring to 32 passes; the benchmark pairs and two unrelated
+// library headers compared with each other nest 3 deep at most.
 constexpr int AnchorDepthLimit = 32;
 
 void CountClasses(ScanContext* ctx, const ScanIndex* a, int32_t na, const ScanIndex* b, int32_t nb)

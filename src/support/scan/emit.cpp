@@ -54,6 +54,8 @@ bool ReportRange(Emitter* out, int s, int32_t from, int32_t to)
 int16_t EmitRun(Emitter* out, int32_t i0, int32_t i1, int32_t j0, int32_t j1)
 {
     ScanContext* ctx = out->ctx;
+    if (i0 == i1 && j0 == j1)
+        return SCAN_OK;
     int32_t p = 0, q = 0;
     for (int32_t line = i0; line < i1; line++)
         if (ctx->side[0].state[line] == LineFree)

@@ -11,23 +11,19 @@
 
 namespace {
 
-void CountFree(ScanContext* ctx, int s)
+// Lists the free lines of side s (with a class) in side.list, counts them per class; returns how many.
+int32_t CountFree(ScanContext* ctx, int s)
 {
-    const ScanSide& side = ctx->side[s];
+    ScanSide& side = ctx->side[s];
+    int32_t count = 0;
     for (int32_t line = 0; line < side.lineCount; line++)
         if (side.state[line] == LineFree && side.cls[line] >= 0) {
-            ScanClassCount& count = ctx->classes[side.cls[line]];
-            count.count[s]++;
-            count.pos[s] = (int16_t)line;
+            ScanClassCount& counts = ctx->classes[side.cls[line]];
+            counts.count[s]++;
+            counts.pos[s] = (int16_t)line;
+            side.list[count++] = (ScanIndex)line;
         }
-}
-
-void ClearCounts(ScanContext* ctx, int s)
-{
-    const ScanSide& side = ctx->side[s];
-    for (int32_t line = 0; line < side.lineCount; line++)
-        if (side.cls[line] >= 0)
-            ctx->classes[side.cls[line]] = ScanClassCount{};
+    return count;
 }
 
 bool Joinable(const ScanContext* ctx, int32_t line1, int32_t line2)
@@ -44,10 +40,10 @@ bool Joinable(const ScanContext* ctx, int32_t line1, int32_t line2)
 void ScanFindMoved(ScanContext* ctx)
 {
     ScanSide& a = ctx->side[0];
-    CountFree(ctx, 0);
-    CountFree(ctx, 1);
-    for (int32_t seed = 0; seed < a.lineCount; seed++) {
-        if (a.state[seed] != LineFree || a.mark[seed] || a.cls[seed] < 0)
+    int32_t freeCount[2] = {CountFree(ctx, 0), CountFree(ctx, 1)};
+    for (int32_t k = 0; k < freeCount[0] && freeCount[1] > 0; k++) {
+        int32_t seed = a.list[k];
+        if (a.state[seed] != LineFree || a.mark[seed])
             continue;
         const ScanClassCount& count = ctx->classes[a.cls[seed]];
         if (count.count[0] != 1 || count.count[1] != 1)
@@ -66,11 +62,13 @@ void ScanFindMoved(ScanContext* ctx)
             a.mark[line] = 1;
         }
         if (letters >= ScanMovedContentMinimum)
-            for (int32_t k = 0; k < e - s; k++)
-                ScanMatch(ctx, s + k, t + k, LineMoved);
+            for (int32_t j = 0; j < e - s; j++)
+                ScanMatch(ctx, s + j, t + j, LineMoved);
     }
-    for (int32_t line = 0; line < a.lineCount; line++)
-        a.mark[line] = 0;
-    ClearCounts(ctx, 0);
-    ClearCounts(ctx, 1);
+    for (int s = 0; s < 2; s++)
+        for (int32_t k = 0; k < freeCount[s]; k++) {
+            int32_t line = ctx->side[s].list[k];
+            ctx->side[s].mark[line] = 0;
+            ctx->classes[ctx->side[s].cls[line]] = ScanClassCount{};
+        }
 }

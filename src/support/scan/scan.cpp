@@ -73,6 +73,12 @@ void* ScanAllocateZero(ScanContext* ctx, size_t count, size_t size)
 int16_t ScanCompareFiles(const char* first, const char* second, uint16_t options, SCANROWPROC rowProc,
                          uint32_t leftValue, uint32_t rightValue)
 {
+    if (!first)
+        return SCAN_ERR_OPEN1;
+    if (!second)
+        return SCAN_ERR_OPEN2;
+    if (!rowProc)
+        return SCAN_ERR_STOPPED;     // no one to report to: stopped before the first row
     ScanContext ctx{};
     ctx.options = options & (SCAN_IGNOREBLANKS | SCAN_COLLAPSEBLANKS | SCAN_IGNORECASE);
     ctx.rowProc = rowProc;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/internal/surface.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 

@@ -25,9 +25,15 @@ constexpr int kClosedPadding = 6;
 // The chosen item's text starts this far inside the field.
 constexpr int kFieldMargin = 2;
 
+// Styles of the combo box's window that belong to its list: the box draws its own frame and
+// never shows a scroll bar.
+constexpr DWORD kListStyles = WS_VSCROLL | WS_HSCROLL;
+constexpr DWORD kFrameStyles = WS_BORDER | kListStyles;
+
 struct ComboBox {
     HWND hwnd = 0;
     HWND list = 0;
+    DWORD listStyles = 0;  // what of kListStyles the combo box was created with
     HFONT font = 0;
     bool focused = false;
     bool dropped = false;
@@ -270,7 +276,7 @@ void OnListCommand(ComboBox& c, LPARAM lParam) {
 
 void OnCreate(ComboBox& c, const CREATESTRUCT* create) {
     c.totalHeight = create->cy;
-    DWORD listStyle = WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY;
+    DWORD listStyle = WS_POPUP | WS_BORDER | c.listStyles | LBS_NOTIFY;
     if (create->style & CBS_SORT) listStyle |= LBS_SORT;
     c.list = CreateWindow(kComboListClass, "", listStyle, 0, 0, create->cx, c.totalHeight,
                           TopLevelOf(c.hwnd), 0, create->hInstance,
@@ -387,6 +393,9 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     if (message == WM_NCCREATE) {
         auto c = std::make_unique<ComboBox>();
         c->hwnd = hwnd;
+        DWORD style = StyleOf(hwnd);
+        c->listStyles = style & kListStyles;
+        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style & ~kFrameStyles));
         AttachRecord(hwnd, std::move(c));
         return DefWindowProc(hwnd, message, wParam, lParam);
     }

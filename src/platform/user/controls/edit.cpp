@@ -203,11 +203,6 @@ void OnPaint(const Edit& e) {
 
 // ---- Changing the text --------------------------------------------------------------------
 
-// The window's own copy of its text follows the control's, for whoever reads it directly.
-void KeepWindowText(const Edit& e) {
-    DefWindowProc(e.hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(e.text.c_str()));
-}
-
 void FoldCase(const Edit& e, std::string& text) {
     if (text.empty()) return;
     if (e.Style() & ES_UPPERCASE) AnsiUpperBuff(text.data(), static_cast<UINT>(text.size()));
@@ -226,7 +221,6 @@ bool Fits(const Edit& e, const std::string& text) {
 
 void TextChanged(Edit& e) {
     HWND hwnd = e.hwnd;
-    KeepWindowText(e);
     NotifyParent(hwnd, EN_UPDATE);
     if (!IsWindow(hwnd)) return;
     Redraw(e);

@@ -3,15 +3,11 @@
 // stand in lines from the left (an MF_HELP title and those after it at the right), white with black
 // text in the Windows 3.1 colours, a thin line under the bar, and the title of an open menu inverted
 // in the highlight colour.
-#include <functional>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
+// window.h first: it brings the standard headers it needs before the Windows min and max macros.
+#include "platform/user/window.h"
 
 #include "platform/internal/hooks.h"
 #include "platform/user/menus/menu_internal.h"
-#include "platform/user/window.h"
 
 namespace platform {
 namespace {

@@ -1,0 +1,164 @@
+// The compare run on real files through the real start-up: the rows and display lists of small
+// file pairs, which file counts as the newer one, and what a failed comparison shows.
+#include <gtest/gtest.h>
+
+#include "tests/app/program.h"
+
+namespace {
+
+std::string Kinds()
+{
+    std::string kinds;
+    for (int row = 0; row < rowCount; row++)
+        kinds += (char)('0' + RowTable[row].kind);
+    return kinds;
+}
+
+struct PairCase {
+    const char* what;
+    const char* left;
+    const char* right;
+    const char* kinds;      // the kind of each row, '0' same to '2' moved
+    int added, deleted, moved;
+};
+
+TEST(CompareRun, RowsOfSmallFilePairs)
+{
+    const PairCase cases[] = {
+        {"equal files", "a\nb\n", "a\nb\n", "00", 0, 0, 0},
+        {"a changed line", "one\ntwo\nthree\n", "one\nTWO 2\nthree\n", "0110", 1, 1, 0},
+        {"an added line", "one\ntwo\nthree\n", "one\nthree\n", "010", 1, 0, 0},
+        {"a deleted line", "one\nthree\n", "one\ntwo\nthree\n", "010", 0, 1, 0},
+        {"a moved line",
+         "the first line of text\nthe second line of text\nthe third line of text\nthe line that moves around\n"
+         "the last line of text\n",
+         "the first line of text\nthe line that moves around\nthe second line of text\nthe third line of text\n"
+         "the last line of text\n",
+         "020020", 0, 0, 1},
+    };
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        std::string left = WriteTestFile("left.txt", c.left);
+        std::string right = WriteTestFile("right.txt", c.right);
+        RunProgram({left, right}, [&] {
+            EXPECT_EQ(Kinds(), c.kinds);
+            EXPECT_EQ(leftIsNewer, 1);  // equal dates and times: the left file is the newer
+            EXPECT_EQ(addedCount, c.added);
+            EXPECT_EQ(deletedCount, c.deleted);
+            EXPECT_EQ(movedCount, c.moved);
+            int differing = 0;
+            for (int row = 0; row < rowCount; row++)
+                if (RowTable[row].isDiff)
+                    EXPECT_EQ(DiffList[differing++], row);
+            EXPECT_EQ(diffCount, differing);
+            EXPECT_EQ(PaneItems(0), rowCount);
+            EXPECT_EQ(PaneItems(1), rowCount);
+        });
+        EXPECT_TRUE(BoxTexts().empty());
+    }
+}
+
+TEST(CompareRun, ChangedLineRowsHoldBothLinesAndAddedLinesFaceAnEmptyRow)
+{
+    FreshProgram();
+    std::string left = WriteTestFile("left.txt", "one\ntwo\nthree\n");
+    std::string right = WriteTestFile("right.txt", "one\nthree\nfour\n");
+    RunProgram({left, right}, [] {
+        ASSERT_EQ(Kinds(), "0101");
+        EXPECT_EQ(RowTextAt(1, 0), "2: two");
+        EXPECT_EQ(RowTextAt(1, 1), "");
+        EXPECT_EQ(RowTextAt(3, 0), "");
+        EXPECT_EQ(RowTextAt(3, 1), "3: four");
+        EXPECT_EQ(fileSides[1].lineRows[2], 3);
+    });
+}
+
+TEST(CompareRun, TheNewerFileDecidesNotesAndCounts)
+{
+    const char* moved = "the first line of text\nthe second line of text\nthe third line of text\n"
+                        "the line that moves around\nthe last line of text\n";
+    const char* original = "the first line of text\nthe line that moves around\nthe second line of text\n"
+                           "the third line of text\nthe last line of text\nan extra line at the end\n";
+    for (int rightNewer = 0; rightNewer < 2; rightNewer++) {
+        SCOPED_TRACE(rightNewer ? "right newer" : "left newer");
+        FreshProgram();
+        std::string left = WriteTestFile("left.txt", moved, rightNewer ? 1000 : 10);
+        std::string right = WriteTestFile("right.txt", original, rightNewer ? 10 : 1000);
+        RunProgram({left, right}, [&] {
+            EXPECT_EQ(leftIsNewer, rightNewer ? 0 : 1);
+            // The line only in the right file is deleted when the left is newer, added otherwise.
+            EXPECT_EQ(addedCount, rightNewer ? 1 : 0);
+            EXPECT_EQ(deletedCount, rightNewer ? 0 : 1);
+            int16_t oldPlace = (int16_t)fileSides[1].lineRows[1];
+            EXPECT_EQ(RowTable[oldPlace].kind, RowMoved);
+            std::string note = RowTextAt(oldPlace, 0).substr(lineNumberWidth);
+            EXPECT_EQ(note, rightNewer ? Ansi("\x01Сдвиг со строки 4") : Ansi("Сдвиг на строку 4"));
+        });
+    }
+}
+
+TEST(CompareRun, OnlyDifferencesAreShownWhenAsked)
+{
+    FreshProgram();
+    WriteProfile("[TWINLOOK Display]\nShowDiffs=1\n");
+    std::string left = WriteTestFile("left.txt", "one\ntwo\nthree\nfour\n");
+    std::string right = WriteTestFile("right.txt", "one\nthree\nfour\n");
+    RunProgram({left, right}, [] {
+        EXPECT_EQ(rowCount, 4);
+        EXPECT_EQ(diffCount, 1);
+        EXPECT_EQ(PaneItems(0), 1);
+        EXPECT_EQ(PaneItems(1), 1);
+        EXPECT_TRUE(GetMenuState(app.menu, CmdShowDiffs, MF_BYCOMMAND) & MF_CHECKED);
+    });
+}
+
+struct FailureCase {
+    const char* what;
+    bool leftExists, rightExists;
+    bool longLineRight;
+    std::vector<std::string> boxes;
+    bool leftShown, rightShown;   // which name is left after the run
+};
+
+TEST(CompareRun, FailuresShowTheirBoxAndTheFileThatCanBeShown)
+{
+    const FailureCase cases[] = {
+        {"the right file is missing", true, false, false, {"Twinlook: нельзя открыть файл 2"}, true, false},
+        {"the left file is missing", false, true, false, {"Twinlook: нельзя открыть файл 1"}, false, true},
+        {"both files are missing", false, false, false,
+         {"Twinlook: нельзя открыть файл 1", "Twinlook: нельзя открыть файл 1"}, false, false},
+        {"a line too long in the right file", true, true, true,
+         {"Twinlook: строка слишком длинная, м.б. файл двоичный"}, true, false},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        std::string left = TestFolder() + "/left.txt";
+        std::string right = TestFolder() + "/right.txt";
+        if (c.leftExists)
+            WriteTestFile("left.txt", "left one\nleft two\n");
+        if (c.rightExists)
+            WriteTestFile("right.txt", c.longLineRight ? std::string(600, 'x') + "\n" : "right one\n");
+        RunProgram({left, right}, [&] {
+            EXPECT_EQ(fileSides[0].fileName[0] != 0, c.leftShown);
+            EXPECT_EQ(fileSides[1].fileName[0] != 0, c.rightShown);
+            bool shown = c.leftShown || c.rightShown;
+            EXPECT_EQ(IsWindowVisible(fileSides[0].paneWindow) != 0, shown);
+            if (!shown) {
+                EXPECT_EQ(rowCount, 0);
+                return;
+            }
+            int side = c.leftShown ? 0 : 1;
+            EXPECT_EQ(rowCount, c.leftShown ? 2 : 1);
+            for (int row = 0; row < rowCount; row++) {
+                EXPECT_EQ(RowTable[row].kind, RowSame);
+                EXPECT_EQ(RowTextAt(row, 1 - side), "");
+            }
+            EXPECT_EQ(PaneItems(1 - side), rowCount);
+        });
+        EXPECT_EQ(BoxTexts(), c.boxes);
+    }
+}
+
+}  // namespace

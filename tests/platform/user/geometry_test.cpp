@@ -1,0 +1,137 @@
+// Geometry: client and window rectangles with the Windows 3.1 frame, coordinates, moving and
+// sizing with WM_SIZE and WM_MOVE, the minimum tracking size, show states and placement.
+#include "fixture.h"
+
+namespace user_test {
+namespace {
+
+TEST_F(UserTest, ClientAreaIsTheWindowLessItsFrameAndCaption) {
+    HWND top = Top(100, 50, 300, 200);
+    RECT window, client;
+    GetWindowRect(top, &window);
+    GetClientRect(top, &client);
+    int frame = GetSystemMetrics(SM_CXFRAME);
+    EXPECT_EQ(window.left, 100);
+    EXPECT_EQ(window.right - window.left, 300);
+    EXPECT_EQ(client.right, 300 - 2 * frame);
+    EXPECT_EQ(client.bottom, 200 - 2 * frame - GetSystemMetrics(SM_CYCAPTION) + 1);
+    POINT p{0, 0};
+    ClientToScreen(top, &p);
+    EXPECT_EQ(p.x, 100 + frame);
+    EXPECT_EQ(p.y, 50 + frame + GetSystemMetrics(SM_CYCAPTION) - 1);
+    ScreenToClient(top, &p);
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(p.y, 0);
+    // A child with a border and both scroll bars, the bars' outer lines on the border.
+    HWND child = Child(top, 1, 10, 20, 100, 80, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL);
+    GetClientRect(child, &client);
+    EXPECT_EQ(client.right, 100 - 2 + 1 - GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(client.bottom, 80 - 2 + 1 - GetSystemMetrics(SM_CYHSCROLL));
+    GetWindowRect(child, &window);
+    POINT origin{10, 20};
+    ClientToScreen(top, &origin);
+    EXPECT_EQ(window.left, origin.x);
+    EXPECT_EQ(window.top, origin.y);
+}
+
+TEST_F(UserTest, MoveWindowSendsSizeAndMoveOnlyForWhatChanged) {
+    HWND top = Top(0, 0, 300, 200);
+    HWND child = Child(top, 1, 10, 10, 50, 50);
+    Log().seen.clear();
+    MoveWindow(child, 20, 10, 50, 50, TRUE);
+    const Seen& move = Log().seen.back();
+    EXPECT_EQ(move.message, static_cast<UINT>(WM_MOVE));
+    EXPECT_EQ(LOWORD(move.lParam), 20);
+    Log().seen.clear();
+    MoveWindow(child, 20, 10, 50, 50, TRUE);
+    EXPECT_TRUE(Log().seen.empty());
+    SetWindowPos(child, 0, 0, 0, 70, 30, SWP_NOMOVE | SWP_NOZORDER);
+    const Seen* size = nullptr;
+    for (const Seen& s : Log().seen)
+        if (s.message == WM_SIZE) size = &s;
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(LOWORD(size->lParam), 70);
+    EXPECT_EQ(HIWORD(size->lParam), 30);
+    RECT r;
+    GetWindowRect(child, &r);
+    POINT origin{20, 10};
+    ClientToScreen(top, &origin);
+    EXPECT_EQ(r.left, origin.x);
+}
+
+TEST_F(UserTest, MinimumTrackingSizeHoldsAgainstTheDesktop) {
+    Log().hook = [](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (message != WM_GETMINMAXINFO) return false;
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{250, 150};
+        *result = 0;
+        return true;
+    };
+    HWND top = Top(0, 0, 300, 200);
+    ASSERT_TRUE(TestRunUntilIdle());
+    TestDesktopResize(top, 50, 40);
+    RECT r;
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.right - r.left, 250);
+    EXPECT_EQ(r.bottom - r.top, 150);
+    TestDesktopResize(top, 400, 300);
+    RECT client;
+    GetClientRect(top, &client);
+    EXPECT_EQ(client.right, 400);
+    EXPECT_EQ(client.bottom, 300);
+}
+
+TEST_F(UserTest, ShowStatesAndPlacement) {
+    HWND top = Top(40, 30, 300, 200);
+    Log().seen.clear();
+    ShowWindow(top, SW_SHOWMINIMIZED);
+    EXPECT_TRUE(IsIconic(top));
+    EXPECT_TRUE(IsWindowVisible(top));
+    ASSERT_NE(Log().Count(top, WM_SIZE), 0);
+    EXPECT_EQ(Log().seen.back().message == WM_SIZE ? Log().seen.back().wParam : SIZE_MINIMIZED,
+              static_cast<WPARAM>(SIZE_MINIMIZED));
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    ASSERT_TRUE(GetWindowPlacement(top, &wp));
+    EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_SHOWMINIMIZED));
+    EXPECT_EQ(wp.rcNormalPosition.left, 40);
+    ShowWindow(top, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(IsZoomed(top));
+    RECT r;
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXSCREEN) + 2 * GetSystemMetrics(SM_CXFRAME));
+    ShowWindow(top, SW_RESTORE);
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.right - r.left, 300);
+    wp.rcNormalPosition = RECT{10, 20, 210, 220};
+    wp.showCmd = SW_SHOWNORMAL;
+    ASSERT_TRUE(SetWindowPlacement(top, &wp));
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.bottom, 220);
+    ShowWindow(top, SW_HIDE);
+    EXPECT_FALSE(IsWindowVisible(top));
+    EXPECT_EQ(GetActiveWindow(), 0);
+}
+
+TEST_F(UserTest, ZOrderAndRelations) {
+    HWND top = Top(0, 0, 300, 200);
+    HWND a = Child(top, 1, 0, 0, 50, 50);
+    HWND b = Child(top, 2, 0, 0, 50, 50);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), a) << "new children go below the older ones";
+    EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+    BringWindowToTop(b);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), b);
+    POINT p{10, 10};
+    ClientToScreen(top, &p);
+    EXPECT_EQ(WindowFromPoint(p), b);
+    EXPECT_EQ(ChildWindowFromPoint(top, POINT{10, 10}), b);
+    EnableWindow(b, FALSE);
+    EXPECT_EQ(WindowFromPoint(p), a) << "a disabled window is passed over";
+    EXPECT_TRUE(IsChild(top, a));
+    HWND owned = Top(10, 10, 100, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE, a);
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), top) << "the owner is the top-level ancestor";
+}
+
+}  // namespace
+}  // namespace user_test

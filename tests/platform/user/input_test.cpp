@@ -1,0 +1,232 @@
+// Input: where mouse and keyboard messages go (the window under the pointer, the capture, the
+// focus), their flags and coordinates, double clicks by Windows' rules, system keys and the menu
+// bar keys, typed text in Windows-1251, focus and activation messages, disabled windows.
+#include "fixture.h"
+
+namespace user_test {
+namespace {
+
+using Messages = std::vector<UINT>;
+
+const Seen* Last(HWND hwnd, UINT message) {
+    for (auto it = Log().seen.rbegin(); it != Log().seen.rend(); ++it)
+        if (it->hwnd == hwnd && it->message == message) return &*it;
+    return nullptr;
+}
+
+TEST_F(UserTest, MouseGoesToTheDeepestWindowWithClientCoordinatesAndFlags) {
+    HWND top = Top(0, 0, 300, 200);
+    HWND child = Child(top, 1, 50, 40, 100, 100);
+    ASSERT_TRUE(TestRunUntilIdle());
+    Log().seen.clear();
+    TestMouseDown(top, 60, 50, TEST_LEFT, MK_SHIFT);
+    ASSERT_TRUE(TestRunUntilIdle());
+    const Seen* down = Last(child, WM_LBUTTONDOWN);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(LOWORD(down->lParam), 10);
+    EXPECT_EQ(HIWORD(down->lParam), 10);
+    EXPECT_EQ(down->wParam, static_cast<WPARAM>(MK_LBUTTON | MK_SHIFT));
+    EXPECT_EQ(Log().Count(top, WM_LBUTTONDOWN), 0);
+    // WM_SETCURSOR came first, and the class cursor was set.
+    EXPECT_GT(Log().Count(child, WM_SETCURSOR), 0);
+    EXPECT_EQ(TestCurrentCursor(), LoadCursor(0, IDC_ARROW));
+}
+
+TEST_F(UserTest, CaptureTakesTheMouseOutsideTheWindow) {
+    HWND top = Top(0, 0, 300, 200);
+    HWND child = Child(top, 1, 50, 40, 100, 100);
+    ASSERT_TRUE(TestRunUntilIdle());
+    SetCapture(child);
+    Log().seen.clear();
+    TestMouseMove(top, 10, 5);
+    ASSERT_TRUE(TestRunUntilIdle());
+    const Seen* move = Last(child, WM_MOUSEMOVE);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(static_cast<int16_t>(LOWORD(move->lParam)), -40);
+    EXPECT_EQ(static_cast<int16_t>(HIWORD(move->lParam)), -35);
+    ReleaseCapture();
+    EXPECT_EQ(GetCapture(), 0);
+    TestMouseMove(top, 10, 5);
+    ASSERT_TRUE(TestRunUntilIdle());
+    EXPECT_NE(Last(top, WM_MOUSEMOVE), nullptr);
+}
+
+struct ClickCase {
+    const char* name;
+    bool dblclks;     // the class asks for double clicks
+    DWORD delay;      // between the two presses
+    int dx;           // the second press is this far to the right
+    UINT second;      // what the second press becomes
+};
+
+class DoubleClickTest : public UserTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(DoubleClickTest, SecondPress) {
+    const ClickCase& c = GetParam();
+    WNDCLASS wc{};
+    GetClassInfo(PROGRAM_INSTANCE, kLogClass, &wc);
+    wc.style = c.dblclks ? CS_DBLCLKS : 0;
+    wc.lpszClassName = "ClickWindow";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND top = CreateWindow("ClickWindow", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0,
+                            PROGRAM_INSTANCE, nullptr);
+    ASSERT_TRUE(TestRunUntilIdle());
+    TestClick(top, 20, 20);
+    TestAdvanceClock(c.delay);
+    TestClick(top, 20 + c.dx, 20);
+    // A third press right after a double click is a plain press again.
+    TestClick(top, 20 + c.dx, 20);
+    ASSERT_TRUE(TestRunUntilIdle());
+    Messages presses = Log().Messages(top, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
+    ASSERT_EQ(presses.size(), 3u);
+    EXPECT_EQ(presses[0], static_cast<UINT>(WM_LBUTTONDOWN));
+    EXPECT_EQ(presses[1], c.second);
+    if (c.second == WM_LBUTTONDBLCLK) {
+        EXPECT_EQ(presses[2], static_cast<UINT>(WM_LBUTTONDOWN));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, DoubleClickTest,
+                         ::testing::Values(ClickCase{"quick", true, 100, 0, WM_LBUTTONDBLCLK},
+                                           ClickCase{"withinTwoPixels", true, 100, 2, WM_LBUTTONDBLCLK},
+                                           ClickCase{"tooFar", true, 100, 3, WM_LBUTTONDOWN},
+                                           ClickCase{"tooSlow", true, 501, 0, WM_LBUTTONDOWN},
+                                           ClickCase{"classWithoutDblClks", false, 0, 0, WM_LBUTTONDOWN}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UserTest, FocusMessagesNameTheOtherWindow) {
+    HWND top = Top(0, 0, 300, 200);
+    HWND a = Child(top, 1, 0, 0, 50, 50);
+    HWND b = Child(top, 2, 60, 0, 50, 50);
+    SetFocus(a);
+    Log().seen.clear();
+    EXPECT_EQ(SetFocus(b), a);
+    ASSERT_EQ(Log().seen.size(), 2u);
+    EXPECT_EQ(Log().seen[0].hwnd, a);
+    EXPECT_EQ(Log().seen[0].message, static_cast<UINT>(WM_KILLFOCUS));
+    EXPECT_EQ(Log().seen[0].wParam, static_cast<WPARAM>(b));
+    EXPECT_EQ(Log().seen[1].hwnd, b);
+    EXPECT_EQ(Log().seen[1].message, static_cast<UINT>(WM_SETFOCUS));
+    EXPECT_EQ(Log().seen[1].wParam, static_cast<WPARAM>(a));
+    EXPECT_EQ(GetFocus(), b);
+    // Keys go to the focus.
+    TestKey(VK_DOWN);
+    ASSERT_TRUE(TestRunUntilIdle());
+    EXPECT_EQ(Log().Messages(b, {WM_KEYDOWN, WM_KEYUP}), (Messages{WM_KEYDOWN, WM_KEYUP}));
+    // Destroying the focus leaves none.
+    DestroyWindow(b);
+    EXPECT_EQ(GetFocus(), 0);
+}
+
+TEST_F(UserTest, ActivationMessagesInOrder) {
+    HWND first = Top(0, 0, 200, 200, WS_OVERLAPPEDWINDOW);
+    Log().seen.clear();
+    ShowWindow(first, SW_SHOWNORMAL);
+    EXPECT_EQ(Log().Messages(first, {WM_SHOWWINDOW, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS}),
+              (Messages{WM_SHOWWINDOW, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS}));
+    EXPECT_EQ(GetActiveWindow(), first);
+    HWND second = Top(50, 50, 200, 200);
+    EXPECT_EQ(GetActiveWindow(), second);
+    const Seen* off = Last(first, WM_ACTIVATE);
+    ASSERT_NE(off, nullptr);
+    EXPECT_EQ(off->wParam, static_cast<WPARAM>(WA_INACTIVE));
+    EXPECT_EQ(LOWORD(off->lParam), second);
+    // The desktop's focus leaving the program altogether.
+    Log().seen.clear();
+    TestDesktopFocus(second, false);
+    EXPECT_EQ(GetActiveWindow(), 0);
+    EXPECT_EQ(Log().Count(first, WM_ACTIVATEAPP), 1);
+    EXPECT_EQ(Log().Count(second, WM_ACTIVATEAPP), 1);
+    EXPECT_EQ(GetFocus(), 0);
+}
+
+TEST_F(UserTest, DisabledWindowsGetNoInput) {
+    HWND top = Top(0, 0, 300, 200);
+    HWND child = Child(top, 1, 0, 0, 100, 100);
+    SetFocus(child);
+    ASSERT_TRUE(TestRunUntilIdle());
+    EnableWindow(top, FALSE);
+    EXPECT_EQ(GetFocus(), 0);
+    Log().seen.clear();
+    TestClick(top, 10, 10);
+    TestKey('A');
+    TestTypeUtf8("a");
+    ASSERT_TRUE(TestRunUntilIdle());
+    for (UINT m : {WM_LBUTTONDOWN, WM_KEYDOWN, WM_CHAR, WM_SYSKEYDOWN})
+        EXPECT_EQ(Log().Count(0, m), 0) << m;
+    EXPECT_TRUE(EnableWindow(top, TRUE)) << "it was disabled";
+}
+
+TEST_F(UserTest, TextBecomesWindows1251Characters) {
+    HWND top = Top(0, 0, 300, 200);
+    SetFocus(top);
+    Log().seen.clear();
+    TestTypeUtf8("a\xd0\xaf\xe2\x82\xac");  // a, Cyrillic Ya, the euro sign
+    ASSERT_TRUE(TestRunUntilIdle());
+    std::vector<WPARAM> chars;
+    for (const Seen& s : Log().seen)
+        if (s.message == WM_CHAR) chars.push_back(s.wParam);
+    EXPECT_EQ(chars, (std::vector<WPARAM>{'a', 0xDF, 0x88}));
+}
+
+TEST_F(UserTest, TranslateMessageMakesControlAndSystemCharacters) {
+    HWND top = Top(0, 0, 300, 200);
+    SetFocus(top);
+    ASSERT_TRUE(TestRunUntilIdle());
+    Log().seen.clear();
+    TestKey(VK_RETURN);
+    TestKey('C', MK_CONTROL);
+    TestKey('F', TEST_ALT);
+    ASSERT_TRUE(TestRunUntilIdle());
+    std::vector<std::pair<UINT, WPARAM>> chars;
+    for (const Seen& s : Log().seen)
+        if (s.message == WM_CHAR || s.message == WM_SYSCHAR) chars.emplace_back(s.message, s.wParam);
+    std::vector<std::pair<UINT, WPARAM>> expected = {{WM_CHAR, '\r'}, {WM_CHAR, 3}, {WM_SYSCHAR, 'f'}};
+    EXPECT_EQ(chars, expected);
+    // Alt held makes system keys; the letter opened the menu through SC_KEYMENU.
+    EXPECT_EQ(Log().Count(top, WM_SYSKEYDOWN), 2);
+    const Seen* menu = Last(top, WM_SYSCOMMAND);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->wParam & 0xFFF0, static_cast<WPARAM>(SC_KEYMENU));
+    EXPECT_EQ(menu->lParam, 'f');
+}
+
+TEST_F(UserTest, AltOrF10AloneAsksForTheMenuBar) {
+    HWND top = Top(0, 0, 300, 200);
+    SetFocus(top);
+    ASSERT_TRUE(TestRunUntilIdle());
+    for (int vk : {VK_MENU, VK_F10}) {
+        Log().seen.clear();
+        TestKeyDown(vk, vk == VK_MENU ? TEST_ALT : 0);
+        TestKeyUp(vk);
+        ASSERT_TRUE(TestRunUntilIdle());
+        const Seen* menu = Last(top, WM_SYSCOMMAND);
+        ASSERT_NE(menu, nullptr) << vk;
+        EXPECT_EQ(menu->wParam, static_cast<WPARAM>(SC_KEYMENU));
+        EXPECT_EQ(menu->lParam, 0);
+    }
+    // Alt with another key between is no menu key.
+    Log().seen.clear();
+    TestKey(VK_LEFT, TEST_ALT);
+    ASSERT_TRUE(TestRunUntilIdle());
+    EXPECT_EQ(Log().Count(top, WM_SYSCOMMAND), 0);
+}
+
+TEST_F(UserTest, KeyStateFollowsTheMessagesTaken) {
+    HWND top = Top(0, 0, 300, 200);
+    SetFocus(top);
+    ASSERT_TRUE(TestRunUntilIdle());
+    int shiftDuringKey = 0;
+    Log().hook = [&](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT*) {
+        if (message == WM_KEYDOWN && wParam == VK_DOWN) shiftDuringKey = GetKeyState(VK_SHIFT);
+        return false;
+    };
+    TestKey(VK_DOWN, MK_SHIFT);
+    EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0) << "not yet taken from the queue";
+    ASSERT_TRUE(TestRunUntilIdle());
+    EXPECT_LT(shiftDuringKey, 0);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+}
+
+}  // namespace
+}  // namespace user_test

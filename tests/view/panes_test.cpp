@@ -1,0 +1,237 @@
+// Pane rows: how a changed line is split into its differing words, the end-of-file mark, and what
+// the panes of a real comparison show: colours, empty rows, the number column and selections.
+#include <gtest/gtest.h>
+
+#include "platform/testing.h"
+#include "tests/app/program.h"
+
+namespace {
+
+// A memory device context with the pane font of the default settings.
+struct PaneFontDC {
+    HDC dc;
+    HFONT font;
+    HGDIOBJ previous;
+    PaneFontDC()
+    {
+        dc = CreateCompatibleDC(0);
+        font = CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Courier New");
+        previous = SelectObject(dc, font);
+    }
+    ~PaneFontDC()
+    {
+        SelectObject(dc, previous);
+        DeleteObject(font);
+        DeleteDC(dc);
+    }
+    int Width(const char* text, int count)
+    {
+        SIZE size = {0, 0};
+        GetTextExtentPoint(dc, text, count, &size);
+        return size.cx;
+    }
+};
+
+struct SplitCase {
+    const char* what;
+    const char* line;
+    const char* other;
+    bool sectioned;
+    int ok, begin, middle, end;
+};
+
+TEST(SplitChangedLine, OnlyTheDifferingWordsFormTheMiddle)
+{
+    const SplitCase cases[] = {
+        {"the whole differing word", "foo barX baz", "foo barY baz", false, 1, 4, 4, 4},
+        {"no separator before the difference", "foobar", "foobaz", false, 1, 0, 6, 0},
+        {"the difference at the end", "set x=1", "set x=2", false, 1, 6, 1, 0},
+        {"a line that starts the other", "abc", "abcd", false, 1, 3, 0, 0},
+        {"equal lines", "abc", "abc", false, 1, 3, 0, 0},
+        {"a longer line", "abcd", "abc", false, 1, 0, 4, 0},
+        {"INI keys agree without regard to case", "Key=1", "key=2", true, 1, 4, 1, 0},
+        {"INI keys that differ", "KeyA=1", "KeyB=1", true, 0, 0, 0, 0},
+        {"an INI value", "Timeout=10", "timeout=20", true, 1, 8, 2, 0},
+        {"cyrillic keys", "\xCA\xEB\xFE\xF7=1", "\xEA\xEB\xFE\xF7=2", true, 1, 5, 1, 0},
+    };
+    PaneFontDC font;
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        lineNumberWidth = 3;
+        fileSides[0].iniClass = fileSides[1].iniClass = c.sectioned ? 1 : 3;
+        std::string p = std::string("1: ") + c.line;
+        std::string q = std::string("1: ") + c.other;
+        SplitWidths split = {};
+        ASSERT_EQ(SplitChangedLine(font.dc, p.c_str(), q.c_str(), &split), c.ok);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(split.beginCount, c.begin);
+        EXPECT_EQ(split.middleCount, c.middle);
+        EXPECT_EQ(split.endCount, c.end);
+        EXPECT_EQ(split.beginWidth, font.Width(c.line, c.begin));
+        EXPECT_EQ(split.middleWidth, font.Width(c.line + c.begin, c.middle));
+    }
+    lineNumberWidth = 3;
+    SplitWidths split = {};
+    EXPECT_EQ(SplitChangedLine(font.dc, "1: abc", "", &split), 0);
+    EXPECT_EQ(SplitChangedLine(font.dc, "1: abc", nullptr, &split), 0);
+}
+
+TEST(SplitChangedLine, WordSeparators)
+{
+    const char separators[] = {0, '\t', ' ', ',', '/', ':', '=', '\\'};
+    for (char c : separators)
+        EXPECT_TRUE(IsWordSeparator(c)) << (int)c;
+    const char others[] = {'a', '.', ';', '-', '_', (char)0xC0, (char)0x80, (char)0xFF};
+    for (char c : others)
+        EXPECT_FALSE(IsWordSeparator(c)) << (int)(unsigned char)c;
+}
+
+// Draws a text into a bitmap of its own and gives the pixels.
+std::vector<COLORREF> Drawn(const char* text, int count)
+{
+    PaneFontDC font;
+    HDC screen = GetDC(0);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen ? screen : font.dc, 200, 20);
+    if (screen)
+        ReleaseDC(0, screen);
+    HGDIOBJ old = SelectObject(font.dc, bitmap);
+    RECT rect = {0, 0, 200, 20};
+    FillRect(font.dc, &rect, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    DrawRowText(font.dc, text, count, &rect, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 20; y++)
+        for (int x = 0; x < 200; x++)
+            pixels.push_back(GetPixel(font.dc, x, y));
+    SelectObject(font.dc, old);
+    DeleteObject(bitmap);
+    return pixels;
+}
+
+TEST(DrawRowText, AFinalEndOfFileMarkShowsAsEof)
+{
+    FreshProgram();
+    lstrcpy(eofText, "<EOF>");
+    EXPECT_EQ(Drawn("last\x1A", -1), Drawn("last<EOF>", -1));
+    EXPECT_NE(Drawn("last\x1A", -1), Drawn("last", -1));
+    EXPECT_EQ(Drawn("last\x1Axyz", 5), Drawn("last<EOF>", -1));
+}
+
+const char* LeftFile = "Friday: pay the light bill today.\nsame line here\nthe first line of the block\n"
+                       "a line only on the left\nthe line that moves around\nthe last line of the block\n";
+const char* RightFile = "Friday: pay the gas bill today.\nthe line that moves around\nsame line here\n"
+                        "the first line of the block\nthe last line of the block\n";
+
+// The row showing a side's line (from 0) and its rectangle in that side's pane.
+int RowOfLine(int side, int line)
+{
+    return fileSides[side].lineRows[line];
+}
+
+int DarkPixels(HWND pane, const RECT& rect)
+{
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; y++)
+        for (int x = rect.left; x < rect.right; x++) {
+            uint32_t pixel = TestClientPixel(pane, x, y);
+            if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 160)
+                count++;
+        }
+    return count;
+}
+
+TEST(PaneRows, ColoursOfAComparison)
+{
+    FreshProgram();
+    std::string left = WriteTestFile("left.txt", LeftFile);
+    std::string right = WriteTestFile("right.txt", RightFile);
+    RunProgram({left, right}, [] {
+        HWND pane = fileSides[0].paneWindow;
+        UpdateWindow(pane);
+        UpdateWindow(fileSides[1].paneWindow);
+        ASSERT_EQ(RowTable[0].kind, RowDiffer);
+        RECT changed = PaneItemRect(0, 0);
+        // The number column and "Friday: pay the " are not red; "light" is.
+        PaneFontDC font;
+        int lineStart = font.Width("1: ", 3);
+        int wordStart = lineStart + font.Width("Friday: pay the ", 16);
+        int wordEnd = wordStart + font.Width("light", 5);
+        RECT before = changed, word = changed, after = changed;
+        before.right = wordStart - 1;
+        word.left = wordStart;
+        word.right = wordEnd;
+        after.left = wordEnd + 1;
+        EXPECT_EQ(PixelsNear(pane, before, RGB(255, 0, 0)), 0);
+        EXPECT_GT(PixelsNear(pane, word, RGB(255, 0, 0)), 20);
+        EXPECT_EQ(PixelsNear(pane, after, RGB(255, 0, 0)), 0);
+        RECT column = changed;
+        column.right = lineStart - 1;
+        EXPECT_GT(PixelsNear(pane, column, RGB(128, 128, 128)), 5);
+
+        // A line only on the left: red on the left, nothing at all in the right pane's row.
+        int added = RowOfLine(0, 3);
+        EXPECT_EQ(RowTable[added].kind, RowDiffer);
+        EXPECT_GT(PixelsNear(pane, PaneItemRect(0, added), RGB(255, 0, 0)), 20);
+        EXPECT_EQ(DarkPixels(fileSides[1].paneWindow, PaneItemRect(1, added)), 0);
+
+        // The moved line is blue where it stands and where its note stands.
+        int moved = RowOfLine(0, 4);
+        EXPECT_EQ(RowTable[moved].kind, RowMoved);
+        EXPECT_GT(PixelsNear(pane, PaneItemRect(0, moved), RGB(0, 0, 255)), 20);
+        EXPECT_GT(PixelsNear(fileSides[1].paneWindow, PaneItemRect(1, moved), RGB(0, 0, 255)), 20);
+        EXPECT_EQ(PixelsNear(pane, PaneItemRect(0, RowOfLine(0, 1)), RGB(255, 0, 0)), 0);
+    });
+}
+
+TEST(PaneRows, OnlyTheNewerFilesPaneShowsASelection)
+{
+    FreshProgram();
+    std::string left = WriteTestFile("left.txt", LeftFile, 1000);
+    std::string right = WriteTestFile("right.txt", RightFile, 10);
+    RunProgram({left, right}, [] {
+        ASSERT_EQ(leftIsNewer, 0);
+        COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+        int same = RowOfLine(1, 2);
+        for (int side = 0; side < 2; side++) {
+            SendMessage(fileSides[side].paneWindow, LB_SETSEL, TRUE, same);
+            UpdateWindow(fileSides[side].paneWindow);
+        }
+        EXPECT_EQ(PixelsNear(fileSides[0].paneWindow, PaneItemRect(0, same), highlight), 0);
+        EXPECT_GT(PixelsNear(fileSides[1].paneWindow, PaneItemRect(1, same), highlight), 100);
+    });
+}
+
+TEST(PaneRows, WithoutLineNumbersTheTextStartsAtTheLeftEdge)
+{
+    FreshProgram();
+    WriteProfile("[TWINLOOK Display]\nShowLines=0\n");
+    std::string left = WriteTestFile("left.txt", LeftFile);
+    std::string right = WriteTestFile("right.txt", RightFile);
+    RunProgram({left, right}, [] {
+        HWND pane = fileSides[0].paneWindow;
+        UpdateWindow(pane);
+        RECT row = PaneItemRect(0, RowOfLine(0, 1));
+        PaneFontDC font;
+        row.right = font.Width("sa", 2);
+        EXPECT_GT(DarkPixels(pane, row), 10);
+        EXPECT_EQ(PixelsNear(pane, row, RGB(128, 128, 128)), 0);
+    });
+}
+
+TEST(PaneRows, PanesKeepTheSameTopRow)
+{
+    FreshProgram();
+    std::string text;
+    for (int i = 0; i < 200; i++)
+        text += "line number " + std::to_string(i) + "\n";
+    std::string left = WriteTestFile("left.txt", text);
+    std::string right = WriteTestFile("right.txt", text);
+    RunProgram({left, right}, [] {
+        SendMessage(fileSides[1].paneWindow, LB_SETTOPINDEX, 50, 0);
+        UpdateWindow(fileSides[1].paneWindow);
+        EXPECT_EQ(SendMessage(fileSides[0].paneWindow, LB_GETTOPINDEX, 0, 0), 50);
+    });
+}
+
+}  // namespace
