@@ -1,4 +1,4 @@
-// bench_scan: the comparison engine in process on each generated pair (pairgen.h), with a row
+// bench_scan: the comparison engine in process on each synthetic pair (pairgen.h), with a row
 // function that only counts. The files are written once to a temporary folder; each iteration is
 // one ScanCompareFiles call, reading included.
 #include <benchmark/benchmark.h>
@@ -32,7 +32,7 @@ std::string WriteTemp(const std::string& name, const std::string& text)
     return path;
 }
 
-void ComparePair(benchmark::State& state, const GeneratedPair& pair)
+void ComparePair(benchmark::State& state, const BenchPair& pair)
 {
     std::string first = WriteTemp(pair.name + ".1", pair.first);
     std::string second = WriteTemp(pair.name + ".2", pair.second);
@@ -52,7 +52,7 @@ void ComparePair(benchmark::State& state, const GeneratedPair& pair)
 
 int main(int argc, char** argv)
 {
-    for (const GeneratedPair& pair : MakeAllPairs())
+    for (const BenchPair& pair : MakeAllPairs())
         benchmark::RegisterBenchmark(("Compare/" + pair.name).c_str(), ComparePair, pair)
             ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);

@@ -1,5 +1,5 @@
 // The pair makers of pairgen.h. Lines are built from a small vocabulary and a serial number, so
-// that lines read like code or settings and every generated line is distinct where it should be.
+// that lines read like code or settings and every line made is distinct where it should be.
 #include "pairgen.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@ namespace {
 
 constexpr int32_t PairLines = 16000;
 
-// A small deterministic generator (splitmix64), the same on every platform and library.
+// A small deterministic random source (splitmix64), the same on every platform and library.
 struct Rng {
     uint64_t state;
     uint64_t Next()
@@ -73,7 +73,7 @@ std::string EditLine(const std::string& line)
 
 // Applies the edits of MakeEditedPair to base: only lines for which eligible is true are edited,
 // deleted, moved or have a line inserted before them.
-GeneratedPair ApplyEdits(Rng& rng, const std::vector<std::string>& base, const std::vector<bool>& eligible,
+BenchPair ApplyEdits(Rng& rng, const std::vector<std::string>& base, const std::vector<bool>& eligible,
                          EditCounts* counts)
 {
     const int32_t n = (int32_t)base.size();
@@ -129,21 +129,21 @@ GeneratedPair ApplyEdits(Rng& rng, const std::vector<std::string>& base, const s
     }
     if (counts)
         *counts = EditCounts{n - edits - deletes - 3 * BlockLines, 3 * BlockLines, edits + deletes, edits + inserts};
-    return GeneratedPair{"", Join(base), Join(second)};
+    return BenchPair{"", Join(base), Join(second)};
 }
 
 }  // namespace
 
-GeneratedPair MakeEditedPair(EditCounts* counts)
+BenchPair MakeEditedPair(EditCounts* counts)
 {
     Rng rng{1};
     std::vector<std::string> base = CodeLines(rng, "n", PairLines);
-    GeneratedPair pair = ApplyEdits(rng, base, std::vector<bool>(PairLines, true), counts);
+    BenchPair pair = ApplyEdits(rng, base, std::vector<bool>(PairLines, true), counts);
     pair.name = "edited";
     return pair;
 }
 
-GeneratedPair MakeBracePair()
+BenchPair MakeBracePair()
 {
     Rng rng{2};
     std::vector<std::string> base;
@@ -153,27 +153,27 @@ GeneratedPair MakeBracePair()
         base.push_back(filler ? (rng.Below(2) ? "}" : "") : CodeLine(rng, "n", k, rng.Below(WordCount)));
         eligible.push_back(!filler);
     }
-    GeneratedPair pair = ApplyEdits(rng, base, eligible, nullptr);
+    BenchPair pair = ApplyEdits(rng, base, eligible, nullptr);
     pair.name = "braces";
     return pair;
 }
 
-GeneratedPair MakeDisjointPair()
+BenchPair MakeDisjointPair()
 {
     Rng rng{3};
-    return GeneratedPair{"disjoint", Join(CodeLines(rng, "left", PairLines)), Join(CodeLines(rng, "right", PairLines))};
+    return BenchPair{"disjoint", Join(CodeLines(rng, "left", PairLines)), Join(CodeLines(rng, "right", PairLines))};
 }
 
-GeneratedPair MakeOneChangePair()
+BenchPair MakeOneChangePair()
 {
     Rng rng{4};
     std::vector<std::string> base = CodeLines(rng, "n", PairLines);
     std::vector<std::string> second = base;
     second[PairLines / 2] = EditLine(second[PairLines / 2]);
-    return GeneratedPair{"onechange", Join(base), Join(second)};
+    return BenchPair{"onechange", Join(base), Join(second)};
 }
 
-GeneratedPair MakeIniPair()
+BenchPair MakeIniPair()
 {
     Rng rng{5};
     // Settings that many sections share, as real INI files repeat them.
@@ -197,7 +197,7 @@ GeneratedPair MakeIniPair()
     std::vector<std::string> shuffled = sections;
     for (size_t k = shuffled.size(); k > 1; k--)
         std::swap(shuffled[k - 1], shuffled[(size_t)rng.Below((int32_t)k)]);
-    GeneratedPair pair{"ini", "", ""};
+    BenchPair pair{"ini", "", ""};
     for (int32_t s = 0; s < Sections; s++) {
         pair.first += sections[(size_t)s];
         pair.second += shuffled[(size_t)s];
@@ -205,17 +205,17 @@ GeneratedPair MakeIniPair()
     return pair;
 }
 
-GeneratedPair MakeShuffledPair()
+BenchPair MakeShuffledPair()
 {
     Rng rng{6};
     std::vector<std::string> base = CodeLines(rng, "n", PairLines);
     std::vector<std::string> shuffled = base;
     for (size_t k = shuffled.size(); k > 1; k--)
         std::swap(shuffled[k - 1], shuffled[(size_t)rng.Below((int32_t)k)]);
-    return GeneratedPair{"shuffled", Join(base), Join(shuffled)};
+    return BenchPair{"shuffled", Join(base), Join(shuffled)};
 }
 
-GeneratedPair MakeEightLinePair()
+BenchPair MakeEightLinePair()
 {
     Rng rng{7};
     std::vector<std::string> eight = CodeLines(rng, "n", 8);
@@ -224,12 +224,12 @@ GeneratedPair MakeEightLinePair()
         first.push_back(eight[(size_t)rng.Below(8)]);
         second.push_back(eight[(size_t)rng.Below(8)]);
     }
-    return GeneratedPair{"eightlines", Join(first), Join(second)};
+    return BenchPair{"eightlines", Join(first), Join(second)};
 }
 
-std::vector<GeneratedPair> MakeAllPairs()
+std::vector<BenchPair> MakeAllPairs()
 {
-    std::vector<GeneratedPair> pairs;
+    std::vector<BenchPair> pairs;
     pairs.push_back(MakeEditedPair(nullptr));
     pairs.push_back(MakeBracePair());
     pairs.push_back(MakeDisjointPair());

@@ -1,8 +1,8 @@
-// Generated pairs of files for the comparison engine's tests and benchmarks.
+// Synthetic pairs of files for the comparison engine's tests and benchmarks.
 //
 // Each maker builds both files in memory from a fixed seed, so every run (and every machine) sees
 // the same pair. The edited pair knows exactly what it did, which lets a test check that the
-// engine finds the generator's edits and nothing else.
+// engine finds the edits the pair was made with and nothing else.
 #ifndef TWINLOOK_BENCH_PAIRGEN_H
 #define TWINLOOK_BENCH_PAIRGEN_H
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-struct GeneratedPair {
+struct BenchPair {
     std::string name;
     std::string first;
     std::string second;
@@ -26,21 +26,21 @@ struct EditCounts {
 };
 
 // 16,000 distinct code-like lines; 5% edited, 2% inserted, 2% deleted, three blocks of 20 moved.
-GeneratedPair MakeEditedPair(EditCounts* counts);
+BenchPair MakeEditedPair(EditCounts* counts);
 // The same edits on a file whose every other line is "}" or blank.
-GeneratedPair MakeBracePair();
+BenchPair MakeBracePair();
 // Two files of 16,000 lines that share none.
-GeneratedPair MakeDisjointPair();
+BenchPair MakeDisjointPair();
 // 16,000 lines and a copy with one line changed.
-GeneratedPair MakeOneChangePair();
+BenchPair MakeOneChangePair();
 // Two INI files of the same 1,000 sections, the second with the sections in shuffled order.
-GeneratedPair MakeIniPair();
+BenchPair MakeIniPair();
 // 16,000 distinct lines and the same lines shuffled.
-GeneratedPair MakeShuffledPair();
+BenchPair MakeShuffledPair();
 // Two files of 16,000 lines each drawn at random from the same eight distinct lines.
-GeneratedPair MakeEightLinePair();
+BenchPair MakeEightLinePair();
 
 // Every pair above, in that order.
-std::vector<GeneratedPair> MakeAllPairs();
+std::vector<BenchPair> MakeAllPairs();
 
 #endif

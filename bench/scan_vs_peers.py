@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Whole-process timings of twinlook-scan against diff and git on the generated pairs.
+"""Whole-process timings of twinlook-scan against diff and git on the synthetic pairs.
 
 Usage: scan_vs_peers.py BUILD_DIR [RUNS]
 
-Writes the pairs with BUILD_DIR/bench/twinlook-pairgen into a temporary folder, then runs every
+Writes the pairs with BUILD_DIR/bench/twinlook-pairgen into a temporary folder (and a pair of
+empty files, which times start-up alone), then runs every
 command on every pair RUNS times (default 31, after three warm-up runs), output to /dev/null, and
 prints the median wall time of each and the ratio of each peer's median to twinlook-scan -s's.
+The commands take turns within each round, so that the load of a shared machine weighs on all.
 Each run is one process started with posix_spawn and waited for, as a shell or a test would.
 """
 import os
@@ -15,7 +17,7 @@ import sys
 import tempfile
 import time
 
-PAIRS = ["edited", "braces", "disjoint", "onechange", "ini", "shuffled", "eightlines"]
+PAIRS = ["empty", "edited", "braces", "disjoint", "onechange", "ini", "shuffled", "eightlines"]
 WARMUP = 3
 
 
@@ -38,10 +40,16 @@ def time_once(argv, devnull):
     return time.perf_counter() - start
 
 
-def median_ms(argv, runs, devnull):
-    for _ in range(WARMUP):
-        time_once(argv, devnull)
-    return 1000 * statistics.median(time_once(argv, devnull) for _ in range(runs))
+def medians_ms(commands, files, runs, devnull):
+    """Runs the commands in turn, round after round, so that a change in the machine's load
+    touches all of them alike; returns each command's median."""
+    times = [[] for _ in commands]
+    for round_number in range(WARMUP + runs):
+        for k, (_, argv) in enumerate(commands):
+            elapsed = time_once(argv + files, devnull)
+            if round_number >= WARMUP:
+                times[k].append(elapsed)
+    return [1000 * statistics.median(t) for t in times]
 
 
 def main():
@@ -54,12 +62,14 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([os.path.join(build, "bench/twinlook-pairgen"), folder], check=True,
                        stdout=subprocess.DEVNULL)
+        for name in ("empty.1", "empty.2"):     # start-up alone
+            open(os.path.join(folder, name), "w").close()
         devnull = os.open(os.devnull, os.O_WRONLY)
         names = [name for name, _ in commands]
         print("%-11s" % "pair" + "".join("%19s" % n for n in names))
         for pair in PAIRS:
             files = [os.path.join(folder, pair + ".1"), os.path.join(folder, pair + ".2")]
-            times = [median_ms(argv + files, runs, devnull) for _, argv in commands]
+            times = medians_ms(commands, files, runs, devnull)
             cells = ["%9.2f ms" % times[0]]
             cells += ["%9.2f ms x%5.1f" % (t, t / times[0]) for t in times[1:]]
             print("%-11s" % pair + "".join("%19s" % c for c in cells))

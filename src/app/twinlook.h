@@ -164,16 +164,8 @@ struct ButtonDef {
 #define ButtonStyleDisabled 0x40
 #define ButtonStyleTwoState 0x20
 
-// The record handed to the bar for each button.
-struct ButtonRecord {
-    uint16_t command;
-    uint16_t style;
-    HBITMAP picture;
-    HBITMAP alternatePicture;
-    const char* caption;
-    HBITMAP silhouette;
-    uint16_t reserved;
-};
+// The record handed to the bar for each button: the bar's own record.
+typedef GuiButtonRecord ButtonRecord;
 
 // Private messages of the button bar.
 #define BarAddButton (WM_USER + 1)

@@ -28,16 +28,16 @@
 // callback cleared, the classes the test registered forgotten, and `resources` made the program's.
 void TestPlatformInit(const ResourceSet* resources = nullptr);
 
-// Dispatches messages (with TranslateMessage) until the queue is empty and the idle callback
-// adds nothing more. Returns false when it gave up because the queue never ran dry (a window that
-// never validates its update region, or an idle callback that always adds input).
+// Dispatches messages (with TranslateMessage) until the queue is empty. Returns false when it
+// gave up because the queue never ran dry (a window that never validates its update region).
 bool TestRunUntilIdle();
 // Runs the loop for about `ms` milliseconds of real time, waiting for timers meanwhile.
 void TestRunFor(DWORD ms);
 // True (once) when a WM_QUIT was taken by TestRunUntilIdle or TestRunFor; gives its exit code.
 bool TestTakeQuit(int* exitCode = nullptr);
-// Called each time the queue becomes empty, in TestRunUntilIdle and in every GetMessage or
-// WaitMessage loop (DialogBox, MessageBox, menus), so a test can drive a modal loop. Null clears.
+// Called each time a GetMessage or WaitMessage loop finds the queue empty and would wait (the
+// loops of DialogBox, MessageBox, menus, scroll bar tracking), so a test can drive a modal loop.
+// TestRunUntilIdle and TestRunFor never call it: they do not wait. Null clears it.
 void TestOnIdle(std::function<void()> callback);
 
 // Moves the clock of injected events forward (double clicks are timed by event times).

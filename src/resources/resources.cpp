@@ -1,12 +1,18 @@
 // resources.cpp: the program's resources: the string table (strings.cpp), menu 18 (menu.cpp), the
-// accelerator tables (accel.cpp) and the pictures (pictures.cpp), gathered into the one resource set
-// that main() hands to the platform. Start reading at resid.h, which numbers them all.
+// accelerator tables (accel.cpp), the pictures (pictures.cpp) and the dialog templates (here),
+// gathered into the one resource set that main() hands to the platform. Start reading at resid.h, which numbers them all.
 #include "resources/twinres.h"
+#include "support/gui/guidlg.h"
+
+// Dialog templates: the GUI library's options sheet runs from the program's resources.
+static const ResDialog TwinlookDialogs[] = {
+    GUI_DIALOG_TEMPLATES
+};
 
 const ResourceSet TwinlookResources = {
     TwinlookStrings,      TwinlookStringCount,
     TwinlookMenus,        TwinlookMenuCount,
-    nullptr,              0,
+    TwinlookDialogs,      sizeof(TwinlookDialogs) / sizeof(TwinlookDialogs[0]),
     TwinlookAccelerators, TwinlookAcceleratorCount,
     TwinlookPictures,     TwinlookPictureCount,
 };

@@ -59,6 +59,13 @@ void FreshProgram()
     platform::TestMessageBoxAnswer([](const char*, const char*, UINT) { return IDOK; });
 }
 
+static std::function<void()> modalIdle;  // see WhileModal
+
+void WhileModal(const std::function<void()>& onIdle)
+{
+    modalIdle = onIdle;
+}
+
 int RunProgram(const std::vector<std::string>& args, const std::function<void()>& whileRunning)
 {
     std::vector<std::string> line = {"twinlook"};
@@ -70,8 +77,11 @@ int RunProgram(const std::vector<std::string>& args, const std::function<void()>
         return -1;
     bool seen = false;
     TestOnIdle([&]() {
-        if (seen)
+        if (seen) {
+            if (modalIdle)
+                modalIdle();
             return;
+        }
         seen = true;
         if (whileRunning)
             whileRunning();
@@ -80,6 +90,7 @@ int RunProgram(const std::vector<std::string>& args, const std::function<void()>
     });
     int result = WinMain(PROGRAM_INSTANCE, 0, nullptr, SW_SHOWNORMAL);
     TestOnIdle(nullptr);
+    modalIdle = nullptr;
     EXPECT_TRUE(seen) << "the program never waited for input";
     return result;
 }

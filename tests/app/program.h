@@ -19,6 +19,10 @@ void FreshProgram();
 // code, or -1 when the command line was refused.
 int RunProgram(const std::vector<std::string>& args, const std::function<void()>& whileRunning);
 
+// Called on every later wait for input while whileRunning is at work: the way to drive a modal
+// loop that whileRunning started. Null clears.
+void WhileModal(const std::function<void()>& onIdle);
+
 // The folder of the running test's files, made empty at FreshProgram.
 std::string TestFolder();
 // Writes a file into TestFolder and returns its path. age: seconds before now of its last write.

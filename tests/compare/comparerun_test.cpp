@@ -48,9 +48,11 @@ TEST(CompareRun, RowsOfSmallFilePairs)
             EXPECT_EQ(deletedCount, c.deleted);
             EXPECT_EQ(movedCount, c.moved);
             int differing = 0;
-            for (int row = 0; row < rowCount; row++)
-                if (RowTable[row].isDiff)
+            for (int row = 0; row < rowCount; row++) {
+                if (RowTable[row].isDiff) {
                     EXPECT_EQ(DiffList[differing++], row);
+                }
+            }
             EXPECT_EQ(diffCount, differing);
             EXPECT_EQ(PaneItems(0), rowCount);
             EXPECT_EQ(PaneItems(1), rowCount);

@@ -75,8 +75,9 @@ TEST(RowModel, KindsOfRowsByWhatIsMissing)
             EXPECT_EQ(RowTextAt(row, 0), c.rows[row].left) << "row " << row;
             EXPECT_EQ(RowTextAt(row, 1), c.rows[row].right) << "row " << row;
             EXPECT_EQ(RowTable[row].textLen[0], c.rows[row].left.size());
-            if (RowTable[row].kind != RowSame)
+            if (RowTable[row].kind != RowSame) {
                 EXPECT_EQ(DiffList[differing++], row);
+            }
         }
         EXPECT_EQ(diffCount, differing);
     }

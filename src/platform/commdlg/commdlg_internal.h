@@ -19,14 +19,15 @@ void SetExtendedError(DWORD error);
 // result, or -1 when the dialog could not be made (the extended error is then set).
 int RunDialog(const ResDialog& dialog, HWND owner, DLGPROC proc, LPARAM init);
 
-// The hook of a common dialog sees each message before the dialog does; TRUE means it handled it.
+// The hook of a common dialog sees each message before the dialog does. A non-zero answer means
+// it handled the message, and is what the dialog procedure returns (for WM_CTLCOLOR the brush).
 // WM_INITDIALOG goes to it after the dialog's own set-up, with the dialog's record in lParam.
 typedef UINT(CALLBACK* HookProc)(HWND, UINT, WPARAM, LPARAM);
 struct Hooked {
     HookProc hook = nullptr;
     LPARAM record = 0;  // the OPENFILENAME, CHOOSECOLOR or CHOOSEFONT the caller gave
 };
-bool HookHandles(const Hooked& hooked, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL CallHook(const Hooked& hooked, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL HookInitDialog(const Hooked& hooked, HWND dialog, WPARAM wParam, BOOL ownResult);
 
 // The Help button: the hook sees the WM_COMMAND first; when it does not take it, the owner gets

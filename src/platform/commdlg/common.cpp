@@ -65,8 +65,8 @@ int RunDialog(const ResDialog& dialog, HWND owner, DLGPROC proc, LPARAM init) {
     return RunModalDialog(hwnd);
 }
 
-bool HookHandles(const Hooked& hooked, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return hooked.hook && hooked.hook(dialog, message, wParam, lParam) != 0;
+BOOL CallHook(const Hooked& hooked, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return hooked.hook ? static_cast<BOOL>(hooked.hook(dialog, message, wParam, lParam)) : FALSE;
 }
 
 BOOL HookInitDialog(const Hooked& hooked, HWND dialog, WPARAM wParam, BOOL ownResult) {

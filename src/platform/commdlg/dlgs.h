@@ -17,8 +17,18 @@
 #define edt1 0x0480   // file name
 
 // The colour dialog.
-#define COLOR_MIX 719    // "define custom colours"
-#define COLOR_BOX1 720   // the basic colours
+#define COLOR_LUMSCROLL 702  // the luminance bar
+#define COLOR_HUE 703
+#define COLOR_SAT 704
+#define COLOR_LUM 705
+#define COLOR_RED 706
+#define COLOR_GREEN 707
+#define COLOR_BLUE 708
+#define COLOR_CURRENT 709  // the colour being defined
+#define COLOR_RAINBOW 710  // the spectrum
+#define COLOR_ADD 712      // "add to custom colours"
+#define COLOR_MIX 719      // "define custom colours"
+#define COLOR_BOX1 720     // the basic colours
 #define COLOR_CUSTOM1 721  // the custom colours
 
 // The font dialog: each of face, style and size is a name field with its list below it.

@@ -405,7 +405,7 @@ BOOL CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     if (message == WM_INITDIALOG) return OnInitDialog(dialog, wParam, lParam);
     FileDialog* d = StateOf<FileDialog>(dialog);
     if (!d) return message == WM_MEASUREITEM ? OnMeasureItem(dialog, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)) : FALSE;
-    if (HookHandles(d->hooked, dialog, message, wParam, lParam)) return TRUE;
+    if (BOOL answer = CallHook(d->hooked, dialog, message, wParam, lParam)) return answer;
     switch (message) {
         case WM_COMMAND: OnCommand(dialog, *d, LOWORD(wParam), HIWORD(lParam)); return TRUE;
         case WM_MEASUREITEM: return OnMeasureItem(dialog, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));

@@ -206,7 +206,7 @@ BOOL CALLBACK FontDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     if (message == WM_INITDIALOG) return OnInitDialog(dialog, wParam, lParam);
     FontDialog* d = StateOf<FontDialog>(dialog);
     if (!d) return FALSE;
-    if (HookHandles(d->hooked, dialog, message, wParam, lParam)) return TRUE;
+    if (BOOL answer = CallHook(d->hooked, dialog, message, wParam, lParam)) return answer;
     switch (message) {
         case WM_COMMAND: OnCommand(dialog, *d, LOWORD(wParam), HIWORD(lParam)); return TRUE;
         case WM_CHOOSEFONT_GETLOGFONT:

@@ -37,22 +37,42 @@ const ResDialog kFileDialog = {
     0, 0, 280, 134, kFileItems, static_cast<int>(sizeof kFileItems / sizeof kFileItems[0]),
 };
 
-// Colour: the 48 basic colours above the 16 custom ones, the button that would open the part for
-// defining colours, and the buttons in a row at the bottom.
+// Colour: on the left the 48 basic colours above the 16 custom ones, the button that opens the
+// right part, and the buttons in a row at the bottom; on the right, for defining colours, the
+// spectrum and the luminance bar, the colour being defined, its numbers and the button that adds
+// it to the custom colours. The dialog shows only its left part until it is opened.
+constexpr DWORD kNumber = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP;
 const ResDialogItem kColorItems[] = {
     {0xFFFF, "STATIC", "&Основные цвета:", kLabel, 4, 4, 140, 9},
     {COLOR_BOX1, kColorGridClass, "", WS_TABSTOP | WS_GROUP, 4, 14, 140, 72},
     {0xFFFF, "STATIC", "&Дополнительные цвета:", kLabel, 4, 90, 140, 9},
     {COLOR_CUSTOM1, kColorGridClass, "", WS_TABSTOP | WS_GROUP, 4, 100, 140, 24},
-    {COLOR_MIX, "BUTTON", "&Определить цвет >>", kButton | WS_DISABLED, 4, 130, 140, 14},
+    {COLOR_MIX, "BUTTON", "Опр&еделить цвет >>", kButton, 4, 130, 140, 14},
     {IDOK, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 4, 150, 44, 14},
     {IDCANCEL, "BUTTON", "Отмена", kButton, 52, 150, 44, 14},
     {psh15, "BUTTON", "&Справка", kButton, 100, 150, 44, 14},
+    {COLOR_RAINBOW, kSpectrumClass, "", WS_TABSTOP | WS_GROUP, 152, 4, 130, 104},
+    {COLOR_LUMSCROLL, kLuminanceClass, "", WS_TABSTOP | WS_GROUP, 286, 4, 18, 104},
+    {COLOR_CURRENT, kColorGridClass, "", WS_DISABLED, 152, 112, 36, 24},
+    {0xFFFF, "STATIC", "Цвет", SS_CENTER, 152, 138, 36, 9},
+    {0xFFFF, "STATIC", "От&тенок:", kLabel, 192, 114, 40, 9},
+    {COLOR_HUE, "EDIT", "", kNumber, 232, 112, 20, 12},
+    {0xFFFF, "STATIC", "&Контраст:", kLabel, 192, 127, 40, 9},
+    {COLOR_SAT, "EDIT", "", kNumber, 232, 125, 20, 12},
+    {0xFFFF, "STATIC", "&Яркость:", kLabel, 192, 140, 40, 9},
+    {COLOR_LUM, "EDIT", "", kNumber, 232, 138, 20, 12},
+    {0xFFFF, "STATIC", "К&расный:", kLabel, 256, 114, 30, 9},
+    {COLOR_RED, "EDIT", "", kNumber, 286, 112, 18, 12},
+    {0xFFFF, "STATIC", "&Зеленый:", kLabel, 256, 127, 30, 9},
+    {COLOR_GREEN, "EDIT", "", kNumber, 286, 125, 18, 12},
+    {0xFFFF, "STATIC", "С&иний:", kLabel, 256, 140, 30, 9},
+    {COLOR_BLUE, "EDIT", "", kNumber, 286, 138, 18, 12},
+    {COLOR_ADD, "BUTTON", "Добавить в &набор", kButton, 152, 150, 152, 14},
 };
 
 const ResDialog kColorDialog = {
     0, "CHOOSECOLOR", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, "Цвет", "Helv", 8,
-    0, 0, 148, 168, kColorItems, static_cast<int>(sizeof kColorItems / sizeof kColorItems[0]),
+    0, 0, 308, 168, kColorItems, static_cast<int>(sizeof kColorItems / sizeof kColorItems[0]),
 };
 
 // Font: face, style and size side by side, each a name field over its list, the buttons on the

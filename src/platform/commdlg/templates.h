@@ -10,4 +10,7 @@ const ResDialog& FileDialogTemplate();
 const ResDialog& ColorDialogTemplate();
 const ResDialog& FontDialogTemplate();
 
+// The colour dialog shows only its left part, this wide in dialog units, until it is opened.
+inline constexpr int kColorLeftPartWidth = 148;
+
 }  // namespace platform::commdlg

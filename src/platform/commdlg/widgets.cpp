@@ -1,8 +1,10 @@
-// widgets.cpp: the colour grid and the font sample (see widgets.h).
+// widgets.cpp: the colour grid, the spectrum, the luminance bar and the font sample (see
+// widgets.h).
 //
 // A grid cell is a colour box sunk into the background; the selected cell wears a black frame
 // around its box, and when the grid has the focus a dotted focus frame goes around that, as in
-// the Windows 3.1 colour dialog. Arrow keys move the selection, a click selects.
+// the Windows 3.1 colour dialog. Arrow keys move the selection, a click selects. The spectrum and
+// the luminance bar follow a pressed mouse (the mouse is captured) and the arrow keys.
 #include <memory>
 
 #include "platform/commdlg/widgets.h"
@@ -10,9 +12,9 @@
 namespace platform::commdlg {
 namespace {
 
-// Each box keeps this many pixels to the edges of its cell: room for the selection frame (2) and
-// a pixel between it and the neighbour.
-constexpr int kCellMargin = 3;
+// Each box keeps this many pixels to the edges of its cell: room for the selection frame (2), a
+// pixel of air, and the focus frame on the cell's edge.
+constexpr int kCellMargin = 4;
 constexpr int kSelectionFrame = 2;
 
 struct Grid {
@@ -27,6 +29,21 @@ struct Grid {
 struct Sample {
     HFONT font = 0;
 };
+
+struct Mark {
+    Hls hls;
+    HBITMAP spectrum = 0;  // the spectrum, drawn once: it does not change with the mark
+};
+
+// The spectrum is drawn in squares of this many pixels, fine enough to look smooth at this size.
+constexpr int kSpectrumStep = 2;
+// The spectrum shows every hue and saturation at middle luminance.
+constexpr int kSpectrumLum = kHlsMax / 2;
+// The cross that marks the spectrum's colour: arms of 5 pixels, 3 pixels off the point.
+constexpr int kCrossArm = 5;
+constexpr int kCrossGap = 3;
+// The luminance bar keeps this many pixels at its right for the arrow that marks the luminance.
+constexpr int kArrowRoom = 7;
 
 template <typename T>
 T* Get(HWND hwnd) {
@@ -170,6 +187,158 @@ LRESULT CALLBACK ColorGridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+// ---- Spectrum and luminance bar ------------------------------------------------------------
+
+// The inside of the control's black frame.
+RECT Inside(HWND hwnd, int rightRoom) {
+    RECT rect;
+    GetClientRect(hwnd, &rect);
+    rect.right -= rightRoom;
+    InflateRect(&rect, -1, -1);
+    return rect;
+}
+
+int Scale(int value, int from, int to) { return to > 0 ? value * to / from : 0; }
+int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+
+void DrawSpectrum(HDC dc, const RECT& inside) {
+    int width = inside.right - inside.left, height = inside.bottom - inside.top;
+    for (int y = 0; y < height; y += kSpectrumStep) {
+        for (int x = 0; x < width; x += kSpectrumStep) {
+            Hls hls{Scale(x, width, kHlsMax), kSpectrumLum, kHlsMax - Scale(y, height - 1, kHlsMax)};
+            FillColor(dc, RECT{inside.left + x, inside.top + y, inside.left + x + kSpectrumStep,
+                               inside.top + y + kSpectrumStep}, RgbFromHls(hls));
+        }
+    }
+}
+
+// The spectrum comes from a bitmap made at the first paint; the cross is drawn over it.
+void OnSpectrumPaint(HWND hwnd, Mark& m) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client, inside = Inside(hwnd, 0);
+    GetClientRect(hwnd, &client);
+    HDC memory = CreateCompatibleDC(dc);
+    if (!m.spectrum) {
+        m.spectrum = CreateCompatibleBitmap(dc, client.right, client.bottom);
+        HGDIOBJ old = SelectObject(memory, m.spectrum);
+        FrameColor(memory, client, RGB(0, 0, 0), 1);
+        DrawSpectrum(memory, inside);
+        SelectObject(memory, old);
+    }
+    HGDIOBJ old = SelectObject(memory, m.spectrum);
+    BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    int width = inside.right - inside.left, height = inside.bottom - inside.top;
+    int x = inside.left + Scale(m.hls.hue, kHlsMax, width - 1);
+    int y = inside.top + Scale(kHlsMax - m.hls.sat, kHlsMax, height - 1);
+    IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
+    COLORREF black = RGB(0, 0, 0);
+    FillColor(dc, RECT{x - kCrossGap - kCrossArm, y - 1, x - kCrossGap, y + 2}, black);
+    FillColor(dc, RECT{x + kCrossGap + 1, y - 1, x + kCrossGap + 1 + kCrossArm, y + 2}, black);
+    FillColor(dc, RECT{x - 1, y - kCrossGap - kCrossArm, x + 2, y - kCrossGap}, black);
+    FillColor(dc, RECT{x - 1, y + kCrossGap + 1, x + 2, y + kCrossGap + 1 + kCrossArm}, black);
+    EndPaint(hwnd, &ps);
+}
+
+// The bar shows the luminances of the marked hue and saturation, light at the top; a black arrow
+// beside it points at the marked one.
+void OnLuminancePaint(HWND hwnd, const Mark& m) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client, inside = Inside(hwnd, kArrowRoom);
+    GetClientRect(hwnd, &client);
+    FillBackground(hwnd, dc, RECT{inside.right + 1, client.top, client.right, client.bottom});
+    FrameColor(dc, RECT{client.left, client.top, inside.right + 1, client.bottom}, RGB(0, 0, 0), 1);
+    int height = inside.bottom - inside.top;
+    for (int y = 0; y < height; ++y) {
+        Hls hls{m.hls.hue, kHlsMax - Scale(y, height - 1, kHlsMax), m.hls.sat};
+        FillColor(dc, RECT{inside.left, inside.top + y, inside.right, inside.top + y + 1}, RgbFromHls(hls));
+    }
+    int y = inside.top + Scale(kHlsMax - m.hls.lum, kHlsMax, height - 1);
+    for (int i = 0; i < kArrowRoom - 2; ++i)
+        FillColor(dc, RECT{inside.right + 2 + i, y - i, inside.right + 3 + i, y + i + 1}, RGB(0, 0, 0));
+    EndPaint(hwnd, &ps);
+}
+
+// Moves the mark to the point (client coordinates), clamped to the inside.
+void MarkAt(HWND hwnd, Mark& m, bool spectrum, LPARAM lParam) {
+    POINT at{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    RECT inside = Inside(hwnd, spectrum ? 0 : kArrowRoom);
+    int width = inside.right - inside.left, height = inside.bottom - inside.top;
+    int x = Clamp(at.x - inside.left, 0, width - 1), y = Clamp(at.y - inside.top, 0, height - 1);
+    if (spectrum) {
+        m.hls.hue = Clamp(Scale(x, width - 1, kHlsMax), 0, kHlsMax - 1);
+        m.hls.sat = kHlsMax - Scale(y, height - 1, kHlsMax);
+    } else {
+        m.hls.lum = kHlsMax - Scale(y, height - 1, kHlsMax);
+    }
+    InvalidateRect(hwnd, nullptr, FALSE);
+    Notify(hwnd, GN_SELCHANGE);
+}
+
+void OnMarkKey(HWND hwnd, Mark& m, bool spectrum, WPARAM key) {
+    int dx = key == VK_RIGHT ? 1 : key == VK_LEFT ? -1 : 0;
+    int dy = key == VK_UP ? 1 : key == VK_DOWN ? -1 : 0;
+    if (!dx && !dy) return;
+    if (spectrum) {
+        m.hls.hue = (m.hls.hue + dx + kHlsMax) % kHlsMax;
+        m.hls.sat = Clamp(m.hls.sat + dy, 0, kHlsMax);
+    } else {
+        m.hls.lum = Clamp(m.hls.lum + dy, 0, kHlsMax);
+    }
+    InvalidateRect(hwnd, nullptr, FALSE);
+    Notify(hwnd, GN_SELCHANGE);
+}
+
+LRESULT MarkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool spectrum) {
+    if (message == WM_NCCREATE) SetWindowLongPtr(hwnd, 0, reinterpret_cast<LPARAM>(new Mark));
+    Mark* m = Get<Mark>(hwnd);
+    if (!m) return DefWindowProc(hwnd, message, wParam, lParam);
+    switch (message) {
+        case WM_NCDESTROY:
+            if (m->spectrum) DeleteObject(m->spectrum);
+            delete m;
+            SetWindowLongPtr(hwnd, 0, 0);
+            return 0;
+        case WM_PAINT:
+            if (spectrum)
+                OnSpectrumPaint(hwnd, *m);
+            else
+                OnLuminancePaint(hwnd, *m);
+            return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_GETDLGCODE: return DLGC_WANTARROWS;
+        case WM_KEYDOWN: OnMarkKey(hwnd, *m, spectrum, wParam); return 0;
+        case WM_LBUTTONDOWN:
+            SetFocus(hwnd);
+            SetCapture(hwnd);
+            MarkAt(hwnd, *m, spectrum, lParam);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (GetCapture() == hwnd) MarkAt(hwnd, *m, spectrum, lParam);
+            return 0;
+        case WM_LBUTTONUP:
+            if (GetCapture() == hwnd) ReleaseCapture();
+            return 0;
+        case HLM_SETHLS:
+            m->hls = UnpackHls(lParam);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case HLM_GETHLS: return PackHls(m->hls);
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK SpectrumProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return MarkProc(hwnd, message, wParam, lParam, true);
+}
+
+LRESULT CALLBACK LuminanceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return MarkProc(hwnd, message, wParam, lParam, false);
+}
+
 // ---- Font sample ---------------------------------------------------------------------------
 
 void OnSamplePaint(HWND hwnd, const Sample& s) {
@@ -226,6 +395,8 @@ void RegisterWidgetClasses() {
     if (registered) return;
     Register(kColorGridClass, ColorGridProc, CS_DBLCLKS);
     Register(kFontSampleClass, FontSampleProc, 0);
+    Register(kSpectrumClass, SpectrumProc, 0);
+    Register(kLuminanceClass, LuminanceProc, 0);
     registered = true;
 }
 

@@ -12,8 +12,6 @@
 namespace platform::user {
 namespace {
 
-constexpr UINT kWmNcLButtonDblClk = WM_NCLBUTTONDBLCLK;
-
 LRESULT OnNcCreate(HWND hwnd, LPARAM lParam) {
     const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
     if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) StoreWindowText(hwnd, cs->lpszName);
@@ -190,7 +188,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         case WM_CLOSE: DestroyWindow(hwnd); return 0;
         case WM_SYSCOMMAND: return OnSysCommand(hwnd, wParam, lParam);
         case WM_NCLBUTTONDOWN:
-        case kWmNcLButtonDblClk: return OnNcButtonDown(hwnd, wParam, lParam);
+        case WM_NCLBUTTONDBLCLK: return OnNcButtonDown(hwnd, wParam, lParam);
         case WM_SYSKEYDOWN: return OnSysKeyDown(hwnd, wParam, lParam);
         case WM_SYSKEYUP: return OnSysKeyUp(hwnd, wParam);
         case WM_SYSCHAR: return OnSysChar(hwnd, wParam, lParam);

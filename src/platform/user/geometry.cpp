@@ -151,10 +151,10 @@ void SendSizeAndMove(HWND hwnd) {
     SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
 }
 
-void FrameChanged(HWND hwnd) {
+void FrameChanged(HWND hwnd, const RECT* oldClient) {
     Window* w = Find(hwnd);
     if (!w) return;
-    RECT before = LayoutOf(*w).client;
+    RECT before = oldClient ? *oldClient : LayoutOf(*w).client;
     UpdateMenuHeight(hwnd);
     if (!(w = Find(hwnd))) return;
     w->ncDirty = true;

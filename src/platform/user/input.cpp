@@ -15,9 +15,6 @@
 #include "platform/user/input.h"
 
 namespace platform::user {
-
-void EndSession();
-
 namespace {
 
 // Non-client mouse messages beyond the ones winconst.h names.
@@ -304,14 +301,23 @@ bool Matches(const MSG& msg, HWND hwnd, UINT first, UINT last) {
     return msg.message >= first && msg.message <= last;
 }
 
+// The desktop sized the framebuffer. A desktop that let the window go below its minimum
+// tracking size (one without a window manager enforces nothing) is overruled.
 void OnResized(const backend::Event& ev) {
     Window* w = Find(ev.window);
     if (!w || !w->top) return;
     RECT d = DesktopInsets(*w);
     RECT r = w->rect;
-    r.right = r.left + ev.x + d.left + d.right;
-    r.bottom = r.top + ev.y + d.top + d.bottom;
-    PlaceWindow(ev.window, r, true, false);
+    int width = ev.x + d.left + d.right, height = ev.y + d.top + d.bottom;
+    bool clamped = false;
+    if (w->style & WS_THICKFRAME) {
+        clamped = width < w->top->minTrack.x || height < w->top->minTrack.y;
+        width = (std::max)(width, static_cast<int>(w->top->minTrack.x));
+        height = (std::max)(height, static_cast<int>(w->top->minTrack.y));
+    }
+    r.right = r.left + width;
+    r.bottom = r.top + height;
+    PlaceWindow(ev.window, r, true, clamped);
 }
 
 void OnMoved(const backend::Event& ev) {

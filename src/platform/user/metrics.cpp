@@ -69,7 +69,7 @@ HBRUSH SysBrush(int index) {
     static std::array<HBRUSH, kSysColors.size()> brushes{};
     if (index < 0 || index >= static_cast<int>(kSysColors.size())) return 0;
     HBRUSH& brush = brushes[static_cast<size_t>(index)];
-    if (!brush || !GetObject(brush, 0, nullptr)) brush = CreateSolidBrush(kSysColors[index]);
+    if (!brush) brush = CreateSolidBrush(kSysColors[index]);
     return brush;
 }
 

@@ -15,9 +15,6 @@
 #include "platform/backend/backend.h"
 
 namespace platform::user {
-
-void AddPresentedArea(long area);
-
 namespace {
 
 struct DcRecord {
@@ -112,7 +109,6 @@ void InvalidateClient(HWND hwnd, const RECT* rect, bool erase) {
     if (Empty(r)) return;
     w->update = Union(w->update, r);
     w->erase = w->erase || erase;
-    WakeQueue();
 }
 
 void MarkDrawn(HWND top, const RECT& frameRect) {

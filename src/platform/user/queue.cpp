@@ -17,10 +17,6 @@
 #include "platform/user/input.h"
 
 namespace platform::user {
-
-bool InTestMode();
-void AddPresentedArea(long area);
-
 namespace {
 
 struct Timer {
@@ -186,8 +182,6 @@ void Remember(const MSG& msg) { Q().last = msg; }
 }  // namespace
 
 DWORD Now() { return GetTickCount(); }
-
-void WakeQueue() {}
 
 void ForgetWindowInQueue(HWND hwnd) {
     auto& posted = Q().posted;

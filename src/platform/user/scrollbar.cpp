@@ -392,8 +392,9 @@ void WindowBarShown(HWND hwnd, int bar, bool show) {
     if (bar == SB_VERT || bar == SB_BOTH) flags |= WS_VSCROLL;
     DWORD style = show ? (w->style | flags) : (w->style & ~flags);
     if (style == w->style) return;
+    RECT before = LayoutOf(*w).client;
     w->style = style;
-    FrameChanged(hwnd);
+    FrameChanged(hwnd, &before);
 }
 
 }  // namespace

@@ -15,14 +15,6 @@
 #include "platform/user/input.h"
 
 namespace platform::user {
-
-void ClearQueue();
-void ResetFocusState();
-void ResetCursorState();
-void ForgetProgramClasses();
-bool PeekOnce(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove);
-void AddPresentedArea(long area);
-
 namespace {
 
 struct StartState {
@@ -246,14 +238,9 @@ void TestPlatformInit(const ResourceSet* resources) {
 
 bool TestRunUntilIdle() {
     MSG msg;
-    for (long n = 0; n < kRunLimit;) {
-        while (n < kRunLimit && PeekOnce(&msg, 0, 0, 0, true)) {
-            DispatchOne(msg);
-            ++n;
-        }
-        PresentAll();
-        RunIdleHooks();
-        if (!PeekOnce(&msg, 0, 0, 0, false)) return true;
+    for (long n = 0; n < kRunLimit; ++n) {
+        if (!PeekOnce(&msg, 0, 0, 0, true)) return true;
+        DispatchOne(msg);
     }
     return false;
 }
@@ -262,13 +249,8 @@ void TestRunFor(DWORD ms) {
     DWORD end = Now() + ms;
     MSG msg;
     while (static_cast<int32_t>(Now() - end) < 0) {
-        if (PeekOnce(&msg, 0, 0, 0, true)) {
-            DispatchOne(msg);
-            continue;
-        }
-        RunIdleHooks();
-        if (PeekOnce(&msg, 0, 0, 0, false)) continue;
-        usleep(1000);
+        if (PeekOnce(&msg, 0, 0, 0, true)) DispatchOne(msg);
+        else usleep(1000);
     }
 }
 

@@ -152,8 +152,10 @@ bool IsDrawable(const Window& w);
 // Sets a window's rectangle (parent coordinates or screen), resizing the framebuffer of a
 // top-level window, and sends WM_SIZE and WM_MOVE when they changed.
 void PlaceWindow(HWND hwnd, RECT rect, bool repaint, bool tellBackend);
-// Recomputes the menu bar height and client area of a top-level window after its frame changed.
-void FrameChanged(HWND hwnd);
+// Recomputes the menu bar height and client area after a window's frame changed (menu bar,
+// scroll bars, border), repaints it, and sends WM_SIZE when the client area is not what it was
+// (`oldClient`, window coordinates; null: as it is now).
+void FrameChanged(HWND hwnd, const RECT* oldClient = nullptr);
 // Asks the menus part how high the menu bar is; true when that changed.
 bool UpdateMenuHeight(HWND hwnd);
 // Puts a top-level window in front of the others, with the windows it owns above it.
@@ -192,7 +194,6 @@ int HitTest(HWND hwnd, POINT screen);
 // ---- Queue, input, focus (queue.cpp, input.cpp, activate.cpp) ---------------------------
 
 DWORD Now();
-void WakeQueue();
 // Runs the registered idle callbacks (the test hook) and the start-up snapshot.
 void RunIdleHooks();
 void ForgetWindowInQueue(HWND hwnd);
@@ -230,6 +231,20 @@ void DrawScrollBar(HDC dc, const RECT& rect, const ScrollBarInfo& info, bool ver
                    bool enabled, int pressedPart);
 void TrackWindowScrollBar(HWND hwnd, int bar, POINT screen);
 void RegisterScrollBarClass();
+
+// ---- Start-up, session end and tests (start.cpp and the files named) ----------------------
+
+bool StartPlatform(const char* forcedBackend);
+void EndSession();
+bool InTestMode();
+// Takes one message without waiting (queue.cpp); when there is none, presents what changed.
+bool PeekOnce(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove);
+void AddPresentedArea(long area);
+// A fresh start for the next test: queue.cpp, activate.cpp, cursor.cpp, classes.cpp.
+void ClearQueue();
+void ResetFocusState();
+void ResetCursorState();
+void ForgetProgramClasses();
 
 // System colours as brushes, made once.
 HBRUSH SysBrush(int index);

@@ -79,7 +79,9 @@ void Unlink(const Window& w) {
 bool MakeBackendWindow(Window& w) {
     const backend::Backend* b = backend::Current();
     if (!b) return false;
-    RECT fb = Offset(WindowInFrame(w), FrameOrigin(w).x, FrameOrigin(w).y);
+    RECT d = DesktopInsets(w);
+    POINT o = FrameOrigin(w);
+    RECT fb{o.x, o.y, o.x + Width(w.rect) - d.left - d.right, o.y + Height(w.rect) - d.top - d.bottom};
     w.top->surface.Resize(Width(fb), Height(fb), SysPixel(COLOR_WINDOW));
     backend::WindowDesc desc;
     desc.frame = fb;
@@ -127,9 +129,11 @@ void FreeWindow(HWND hwnd) {
     if (!w) return;
     if (w->top && w->top->backendCreated && backend::Current())
         backend::Current()->destroyWindow(hwnd);
+    HMENU menu = w->top ? w->menu : 0;
     Unlink(*w);
     ForgetWindowInQueue(hwnd);
     Windows().Remove(hwnd);
+    if (menu) DestroyMenu(menu);  // a window's menu goes with it, as in Windows
 }
 
 LRESULT SendCreate(HWND hwnd, UINT message, CREATESTRUCT& cs) {
@@ -142,6 +146,8 @@ HWND CreateWindowRecord(DWORD exStyle, WindowClass* cls, DWORD style, HWND paren
     Window& w = *record;
     w.cls = cls;
     w.proc = cls->info.lpfnWndProc;
+    // An overlapped window always has a caption, and clips its siblings, in Windows.
+    if (!(style & (WS_CHILD | WS_POPUP))) style |= WS_CAPTION | WS_CLIPSIBLINGS;
     w.style = style;
     w.exStyle = exStyle;
     w.instance = instance;

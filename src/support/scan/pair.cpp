@@ -25,9 +25,10 @@ constexpr int32_t PairSimilarityMinimum = 500;
 constexpr int32_t PairCellLimit = 65536;
 
 // Work on similarities (characters of the second line times 64-character words of the first)
-// allowed per byte of the two files, plus a floor for small files: a few milliseconds at worst,
-// while ordinary edits use a small part of it.
-constexpr int64_t PairWorkPerByte = 16;
+// allowed per byte of the two files, plus a floor for small files. Measured on a worst case, 63
+// runs of 250 edited lines in two files of 16,000 lines: 4 per byte holds the whole process to
+// 17 ms (16 would allow 33 ms), while the edited benchmark pair spends less than a tenth of it.
+constexpr int64_t PairWorkPerByte = 4;
 constexpr int64_t PairWorkFloor = 1 << 20;
 
 constexpr int32_t MaskWords = (SCAN_MAXLINE + 63) / 64;

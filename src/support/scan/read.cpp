@@ -73,6 +73,13 @@ int16_t ReadBytes(ScanContext* ctx, ScanSide* side, FILE* file)
     return SCAN_OK;
 }
 
+// The position of the first ch in data[from, size), or size when there is none.
+int32_t FindByte(const char* data, int32_t from, int32_t size, char ch)
+{
+    const char* found = (const char*)std::memchr(data + from, ch, (size_t)(size - from));
+    return found ? (int32_t)(found - data) : size;
+}
+
 // Splits side->data into lines; the line table has room for SCAN_MAXLINES + 1 lines so that one
 // pass both splits and notices a file with too many.
 int16_t SplitLines(ScanContext* ctx, ScanSide* side)
@@ -85,19 +92,16 @@ int16_t SplitLines(ScanContext* ctx, ScanSide* side)
     side->length = (uint16_t*)ScanAllocate(ctx, SCAN_MAXLINES + 1, sizeof(uint16_t));
     if (!side->text || !side->length)
         return SCAN_ERR_MEMORY;
-    bool hasCR = std::memchr(data, '\r', (size_t)size) != nullptr;
+    // The next LF and the next CR at or after pos, each searched for once per occurrence.
+    int32_t nextLF = -1, nextCR = -1;
     int32_t count = 0;
     int32_t pos = 0;
     while (pos < size) {
-        int32_t end;
-        if (hasCR) {
-            end = pos;
-            while (end < size && data[end] != '\n' && data[end] != '\r')
-                end++;
-        } else {
-            const char* found = (const char*)std::memchr(data + pos, '\n', (size_t)(size - pos));
-            end = found ? (int32_t)(found - data) : size;
-        }
+        if (nextLF < pos)
+            nextLF = FindByte(data, pos, size, '\n');
+        if (nextCR < pos)
+            nextCR = FindByte(data, pos, size, '\r');
+        int32_t end = nextLF < nextCR ? nextLF : nextCR;
         if (end - pos > SCAN_MAXLINE)
             return SCAN_ERR_LINE;
         if (count > SCAN_MAXLINES)

@@ -30,9 +30,9 @@ struct ScanBlock {
     int32_t kept;
 };
 
-// A moved block must carry at least this many letters and digits: enough for a short statement
-// or an INI key with its value, while blank lines, lone braces and "else" stay out. Below it, a
-// "moved" line is more often a coincidence than a move.
+// A moved block must carry at least this many letters and digits in all: enough for a short
+// statement or an INI key with its value, while blank lines, lone braces and short keywords
+// never count as moved on their own.
 constexpr int32_t ScanMovedContentMinimum = 20;
 
 // A line number or a class: both stay below SCAN_MAXLINES, so the per-line arrays take 16 bits a
@@ -48,14 +48,14 @@ struct ScanSide {
     uint16_t* length;       // and its length
     const char** key;       // each line as the options see it (text itself with no options)
     uint16_t* keyLength;
-    ScanIndex* cls;           // equivalence class: equal under the options <=> equal class; -1 for
+    ScanIndex* cls;         // equivalence class: equal under the options <=> equal class; -1 for
                             // the common head and tail, which need none
-    ScanIndex* partner;       // the matching line of the other file, -1 for none
+    ScanIndex* partner;     // the matching line of the other file, -1 for none
     uint8_t* state;         // LineFree, LineSame or LineMoved
     uint8_t* mark;          // scratch flags of one step, all 0 between steps
-    ScanIndex* list;          // scratch list of line numbers for the alignment
-    ScanIndex* compact;       // the Myers step's class sequence
-    ScanIndex* compactLine;   // and the line each of its entries stands for
+    ScanIndex* list;        // scratch list of line numbers for the alignment and the moved step
+    ScanIndex* compact;     // the Myers step's class sequence
+    ScanIndex* compactLine; // and the line each of its entries stands for
 };
 
 // Per class: how often it occurs in each side's current list and the last position seen (both
@@ -65,9 +65,9 @@ struct ScanClassCount {
     int16_t pos[2];
 };
 
-// The most blocks ScanAllocate keeps track of: a compare allocates about twenty-five, and reading
-// a pipe may add a dozen more as its block doubles.
-constexpr int32_t ScanMaxAllocations = 64;
+// The most blocks ScanAllocate keeps track of: a compare with options allocates about forty, and
+// reading a pipe may add ten per side as its block doubles up to the largest file.
+constexpr int32_t ScanMaxAllocations = 96;
 
 struct ScanContext {
     uint16_t options;
@@ -84,7 +84,7 @@ struct ScanContext {
     int32_t* chainTree;            // the anchor step's prefix-maximum tree, -1 when empty
     int32_t* forward;              // the Myers step's furthest points, one per diagonal
     int32_t* backward;
-    void* pairWork;                // the pairing step's arenas and grid (pair.cpp)
+    void* pairWork;                // the pairing step's line masks and grid (pair.cpp)
     int64_t pairBudget;            // similarity work the pairing step may still spend
 
     void* allocations[ScanMaxAllocations];
@@ -100,7 +100,7 @@ void* ScanAllocateZero(ScanContext* ctx, size_t count, size_t size);
 // read.cpp: reads both files and splits them into lines.
 int16_t ScanReadFiles(ScanContext* ctx, const char* first, const char* second);
 
-// number.cpp: gives every line its key, its letter count and its class.
+// number.cpp: gives every line its key and its class; counts a line's letters and digits.
 int16_t ScanNumberLines(ScanContext* ctx);
 int32_t ScanContentOf(const ScanSide* side, int32_t line);   // letters and digits of the line
 bool ScanIsSubstantial(const ScanSide* side, int32_t line);  // at least ScanMovedContentMinimum
@@ -111,7 +111,7 @@ void ScanMatch(ScanContext* ctx, int32_t first, int32_t second, uint8_t state);
 
 // myers.cpp: aligns two lists of lines that have no anchors between them.
 void ScanMyers(ScanContext* ctx, const ScanIndex* first, int32_t firstCount, const ScanIndex* second,
-                  int32_t secondCount);
+               int32_t secondCount);
 
 // slide.cpp: moves runs of added or deleted lines onto natural boundaries.
 void ScanSlide(ScanContext* ctx);

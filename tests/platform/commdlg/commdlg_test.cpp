@@ -15,6 +15,7 @@
 
 #include "platform/commdlg/commdlg_testing.h"
 #include "platform/commdlg/dlgs.h"
+#include "platform/commdlg/hls.h"
 #include "platform/commdlg/widgets.h"
 #include "platform/testing.h"
 #include "platform/user/msgbox/msgbox_testing.h"
@@ -386,6 +387,53 @@ TEST_F(ColorDialogTest, CustomColourCanBeChosenAndCancelChangesNothing) {
     cc_.rgbResult = RGB(1, 1, 1);
     EXPECT_FALSE(ChooseColor(&cc_));
     EXPECT_EQ(cc_.rgbResult, RGB(1, 1, 1));
+}
+
+TEST_F(ColorDialogTest, DefinedColourIsAddedToTheCustomColours) {
+    HWND dialog = 0;
+    RECT basic{};
+    Script script{
+        [&] {
+            dialog = Front();
+            GetClientRect(dialog, &basic);
+            EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, COLOR_RAINBOW)));
+            ClickButton(dialog, COLOR_MIX);
+        },
+        [&] {
+            RECT full;
+            GetClientRect(dialog, &full);
+            EXPECT_GT(full.right, basic.right * 3 / 2);  // the right part is open
+            EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, COLOR_RAINBOW)));
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, COLOR_MIX)));
+            EXPECT_EQ(Text(dialog, COLOR_RED), "255");  // the numbers of the initial red
+            EXPECT_EQ(Text(dialog, COLOR_HUE), "0");
+            EXPECT_EQ(Text(dialog, COLOR_SAT), "240");
+            WritePicture(dialog, "color_dialog_full.png");
+            // The top of the spectrum's middle: saturated cyan-green, hue 120.
+            HWND spectrum = GetDlgItem(dialog, COLOR_RAINBOW);
+            RECT rect;
+            GetClientRect(spectrum, &rect);
+            TestClick(spectrum, rect.right / 2, 1);
+        },
+        [&] {
+            EXPECT_EQ(Text(dialog, COLOR_HUE), "120");
+            EXPECT_EQ(Text(dialog, COLOR_RED), "0");
+            EXPECT_EQ(Text(dialog, COLOR_GREEN), "255");
+            SetFocus(GetDlgItem(dialog, COLOR_BLUE));
+            SendDlgItemMessage(dialog, COLOR_BLUE, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+            Type("100", 0);  // typing a number changes the colour
+        },
+        [&] {
+            EXPECT_EQ(Text(dialog, COLOR_LUM), std::to_string(platform::commdlg::HlsFromRgb(RGB(0, 255, 100)).lum));
+            ClickButton(dialog, COLOR_ADD);
+        },
+        [&] { ClickButton(dialog, IDOK); },
+    };
+    cc_.Flags |= CC_RGBINIT;
+    ASSERT_TRUE(ChooseColor(&cc_));
+    EXPECT_EQ(cc_.rgbResult, RGB(0, 255, 100));
+    EXPECT_EQ(custom_[0], RGB(0, 255, 100));  // no custom cell was selected: the first in turn
+    EXPECT_EQ(custom_[3], RGB(10, 20, 30));
 }
 
 // ---- Font ----------------------------------------------------------------------------------

@@ -144,12 +144,13 @@ TEST_F(ListBoxTest, MultipleSelectionTogglesAndArrowsMoveOnlyTheCaret) {
     EXPECT_EQ(Selected(lb), (std::set<int>{3, 5}));
     Click(lb, 20, RowY(lb, 3));
     EXPECT_EQ(Selected(lb), std::set<int>{5});
-    Key(VK_DOWN);
-    Key(VK_DOWN);
+    for (int i = 0; i < 4; ++i) Key(VK_DOWN);
     EXPECT_EQ(SendMessage(lb, LB_GETCARETINDEX, 0, 0), 7);
     EXPECT_EQ(Selected(lb), std::set<int>{5});
     Key(VK_SPACE);
     EXPECT_EQ(Selected(lb), (std::set<int>{5, 7}));
+    Key(VK_SPACE);
+    EXPECT_EQ(Selected(lb), std::set<int>{5});
 }
 
 TEST_F(ListBoxTest, SingleSelectionFollowsClicksKeysAndMessages) {
@@ -348,7 +349,8 @@ TEST_F(ListBoxTest, StringsSortFindAndDelete) {
     char text[32];
     std::vector<std::string> order;
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(SendMessage(lb, LB_GETTEXT, i, (LPARAM)text), (LRESULT)std::strlen(text));
+        LRESULT length = SendMessage(lb, LB_GETTEXT, i, (LPARAM)text);
+        EXPECT_EQ(length, (LRESULT)std::strlen(text));
         order.push_back(text);
     }
     EXPECT_EQ(order, (std::vector<std::string>{"Apple", "apricot", "banana", "pear", "\xDF\xE1\xEB\xEE\xEA\xEE"}));

@@ -53,7 +53,7 @@ TEST_F(PicturesTest, OwnerDrawnListBoxWithCyrillicRowsAndScrollBars) {
     // The selected row is on the highlight colour, the others on white.
     RECT row;
     SendMessage(lb, LB_GETITEMRECT, 2, (LPARAM)&row);
-    EXPECT_EQ(PixelAt(lb, row.right - 60, row.top + 1), GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF);
+    EXPECT_EQ(PixelAt(lb, 250, row.top + 1), GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF);
     SendMessage(lb, LB_GETITEMRECT, 4, (LPARAM)&row);
     EXPECT_EQ(PixelAt(lb, 250, row.top + 1), RGB(255, 255, 255));
     DeleteObject(font);
@@ -77,7 +77,7 @@ TEST_F(PicturesTest, DialogControlsInTheWindows31Look) {
         {"BUTTON", "&Whole words", BS_AUTOCHECKBOX | WS_TABSTOP, 172, 74, 130, 18},
         {"BUTTON", "Disabled", BS_AUTOCHECKBOX | WS_DISABLED, 172, 96, 130, 18},
         {"COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 10, 134, 150, 100},
-        {"LISTBOX", "", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | WS_TABSTOP, 172, 124, 130, 70},
+        {"LISTBOX", "", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_DISABLENOSCROLL | WS_TABSTOP, 172, 124, 130, 70},
         {"STATIC", "Centred text that is long enough to wrap onto a second line", SS_CENTER, 10, 164, 150, 36},
         {"BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 320, 10, 76, 26},
         {"BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 320, 44, 76, 26},
@@ -116,6 +116,32 @@ TEST_F(PicturesTest, DialogControlsInTheWindows31Look) {
     SendMessage(controls[9], LB_GETITEMRECT, 1, (LPARAM)&row);
     EXPECT_EQ(PixelAt(controls[9], row.right - 3, row.top + 1), GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF);
     for (HWND c : controls) DestroyWindow(c);
+    DeleteObject(font);
+}
+
+TEST_F(PicturesTest, OpenComboBoxList) {
+    HFONT font = MakeFont("Helv", 8);
+    HWND combo = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, 20, 20, 160, 110,
+                              owner_, (HMENU)70, 0, nullptr);
+    SendMessage(combo, WM_SETFONT, (WPARAM)font, FALSE);
+    for (const char* s : {"Text files (*.txt)", "INI files (*.ini)", "\xC2\xF1\xE5 \xF4\xE0\xE9\xEB\xFB (*.*)",
+                          "Batch files (*.bat)", "C sources (*.c)", "Headers (*.h)", "Makefiles", "Other"})
+        SendMessage(combo, CB_ADDSTRING, 0, (LPARAM)s);
+    SendMessage(combo, CB_SETCURSEL, 2, 0);
+    Click(combo, 10, 5);
+    HWND list = FindWindow("ComboLBox", nullptr);
+    ASSERT_TRUE(list && IsWindowVisible(list));
+    WritePng(list, "combobox_open_list.png");
+    WritePng(owner_, "combobox_box.png");
+    // The list shows the chosen item highlighted and has its scroll bar: eight items do not fit.
+    int minPos = 0, maxPos = 0;
+    GetScrollRange(list, SB_VERT, &minPos, &maxPos);
+    EXPECT_GT(maxPos, 0);
+    RECT row;
+    SendMessage(list, LB_GETITEMRECT, 2, (LPARAM)&row);
+    EXPECT_EQ(PixelAt(list, 100, row.top + 1), GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF);
+    Key(VK_ESCAPE);
+    DestroyWindow(combo);
     DeleteObject(font);
 }
 

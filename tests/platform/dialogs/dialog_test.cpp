@@ -75,8 +75,10 @@ bool ShowsDefault(int id) {
     return (SendDlgItemMessage(g_dialog.dialog, id, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
 }
 
-void EndStuckDialog() {
-    if (IsWindow(g_dialog.dialog)) EndDialog(g_dialog.dialog, -2);
+bool EndStuckDialog() {
+    if (!IsWindow(g_dialog.dialog)) return false;
+    EndDialog(g_dialog.dialog, -2);
+    return true;
 }
 
 class DialogTest : public ::testing::Test {
@@ -154,6 +156,8 @@ TEST_F(DialogTest, KeyboardAloneDrivesEveryControlKind) {
     script.Then([&] {
         EXPECT_EQ(FocusId(), 230) << "the list box takes the letter itself";
         EXPECT_TRUE(Checked(220));
+        EXPECT_EQ(TestClientPixel(GetDlgItem(g_dialog.dialog, 250), 4, 4), 0xFFFF0000u)
+            << "the dialog procedure drew the owner-drawn button";
         EXPECT_TRUE(TestWriteWindowPng(g_dialog.dialog, OutPath("dialog_all_controls.png").c_str()));
         TestKey(VK_RETURN);
     });
@@ -186,6 +190,10 @@ TEST_F(DialogTest, EnterPressesTheFocusedButtonAndEscCancels) {
         });
     EXPECT_EQ(RunAllControls(), IDCANCEL);
     EXPECT_FALSE(HasCommand(IDOK));
+    bool idle = false;
+    for (const Logged& l : LoggedOf(WM_ENTERIDLE))
+        idle |= l.wParam == MSGF_DIALOGBOX && static_cast<HWND>(l.lParam) == g_dialog.dialog;
+    EXPECT_TRUE(idle) << "the owner hears WM_ENTERIDLE while the dialog waits";
 }
 
 BOOL CALLBACK EndAtOnceProc(HWND dialog, UINT message, WPARAM, LPARAM) {
@@ -321,6 +329,40 @@ TEST_F(DialogTest, ChildDialogIsAPageInsideItsParent) {
     EXPECT_TRUE(IsDlgButtonChecked(page, 500)) << "Alt+с clicks \"&Статистика\" on the page";
 }
 
+// What a dialog procedure saw, in order.
+std::vector<UINT> g_seen;
+constexpr UINT kAskResult = WM_USER + 5;
+constexpr int kItemHeight = 21;
+
+BOOL CALLBACK OwnerDrawProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+        case WM_MEASUREITEM:
+            g_seen.push_back(message);
+            if (message == WM_MEASUREITEM)
+                reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = kItemHeight;
+            return TRUE;
+        case kAskResult: SetWindowLong(dialog, DWL_MSGRESULT, 1234); return TRUE;
+        default: return FALSE;
+    }
+}
+
+TEST_F(DialogTest, DialogProcedureMeasuresOwnerDrawnItemsAndAnswersThroughMsgResult) {
+    g_seen.clear();
+    HWND dialog = CreateDialog(PROGRAM_INSTANCE, "NUMBERS", main_, OwnerDrawProc);
+    ASSERT_TRUE(dialog);
+    ASSERT_FALSE(g_seen.empty());
+    EXPECT_EQ(g_seen.front(), static_cast<UINT>(WM_MEASUREITEM)) << "asked while the list is made";
+    EXPECT_EQ(g_seen.back(), static_cast<UINT>(WM_INITDIALOG));
+    EXPECT_EQ(SendDlgItemMessage(dialog, 404, LB_GETITEMHEIGHT, 0, 0), kItemHeight);
+    EXPECT_EQ(SendMessage(dialog, kAskResult, 0, 0), 1234);
+    EXPECT_EQ(SendMessage(dialog, WM_USER + 6, 0, 0), 0) << "unhandled, the default answers";
+    int user = 0;
+    SetWindowLongPtr(dialog, DWL_USER, reinterpret_cast<LPARAM>(&user));
+    EXPECT_EQ(GetWindowLongPtr(dialog, DWL_USER), reinterpret_cast<LPARAM>(&user));
+    EXPECT_EQ(SendMessage(dialog, kAskResult, 0, 0), 1234) << "DWL_USER leaves the procedure alone";
+}
+
 TEST_F(DialogTest, ItemHelpersReadAndWriteByIdentifier) {
     HWND dialog = CreateDialog(PROGRAM_INSTANCE, "NUMBERS", main_, RecordingProc);
     ASSERT_TRUE(dialog);
@@ -365,10 +407,14 @@ TEST_F(DialogTest, ItemHelpersReadAndWriteByIdentifier) {
     EXPECT_EQ(placed.right - placed.left, units.right);
     RECT client;
     GetClientRect(dialog, &client);
-    RECT size{0, 0, 110, 40};
+    RECT size{10, 10, 110, 40};
     MapDialogRect(dialog, &size);
     EXPECT_EQ(client.right, size.right);
     EXPECT_EQ(client.bottom, size.bottom);
+    POINT ownerOrigin{0, 0};
+    ClientToScreen(main_, &ownerOrigin);
+    EXPECT_EQ(origin.x - ownerOrigin.x, size.left) << "the client area stands at the template's place";
+    EXPECT_EQ(origin.y - ownerOrigin.y, size.top) << "relative to the owner's client area";
     EXPECT_EQ(GetDlgItem(dialog, 999), 0);
 }
 

@@ -57,8 +57,10 @@ std::vector<WPARAM> Commands() {
     return ids;
 }
 
-void CloseStuckMenu() {
+bool CloseStuckMenu() {
+    if (!ActiveMenuTracker()) return false;
     TestKey(VK_ESCAPE);
+    return true;
 }
 
 class MenuTest : public ::testing::Test {
@@ -174,6 +176,24 @@ TEST_F(MenuTest, GreyedItemsAreNotChosenAndDraggingAcrossTitlesSwitchesPopups) {
     TestRunUntilIdle();
     ExpectClosedCleanly();
     EXPECT_EQ(Commands(), std::vector<WPARAM>{106});
+}
+
+TEST_F(MenuTest, TrackPopupMenuChoosesFromAPopupOfItsOwn) {
+    HMENU popup = GetSubMenu(bar_, kFileTitle);
+    Script script(CloseStuckMenu);
+    script.Then([&] {
+        ASSERT_EQ(OpenPopups(), 1u);
+        EXPECT_EQ(ActiveMenuTracker()->levels[0].origin.x, 300) << "the popup stands where asked";
+        POINT item = ItemOnScreen(0);
+        TestMouseMoveScreen(item.x, item.y);
+        TestMouseDownScreen(item.x, item.y);
+        TestMouseUpScreen(item.x, item.y);
+    });
+    EXPECT_TRUE(TrackPopupMenu(popup, 0, 300, 200, 0, main_, nullptr));
+    TestRunUntilIdle();
+    EXPECT_EQ(script.Done(), script.Size());
+    EXPECT_EQ(Commands(), std::vector<WPARAM>{100});
+    EXPECT_EQ(ActiveMenuTracker(), nullptr);
 }
 
 // Keyboard sessions of the menu loop: how each starts, the steps inside (each checks the state

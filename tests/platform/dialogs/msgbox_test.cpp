@@ -14,8 +14,11 @@ using platform::TestMessageBoxAnswer;
 using platform::TestMessageBoxLog;
 using platform::TestMessageBoxWindow;
 
-void CloseStuckBox() {
-    if (HWND box = TestMessageBoxWindow()) EndDialog(box, -2);
+bool CloseStuckBox() {
+    HWND box = TestMessageBoxWindow();
+    if (!box) return false;
+    EndDialog(box, -2);
+    return true;
 }
 
 class MessageBoxTest : public ::testing::Test {

@@ -49,6 +49,7 @@ const ResDialogItem kNumbersItems[] = {
     {401, "BUTTON", "1", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 6, 22, 30, 10},
     {402, "BUTTON", "2", BS_AUTORADIOBUTTON, 40, 22, 30, 10},
     {403, "BUTTON", "3", BS_AUTORADIOBUTTON, 74, 22, 30, 10},
+    {404, "LISTBOX", "", LBS_OWNERDRAWFIXED | WS_BORDER | WS_GROUP, 72, 4, 34, 16},
 };
 
 const ResDialogItem kPageItems[] = {
@@ -138,14 +139,13 @@ std::string Ansi(const char* utf8) {
     return out;
 }
 
-Script::Script(std::function<void()> rescue) : rescue_(std::move(rescue)) {
+Script::Script(std::function<bool()> rescue) : rescue_(std::move(rescue)) {
     TestOnIdle([this] {
         if (next_ < steps_.size()) {
             steps_[next_++]();
-        } else if (rescues_ < kMaxRescues) {
+        } else if (rescues_ < kMaxRescues && rescue_()) {
             ++rescues_;
             ADD_FAILURE() << "a loop still waited after the last step";
-            rescue_();
         }
     });
 }

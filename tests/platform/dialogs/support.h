@@ -28,11 +28,11 @@ std::string Ansi(const char* utf8);
 
 // Steps run one at a time, each when the queue has run dry (inside whatever modal loop waits).
 // Every step must give the loop something to do (input, a posted message, the end of the loop).
-// When the steps are used up while a loop still waits, `rescue` runs, so that a broken loop
-// fails the test instead of hanging it.
+// When the steps are used up, `rescue` runs: if it finds a loop still waiting, it ends that loop
+// and returns true, and the test fails instead of hanging.
 class Script {
 public:
-    explicit Script(std::function<void()> rescue);
+    explicit Script(std::function<bool()> rescue);
     ~Script();
     Script& Then(std::function<void()> step);
     size_t Done() const { return next_; }
@@ -42,7 +42,7 @@ private:
     std::vector<std::function<void()>> steps_;
     size_t next_ = 0;
     int rescues_ = 0;
-    std::function<void()> rescue_;
+    std::function<bool()> rescue_;
 };
 
 // A top-level window that keeps a record of the messages it gets.

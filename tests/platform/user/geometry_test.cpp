@@ -22,6 +22,9 @@ TEST_F(UserTest, ClientAreaIsTheWindowLessItsFrameAndCaption) {
     ScreenToClient(top, &p);
     EXPECT_EQ(p.x, 0);
     EXPECT_EQ(p.y, 0);
+    // The framebuffer is the client area alone: the frame is the desktop's.
+    EXPECT_EQ(TestFramebuffer(top)->width, client.right);
+    EXPECT_EQ(TestFramebuffer(top)->height, client.bottom);
     // A child with a border and both scroll bars, the bars' outer lines on the border.
     HWND child = Child(top, 1, 10, 20, 100, 80, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL);
     GetClientRect(child, &client);

@@ -228,5 +228,58 @@ TEST_F(UserTest, KeyStateFollowsTheMessagesTaken) {
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
+const char* const kCursorRows[] = {"XX..", "X#X.", "X##X", "XXXX"};
+const ResColorKey kCursorColors[] = {{'X', 0xFF000000u}, {'#', 0xFFFFFFFFu}, {'.', 0}};
+const ResPicture kPictures[] = {{19, RES_CURSOR, 4, 4, 1, 2, kCursorRows, kCursorColors, 3}};
+const ResourceSet kResources = {nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, kPictures, 1};
+
+TEST_F(UserTest, ClassCursorsFromPicturesAndStandardOnes) {
+    PlatformSetResources(&kResources);
+    HCURSOR arrow = LoadCursor(0, IDC_ARROW);
+    HCURSOR wait = LoadCursor(0, IDC_WAIT);
+    HCURSOR own = LoadCursor(PROGRAM_INSTANCE, MAKEINTRESOURCE(19));
+    EXPECT_NE(arrow, 0);
+    EXPECT_NE(wait, 0);
+    EXPECT_NE(own, 0);
+    EXPECT_NE(own, arrow);
+    EXPECT_EQ(LoadCursor(PROGRAM_INSTANCE, MAKEINTRESOURCE(19)), own) << "loaded once";
+    EXPECT_EQ(LoadCursor(PROGRAM_INSTANCE, IDC_SIZEWE), LoadCursor(0, IDC_SIZEWE));
+    EXPECT_EQ(LoadCursor(PROGRAM_INSTANCE, MAKEINTRESOURCE(20)), 0);
+    WNDCLASS wc{};
+    GetClassInfo(PROGRAM_INSTANCE, kLogClass, &wc);
+    wc.hCursor = own;
+    wc.lpszClassName = "OwnCursor";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND top = Top(0, 0, 300, 200);
+    HWND pane = CreateWindow("OwnCursor", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top, 0, PROGRAM_INSTANCE, nullptr);
+    SetCursor(wait);
+    EXPECT_EQ(TestCurrentCursor(), wait);
+    TestMouseMove(pane, 10, 10);
+    ASSERT_TRUE(TestRunUntilIdle());
+    EXPECT_EQ(TestCurrentCursor(), own) << "the next move sets the class cursor again";
+    TestMouseMove(top, 200, 10);
+    ASSERT_TRUE(TestRunUntilIdle());
+    EXPECT_EQ(TestCurrentCursor(), arrow);
+}
+
+TEST_F(UserTest, ClipCursorKeepsThePointerInside) {
+    HWND top = Top(0, 0, 300, 200);
+    ASSERT_TRUE(TestRunUntilIdle());
+    RECT clip{50, 50, 100, 100};
+    ClipCursor(&clip);
+    TestMouseMoveScreen(200, 150);
+    ASSERT_TRUE(TestRunUntilIdle());
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 99);
+    EXPECT_EQ(p.y, 99);
+    ClipCursor(nullptr);
+    TestMouseMoveScreen(200, 150);
+    ASSERT_TRUE(TestRunUntilIdle());
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 200);
+    (void)top;
+}
+
 }  // namespace
 }  // namespace user_test

@@ -2,6 +2,10 @@
 // queue gives posted messages, input and WM_PAINT, subclassing, and the text messages.
 #include "fixture.h"
 
+#include <unistd.h>
+
+#include "platform/internal/hooks.h"
+
 namespace user_test {
 namespace {
 
@@ -197,6 +201,33 @@ TEST_F(UserTest, CloseDestroysThroughDefWindowProc) {
     EXPECT_EQ(Log().Messages(top, {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}),
               (Messages{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
     EXPECT_FALSE(IsWindow(top));
+}
+
+TEST_F(UserTest, GetMessageWaitsOnWatchedDescriptors) {
+    HWND top = Top(0, 0, 100, 100);
+    ASSERT_TRUE(TestRunUntilIdle());
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    int calls = 0;
+    platform::WatchDescriptor(fds[0], [&] {
+        char byte;
+        ASSERT_EQ(read(fds[0], &byte, 1), 1);
+        ++calls;
+        PostMessage(top, WM_USER + byte, 0, 0);
+    });
+    // The byte arrives while GetMessage waits: the idle callback writes it.
+    TestOnIdle([&] {
+        char byte = 9;
+        ASSERT_EQ(write(fds[1], &byte, 1), 1);
+        TestOnIdle(nullptr);
+    });
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 9));
+    EXPECT_EQ(calls, 1);
+    platform::UnwatchDescriptor(fds[0]);
+    close(fds[0]);
+    close(fds[1]);
 }
 
 }  // namespace

@@ -184,3 +184,32 @@ TEST_F(PaintTest, WindowIsWrittenAsPng) {
 
 }  // namespace
 }  // namespace user_test
+
+namespace user_test {
+namespace {
+
+TEST_F(PaintTest, CaretInvertsItsPlaceAndSurvivesPainting) {
+    HWND top = Top(0, 0, 300, 200);
+    ASSERT_TRUE(TestRunUntilIdle());
+    ASSERT_TRUE(CreateCaret(top, 0, 2, 10));
+    SetCaretPos(5, 5);
+    EXPECT_EQ(TestClientPixel(top, 5, 5), kWhite) << "hidden until shown";
+    ShowCaret(top);
+    EXPECT_EQ(TestClientPixel(top, 6, 14), 0xFF000000u);
+    EXPECT_EQ(TestClientPixel(top, 7, 5), kWhite);
+    // Painting over it takes it off first and puts it back after, so it stays inverted once.
+    InvalidateRect(top, nullptr, TRUE);
+    ASSERT_TRUE(TestRunUntilIdle());
+    EXPECT_EQ(TestClientPixel(top, 5, 5), 0xFF000000u);
+    HideCaret(top);
+    EXPECT_EQ(TestClientPixel(top, 5, 5), kWhite);
+    ShowCaret(top);
+    SetCaretPos(20, 5);
+    EXPECT_EQ(TestClientPixel(top, 5, 5), kWhite);
+    EXPECT_EQ(TestClientPixel(top, 20, 5), 0xFF000000u);
+    DestroyCaret();
+    EXPECT_EQ(TestClientPixel(top, 20, 5), kWhite);
+}
+
+}  // namespace
+}  // namespace user_test

@@ -113,7 +113,8 @@ TEST_F(ScrollBarTest, HoldingAnArrowRepeats) {
     TestOnIdle([&] {
         if (Scrolls(pane).size() >= 4) TestMouseUp(top, down.x, down.y);
     });
-    TestRunFor(1500);
+    // The press runs the tracking loop, which waits for the repeats and ends at the release.
+    ASSERT_TRUE(TestRunUntilIdle());
     std::vector<int> codes = Codes(Scrolls(pane));
     ASSERT_GE(codes.size(), 5u);
     EXPECT_EQ(codes.back(), SB_ENDSCROLL);

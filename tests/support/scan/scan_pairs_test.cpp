@@ -1,5 +1,5 @@
-// The engine on the generated pairs of the benchmarks: the edited pair must come out as exactly
-// the generator's edits, the shuffled INI pair with every line matched or moved.
+// The engine on the synthetic pairs of the benchmarks: the edited pair must come out as exactly
+// the edits the pair was made with, the shuffled INI pair with every line matched or moved.
 #include <gtest/gtest.h>
 
 #include "pairgen.h"
@@ -7,10 +7,10 @@
 
 namespace {
 
-TEST(ScanPairs, EditedPairGivesExactlyTheGeneratorsEdits)
+TEST(ScanPairs, EditedPairGivesExactlyItsEdits)
 {
     EditCounts expected{};
-    GeneratedPair pair = MakeEditedPair(&expected);
+    BenchPair pair = MakeEditedPair(&expected);
     ASSERT_EQ(expected.inPlace, 14820);
     ASSERT_EQ(expected.moved, 60);
     ASSERT_EQ(expected.onlyFirst, 1120);
@@ -28,7 +28,7 @@ TEST(ScanPairs, EditedPairGivesExactlyTheGeneratorsEdits)
 
 TEST(ScanPairs, ShuffledIniSectionsAreAllMatchedOrMoved)
 {
-    GeneratedPair pair = MakeIniPair();
+    BenchPair pair = MakeIniPair();
     ScanRun run = CompareTexts(pair.first, pair.second);
     ASSERT_EQ(CheckProtocol(run, pair.first, pair.second, 0), "");
     EXPECT_EQ(run.stats[1], 0);
@@ -38,7 +38,7 @@ TEST(ScanPairs, ShuffledIniSectionsAreAllMatchedOrMoved)
 
 TEST(ScanPairs, EveryBenchmarkPairKeepsTheProtocol)
 {
-    for (const GeneratedPair& pair : MakeAllPairs()) {
+    for (const BenchPair& pair : MakeAllPairs()) {
         ScanRun run = CompareTexts(pair.first, pair.second);
         EXPECT_EQ(CheckProtocol(run, pair.first, pair.second, 0), "") << pair.name;
     }

@@ -372,6 +372,17 @@ void OnSetStyle(Button& b, WPARAM style, LPARAM redraw) {
 
 void Invalidate(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 
+void OnSetFont(Button& b, WPARAM font, LPARAM redraw) {
+    b.font = static_cast<HFONT>(font);
+    if (LOWORD(redraw)) Invalidate(b.hwnd);
+}
+
+LRESULT OnSetText(Button& b, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = DefWindowProc(b.hwnd, WM_SETTEXT, wParam, lParam);
+    Invalidate(b.hwnd);
+    return result;
+}
+
 LRESULT HandleButtonMessage(Button& b, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = b.hwnd;
     switch (message) {
@@ -386,9 +397,9 @@ LRESULT HandleButtonMessage(Button& b, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETFOCUS: OnSetFocus(b, static_cast<HWND>(wParam)); return 0;
     case WM_KILLFOCUS: OnKillFocus(b); return 0;
     case WM_ENABLE: Invalidate(hwnd); return 0;
-    case WM_SETFONT: b.font = static_cast<HFONT>(wParam); if (LOWORD(lParam)) Invalidate(hwnd); return 0;
+    case WM_SETFONT: OnSetFont(b, wParam, lParam); return 0;
     case WM_GETFONT: return b.font;
-    case WM_SETTEXT: DefWindowProc(hwnd, message, wParam, lParam); Invalidate(hwnd); return TRUE;
+    case WM_SETTEXT: return OnSetText(b, wParam, lParam);
     case WM_GETDLGCODE: return DialogCode(hwnd);
     case BM_GETCHECK: return b.check;
     case BM_SETCHECK: SetCheck(b, static_cast<UINT>(wParam)); return 0;

@@ -185,6 +185,18 @@ LRESULT OnSetCurSel(ListBox& lb, WPARAM wParam) {
     return index >= 0 ? index : LB_ERR;
 }
 
+// A multiple-selection box answers with the caret, the item a single selection would have.
+LRESULT OnGetCurSel(const ListBox& lb) {
+    if (lb.Multiple()) return lb.caret;
+    return lb.curSel >= 0 ? lb.curSel : LB_ERR;
+}
+
+LRESULT OnGetSel(const ListBox& lb, WPARAM wParam) {
+    int index = static_cast<int16_t>(wParam);
+    if (!lb.ValidIndex(index)) return LB_ERR;
+    return IsItemSelected(lb, index) ? 1 : 0;
+}
+
 LRESULT OnGetSelCount(const ListBox& lb) {
     if (!lb.Multiple()) return LB_ERR;
     return std::count(lb.selected.begin(), lb.selected.end(), 1);
@@ -231,6 +243,11 @@ LRESULT OnGetTextLen(const ListBox& lb, WPARAM wParam) {
     int index = static_cast<int16_t>(wParam);
     if (!lb.ValidIndex(index)) return LB_ERR;
     return lb.HasStrings() ? static_cast<LRESULT>(lb.texts[index].size()) : sizeof(LPARAM);
+}
+
+LRESULT OnGetItemData(const ListBox& lb, WPARAM wParam) {
+    int index = static_cast<int16_t>(wParam);
+    return lb.ValidIndex(index) ? lb.data[index] : LB_ERR;
 }
 
 LRESULT OnSetItemData(ListBox& lb, WPARAM wParam, LPARAM lParam) {
@@ -386,15 +403,15 @@ LRESULT HandleListMessage(ListBox& lb, UINT message, WPARAM wParam, LPARAM lPara
     case LB_SETSEL: return OnSetSel(lb, wParam, lParam);
     case LB_SELITEMRANGE: return OnSelItemRange(lb, wParam, lParam);
     case LB_SETCURSEL: return OnSetCurSel(lb, wParam);
-    case LB_GETCURSEL: return lb.Multiple() ? lb.caret : (lb.curSel >= 0 ? lb.curSel : LB_ERR);
-    case LB_GETSEL: return lb.ValidIndex((int16_t)wParam) ? (IsItemSelected(lb, (int16_t)wParam) ? 1 : 0) : LB_ERR;
+    case LB_GETCURSEL: return OnGetCurSel(lb);
+    case LB_GETSEL: return OnGetSel(lb, wParam);
     case LB_GETSELCOUNT: return OnGetSelCount(lb);
     case LB_GETSELITEMS: return OnGetSelItems(lb, wParam, lParam);
     case LB_SETCARETINDEX: return OnSetCaretIndex(lb, wParam);
     case LB_GETCARETINDEX: return lb.caret;
     case LB_GETTEXT: return OnGetText(lb, wParam, lParam);
     case LB_GETTEXTLEN: return OnGetTextLen(lb, wParam);
-    case LB_GETITEMDATA: return lb.ValidIndex((int16_t)wParam) ? lb.data[(int16_t)wParam] : LB_ERR;
+    case LB_GETITEMDATA: return OnGetItemData(lb, wParam);
     case LB_SETITEMDATA: return OnSetItemData(lb, wParam, lParam);
     case LB_FINDSTRING: return FindItem(lb, wParam, lParam, false);
     case LB_FINDSTRINGEXACT: return FindItem(lb, wParam, lParam, true);
@@ -406,6 +423,7 @@ LRESULT HandleListMessage(ListBox& lb, UINT message, WPARAM wParam, LPARAM lPara
     case LB_GETITEMRECT: return OnGetItemRect(lb, wParam, lParam);
     case LB_SETHORIZONTALEXTENT: return OnSetHorizontalExtent(lb, wParam);
     case LB_GETHORIZONTALEXTENT: return lb.extent;
+    case LB_DIR: return LB_ERR;  // file listings are the file dialogs' own business
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

@@ -110,16 +110,23 @@ LRESULT OnSetText(Static& s, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
+void OnCreate(Static& s, const CREATESTRUCT* create) {
+    if (TypeOf(s.hwnd) == SS_ICON) LoadNamedIcon(s, create->lpszName);
+}
+
+void OnSetFont(Static& s, WPARAM font, LPARAM redraw) {
+    s.font = static_cast<HFONT>(font);
+    if (LOWORD(redraw)) InvalidateRect(s.hwnd, nullptr, FALSE);
+}
+
 LRESULT HandleStaticMessage(Static& s, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = s.hwnd;
     switch (message) {
-    case WM_CREATE:
-        if (TypeOf(hwnd) == SS_ICON) LoadNamedIcon(s, reinterpret_cast<CREATESTRUCT*>(lParam)->lpszName);
-        return 0;
+    case WM_CREATE: OnCreate(s, reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
     case WM_PAINT: OnPaint(s); return 0;
     case WM_ERASEBKGND: return 1;  // painting covers the whole control
     case WM_SETTEXT: return OnSetText(s, wParam, lParam);
-    case WM_SETFONT: s.font = static_cast<HFONT>(wParam); if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE); return 0;
+    case WM_SETFONT: OnSetFont(s, wParam, lParam); return 0;
     case WM_GETFONT: return s.font;
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
     case WM_NCHITTEST: return HTTRANSPARENT;

@@ -10,9 +10,13 @@ namespace {
 
 constexpr char kPopupClassName[] = "#32768";  // the documented name of the menu class
 constexpr int kFrameWidth = 1;
-// The check mark is drawn in a square this many pixels on a side, in pen strokes this thick.
-constexpr int kCheckMarkSize = 7;
-constexpr int kCheckMarkStroke = 2;
+// The check mark, as text art ('#' a pixel in the text colour), the size of the one in
+// Windows 3.1 menus.
+constexpr const char* kCheckMark[] = {
+    ".......##", "......##.", "##...##..", ".##.##...", "..###....", "...#.....",
+};
+constexpr int kCheckMarkWidth = 9;
+constexpr int kCheckMarkHeight = 6;
 // The arrow of an item that opens a cascade: a triangle this many pixels high.
 constexpr int kArrowHeight = 7;
 
@@ -46,19 +50,12 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
     DeleteObject(brush);
 }
 
-// A check mark: a short stroke down to the right, then a long one up to the right.
 void PaintCheckMark(HDC dc, const RECT& item, int columnWidth, COLORREF color) {
-    int left = item.left + (columnWidth - kCheckMarkSize) / 2;
-    int top = (item.top + item.bottom - kCheckMarkSize) / 2;
-    HPEN pen = CreatePen(PS_SOLID, 1, color);
-    HGDIOBJ old = SelectObject(dc, pen);
-    for (int k = 0; k < kCheckMarkStroke; ++k) {
-        MoveTo(dc, left, top + kCheckMarkSize / 2 + k);
-        LineTo(dc, left + kCheckMarkSize / 3, top + kCheckMarkSize - 1 + k);
-        LineTo(dc, left + kCheckMarkSize, top + k);
-    }
-    SelectObject(dc, old);
-    DeleteObject(pen);
+    int left = item.left + (columnWidth - kCheckMarkWidth) / 2;
+    int top = (item.top + item.bottom - kCheckMarkHeight) / 2;
+    for (int row = 0; row < kCheckMarkHeight; ++row)
+        for (int col = 0; col < kCheckMarkWidth; ++col)
+            if (kCheckMark[row][col] == '#') SetPixel(dc, left + col, top + row, color);
 }
 
 void PaintArrow(HDC dc, const RECT& item, COLORREF color) {

@@ -1,0 +1,171 @@
+// The backends from outside: the probe program run headless takes the start-up snapshot and
+// closes, ends its session on SIGTERM with WM_ENDSESSION, and shows a real window through the sdl
+// backend under Xvfb, where a screenshot of the screen must show what it painted.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    uint32_t At(int x, int y) const {
+        size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
+    }
+};
+
+bool ReadPng(const std::string& path, Image* image) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+    png.format = PNG_FORMAT_RGB;
+    image->width = static_cast<int>(png.width);
+    image->height = static_cast<int>(png.height);
+    image->rgb.resize(PNG_IMAGE_SIZE(png));
+    return png_image_finish_read(&png, nullptr, image->rgb.data(), 0, nullptr) != 0;
+}
+
+std::string Out(const char* name) { return std::string(TWINLOOK_TEST_OUT) + "/" + name; }
+
+// Starts a program in a session of its own (Xvfb started without one can vanish) with extra
+// environment variables.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    setsid();
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+// The exit code, or -1 when the program did not end within `seconds` (it is killed then).
+int WaitExit(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+bool WaitForFile(const std::string& path, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        if (access(path.c_str(), F_OK) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool OnPath(const char* program) {
+    std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// The probe's window: created at (60, 40) with a Windows 3.1 frame of 4 and a caption of 20
+// pixels around its client area, which is filled with this colour with a red square at 40..80.
+constexpr int kClientLeft = 60 + 4, kClientTop = 40 + 4 + 19;
+constexpr uint32_t kFill = 0x0080FF, kRed = 0xFF0000;
+
+TEST(Backend, SnapshotIsTheFrontWindowAndThenItCloses) {
+    std::string shot = Out("probe_snapshot.png");
+    std::remove(shot.c_str());
+    pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=headless", "TWINLOOK_SNAPSHOT=" + shot});
+    EXPECT_EQ(WaitExit(pid, 20), 7) << "WM_CLOSE destroyed the window and ended the loop";
+    Image image;
+    ASSERT_TRUE(ReadPng(shot, &image));
+    EXPECT_EQ(image.width, 320 - 8);
+    EXPECT_EQ(image.height, 240 - 8 - 19);
+    EXPECT_EQ(image.At(10, 10), kFill);
+    EXPECT_EQ(image.At(60, 60), kRed);
+}
+
+TEST(Backend, TerminationEndsTheSessionThroughWmEndSession) {
+    std::string ready = Out("probe_ready_headless"), marker = Out("probe_marker_headless");
+    std::remove(ready.c_str());
+    std::remove(marker.c_str());
+    pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=headless", "PROBE_READY=" + ready, "PROBE_MARKER=" + marker});
+    ASSERT_TRUE(WaitForFile(ready, 20));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 20), 0);
+    EXPECT_EQ(Slurp(marker), "endsession");
+}
+
+class Xvfb {
+public:
+    bool Start() {
+        for (int n = 140; n < 200 && display_.empty(); ++n) {
+            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) continue;
+            display_ = ":" + std::to_string(n);
+            socket_ = socket;
+        }
+        if (display_.empty()) return false;
+        pid_ = Spawn({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+        return WaitForFile(socket_, 20);
+    }
+    ~Xvfb() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            WaitExit(pid_, 10);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_, socket_;
+};
+
+TEST(Backend, SdlShowsTheWindowUnderXvfb) {
+    if (!OnPath("Xvfb") || !OnPath("xwd") || !OnPath("convert")) GTEST_SKIP() << "Xvfb, xwd or convert is missing";
+    Xvfb xvfb;
+    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
+    std::string ready = Out("probe_ready_sdl"), marker = Out("probe_marker_sdl"), shot = Out("probe_xvfb.png");
+    std::remove(ready.c_str());
+    std::remove(marker.c_str());
+    pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "PROBE_READY=" + ready,
+                                     "PROBE_MARKER=" + marker});
+    ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted";
+    // The window is presented once the queue runs dry after painting: look a few times.
+    Image image;
+    bool shown = false;
+    std::string command = "xwd -root -silent -display " + xvfb.display() + " | convert xwd:- png:" + shot;
+    for (int attempt = 0; attempt < 50 && !shown; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        shown = std::system(command.c_str()) == 0 && ReadPng(shot, &image) &&
+                image.At(kClientLeft + 10, kClientTop + 10) == kFill;
+    }
+    ASSERT_TRUE(shown) << "screenshot " << shot;
+    EXPECT_EQ(image.At(kClientLeft + 60, kClientTop + 60), kRed);
+    EXPECT_NE(image.At(kClientLeft - 5, kClientTop - 5), kFill) << "nothing outside the window";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 20), 0);
+    EXPECT_EQ(Slurp(marker), "endsession");
+}
+
+}  // namespace

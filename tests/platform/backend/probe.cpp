@@ -1,0 +1,64 @@
+// probe.cpp: a small program on the platform for the backend tests: one window filled with a
+// colour of its own and a red square. It writes the file named by PROBE_READY once it has
+// painted, and the file named by PROBE_MARKER when the session ends (WM_ENDSESSION).
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr COLORREF kFill = RGB(0, 128, 255);
+
+void WriteFile(const char* variable, const char* text) {
+    const char* path = std::getenv(variable);
+    if (!path) return;
+    if (FILE* f = std::fopen(path, "w")) {
+        std::fputs(text, f);
+        std::fclose(f);
+    }
+}
+
+LRESULT OnPaint(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT square{40, 40, 80, 80};
+    FillRect(dc, &square, red);
+    DeleteObject(red);
+    EndPaint(hwnd, &ps);
+    WriteFile("PROBE_READY", "painted");
+    return 0;
+}
+
+LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: return OnPaint(hwnd);
+        case WM_ENDSESSION: WriteFile("PROBE_MARKER", "endsession"); return 0;
+        case WM_DESTROY: PostQuitMessage(7); return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+int PASCAL ProbeMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ProbeProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.hbrBackground = CreateSolidBrush(kFill);
+    wc.lpszClassName = "Probe";
+    if (!RegisterClass(&wc)) return 1;
+    HWND hwnd = CreateWindow("Probe", "Probe", WS_OVERLAPPEDWINDOW, 60, 40, 320, 240, 0, 0, instance, nullptr);
+    if (!hwnd) return 2;
+    ShowWindow(hwnd, show);
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return PlatformMain(argc, argv, nullptr, ProbeMain); }

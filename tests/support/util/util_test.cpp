@@ -1,0 +1,82 @@
+// The utility support library: the help window and its topics, help on a menu item, the note box.
+#include <gtest/gtest.h>
+
+#include "platform/testing.h"
+#include "platform/user/msgbox/msgbox_testing.h"
+#include "resources/twinres.h"
+#include "support/util/util.h"
+
+namespace {
+
+const UtlHelpContext contexts[] = {{100, 1010}, {17, 2000}, {0, 0}};
+
+std::string Ansi(const char* utf8)
+{
+    char out[256];
+    Utf8ToAnsi(utf8, out, sizeof(out));
+    return out;
+}
+
+std::string HelpCaption()
+{
+    char caption[256] = "";
+    GetWindowText(FindWindow("OBHelpWindow:3", nullptr), caption, sizeof(caption));
+    return caption;
+}
+
+UtlHelpRecord* Record()
+{
+    static UtlHelpRecord record;
+    record = UtlHelpRecord {};
+    lstrcpy(record.helpFile, "twinlook.hlp");
+    record.instance = PROGRAM_INSTANCE;
+    record.contexts = contexts;
+    return &record;
+}
+
+TEST(UtlHelp, ShowsATopicAndSaysWhenThereIsNone)
+{
+    TestPlatformInit(&TwinlookResources);
+    UtlHelpRecord* record = Record();
+    UtlHelpInit(record);
+    EXPECT_EQ(UtlHelpTopic(record, 1000), 0);
+    EXPECT_EQ(HelpCaption(), Ansi("Справка: Содержание"));
+    EXPECT_EQ(UtlHelpTopic(record, 424242), -1);
+    EXPECT_EQ(HelpCaption(), Ansi("Справка: нет раздела"));
+    UtlDialogHelp(0, 17);
+    EXPECT_EQ(HelpCaption(), Ansi("Справка: Открыть файл"));
+    UtlWindowDestroyed(record->mainWindow);
+    EXPECT_FALSE(FindWindow("OBHelpWindow:3", nullptr));
+}
+
+TEST(UtlHelp, F1OnAMenuItemShowsItsTopic)
+{
+    TestPlatformInit(&TwinlookResources);
+    UtlHelpRecord* record = Record();
+    UtlHelpInit(record);
+    UtlDefaultMessage(0, WM_MENUSELECT, 100, MAKELPARAM(0, 0));
+    UtlDefaultMessage(0, WM_ENTERIDLE, MSGF_MENU, 0);
+    EXPECT_FALSE(FindWindow("OBHelpWindow:3", nullptr));  // F1 is not held
+    TestKeyDown(VK_F1);
+    TestRunUntilIdle();
+    UtlDefaultMessage(0, WM_ENTERIDLE, MSGF_MENU, 0);
+    EXPECT_EQ(HelpCaption(), Ansi("Справка: Открыть левое окно"));
+    TestKeyUp(VK_F1);
+    TestRunUntilIdle();
+}
+
+TEST(UtlNoteBox, TrueOnlyWhenConfirmed)
+{
+    TestPlatformInit(&TwinlookResources);
+    for (int answer : {IDOK, IDCANCEL}) {
+        platform::TestClearMessageBoxLog();
+        platform::TestMessageBoxAnswer([&](const char*, const char*, UINT) { return answer; });
+        EXPECT_EQ(UtlNoteBox(PROGRAM_INSTANCE, 0, 344, 345, MB_OKCANCEL | MB_ICONINFORMATION, 0, 0),
+                  answer == IDOK ? 1 : 0);
+        ASSERT_EQ(platform::TestMessageBoxLog().size(), 1u);
+        EXPECT_EQ(platform::TestMessageBoxLog()[0].caption, Ansi("Примечание:"));
+    }
+    platform::TestMessageBoxAnswer(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The error box, the common dialogs' hook and the about box.
+#include <gtest/gtest.h>
+
+#include "platform/testing.h"
+#include "platform/user/msgbox/msgbox_testing.h"
+#include "tests/app/program.h"
+
+namespace {
+
+TEST(ErrorBox, ShowsTheStringWithTheProgramCaption)
+{
+    FreshProgram();
+    RunProgram({}, [] {
+        ReportError(StrCannotStart, "quillpad.exe /work/a.txt");
+        ReportError(StrNoMemory, nullptr);
+        ReportError(1005, nullptr);
+        std::string tooLong(600, 'x');
+        ReportError(StrCannotStart, tooLong.c_str());
+    });
+    std::vector<std::string> texts = BoxTexts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], "Не удалось запустить quillpad.exe /work/a.txt.");
+    EXPECT_EQ(texts[1], "Недостаточно памяти");
+    EXPECT_EQ(texts[2], "Twinlook: 1005");
+    EXPECT_EQ(platform::TestMessageBoxLog()[3].text.size(), 255u);
+    for (const platform::MessageBoxRecord& box : platform::TestMessageBoxLog()) {
+        EXPECT_EQ(box.caption, "Twinlook");
+        EXPECT_EQ(box.type, (UINT)(MB_OK | MB_ICONEXCLAMATION));
+    }
+}
+
+HWND HelpWindow()
+{
+    return FindWindow("OBHelpWindow:3", nullptr);
+}
+
+std::string CaptionOf(HWND window)
+{
+    char caption[256] = "";
+    GetWindowText(window, caption, sizeof(caption));
+    return caption;
+}
+
+TEST(CommonDialogHook, HelpButtonShowsTheOpenDialogsTopic)
+{
+    FreshProgram();
+    RunProgram({}, [] {
+        EXPECT_EQ(THREEDHOOK(0, WM_INITDIALOG, 0, 0), 1u);
+        EXPECT_EQ(THREEDHOOK(0, WM_COMMAND, IDOK, 0), 0u);
+        EXPECT_FALSE(HelpWindow());
+        EXPECT_EQ(THREEDHOOK(0, WM_COMMAND, 1038, 0), 0u);
+        ASSERT_TRUE(HelpWindow());
+        EXPECT_EQ(CaptionOf(HelpWindow()), Ansi("Справка: Открыть файл"));
+    });
+}
+
+TEST(AboutBox, ShowsTheProgramAndClosesWithEnter)
+{
+    FreshProgram();
+    RunProgram({}, [] {
+        HWND seen = 0;
+        WhileModal([&] {
+            HWND box = FindWindow("OBAboutBox:3", nullptr);
+            if (box && !seen) {
+                seen = box;
+                EXPECT_FALSE(IsWindowEnabled(app.mainWindow));
+                EXPECT_EQ(CaptionOf(box), Ansi("О программе Twinlook"));
+                TestKey(VK_RETURN);
+            }
+        });
+        ShowAboutBox();
+        WhileModal(nullptr);
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(IsWindow(seen));
+        EXPECT_TRUE(IsWindowEnabled(app.mainWindow));
+    });
+}
+
+}  // namespace
