@@ -45,8 +45,9 @@ def medians_ms(commands, files, runs, devnull):
     touches all of them alike; returns each command's median."""
     times = [[] for _ in commands]
     for round_number in range(WARMUP + runs):
-        for k, (_, argv) in enumerate(commands):
-            elapsed = time_once(argv + files, devnull)
+        for turn in range(len(commands)):
+            k = (turn + round_number) % len(commands)    # each command leads a round in turn
+            elapsed = time_once(commands[k][1] + files, devnull)
             if round_number >= WARMUP:
                 times[k].append(elapsed)
     return [1000 * statistics.median(t) for t in times]

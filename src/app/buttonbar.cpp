@@ -156,3 +156,19 @@ HWND CreateButtonBar(void)
     LayoutMainWindow();
     return bar;
 }
+
+// The pictures that each button loaded for itself (search, edit, exit, return) belong to the
+// program once the bar is gone; the two-state buttons' pictures are the shared ones.
+void ReleaseButtonPictures(void)
+{
+    for (int i = 0; i < ButtonCount; i++) {
+        ButtonRecord& record = buttonRecords[i];
+        if (ButtonDefs[i].picture) {
+            if (record.picture)
+                DeleteObject(record.picture);
+            if (record.silhouette)
+                DeleteObject(record.silhouette);
+        }
+        record = ButtonRecord {};
+    }
+}

@@ -63,6 +63,7 @@ static LRESULT OnClose(void)
         app.buttonBar = 0;
         DestroyWindow(bar);
     }
+    ReleaseButtonPictures();
     DestroyWindow(app.mainWindow);
     return 0;
 }

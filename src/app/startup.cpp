@@ -218,6 +218,8 @@ static HWND CreatePane(HWND parent, int id, DWORD extraStyle, int x, int y, int 
 void CreateChildWindows(HWND window)
 {
     app.mainWindow = window;
+    // The menu is needed at once: with one file named the compare run below enables its items.
+    app.menu = GetMenu(window);
     RECT client;
     GetClientRect(window, &client);
     int width = client.right - client.left;

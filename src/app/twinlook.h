@@ -258,6 +258,7 @@ void RunOptionsSheet(int16_t first, int16_t second);
 void SetButtonSize(int16_t barStyle, uint16_t* styleWord);
 void ComputeBarExtents(void);
 HWND CreateButtonBar(void);
+void ReleaseButtonPictures(void);
 LRESULT OnCommand(uint16_t command, HWND control, uint16_t code);
 void RepaintTitles(void);
 

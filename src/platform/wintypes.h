@@ -201,7 +201,7 @@ typedef struct tagDRAWITEMSTRUCT {
     HWND hwndItem;
     HDC hDC;
     RECT rcItem;
-    DWORD itemData;
+    uintptr_t itemData;  // pointer-sized, so that item data may carry a pointer on this machine
 } DRAWITEMSTRUCT, *LPDRAWITEMSTRUCT;
 
 typedef struct tagMEASUREITEMSTRUCT {
@@ -210,7 +210,7 @@ typedef struct tagMEASUREITEMSTRUCT {
     UINT itemID;
     UINT itemWidth;
     UINT itemHeight;
-    DWORD itemData;
+    uintptr_t itemData;  // pointer-sized, as in DRAWITEMSTRUCT
 } MEASUREITEMSTRUCT, *LPMEASUREITEMSTRUCT;
 
 // LOGFONT keeps its Win16 layout of 50 bytes: five 16-bit numbers, eight bytes and a 32-byte face name.

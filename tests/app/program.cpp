@@ -169,7 +169,10 @@ int PaneItems(int side)
 RECT PaneItemRect(int side, int item)
 {
     RECT rect = {0, 0, 0, 0};
+    RECT client;
     SendMessage(fileSides[side].paneWindow, LB_GETITEMRECT, (WPARAM)item, (LPARAM)&rect);
+    GetClientRect(fileSides[side].paneWindow, &client);
+    IntersectRect(&rect, &rect, &client);
     return rect;
 }
 

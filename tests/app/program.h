@@ -41,4 +41,5 @@ std::string RowTextAt(int row, int side);
 int PaneItems(int side);
 // The colours found in the rectangle of a pane's item: how many pixels are near the colour.
 int PixelsNear(HWND window, const RECT& rect, COLORREF colour);
+// The rectangle of a pane's item within the pane's client area.
 RECT PaneItemRect(int side, int item);

@@ -13,6 +13,7 @@ struct LoadCase {
 
 TEST(Settings, LoadRepairsWhatIsOutOfRange)
 {
+    FreshProgram();
     int W = GetSystemMetrics(SM_CXSCREEN);
     int H = GetSystemMetrics(SM_CYSCREEN);
     const LoadCase cases[] = {
@@ -115,8 +116,9 @@ TEST(Settings, SavedValuesComeBackAsTheyWere)
         // 10 points on 96 pixels per inch is a logical height of -13.
         EXPECT_EQ(paneLogFont.lfHeight, -13);
     });
+    std::string saved = ProfileText();
     FreshProgram();
-    WriteProfile(ProfileText());
+    WriteProfile(saved);
     LoadSettings();
     EXPECT_EQ(settings.Height, 10);
     EXPECT_EQ(settings.differRgb, RGB(0, 0, 0));

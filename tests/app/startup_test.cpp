@@ -35,9 +35,10 @@ TEST(Startup, TwoFilesAreComparedAtOnce)
         EXPECT_STREQ(fileSides[0].fileName, left.c_str());
         // Names keep their case.
         EXPECT_STREQ(fileSides[1].chosenName, right.c_str());
-        EXPECT_EQ(rowCount, 3);
-        EXPECT_EQ(PaneItems(0), 3);
-        EXPECT_EQ(PaneItems(1), 3);
+        // "two" and "2" have nothing in common: a deleted and an added line.
+        EXPECT_EQ(rowCount, 4);
+        EXPECT_EQ(PaneItems(0), 4);
+        EXPECT_EQ(PaneItems(1), 4);
         EXPECT_EQ(fileSides[0].fileSize, 14);
         EXPECT_TRUE(IsWindowVisible(fileSides[0].paneWindow));
         EXPECT_EQ(MenuState(CmdPrintLeft), 0u);

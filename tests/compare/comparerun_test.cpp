@@ -26,7 +26,9 @@ TEST(CompareRun, RowsOfSmallFilePairs)
 {
     const PairCase cases[] = {
         {"equal files", "a\nb\n", "a\nb\n", "00", 0, 0, 0},
-        {"a changed line", "one\ntwo\nthree\n", "one\nTWO 2\nthree\n", "0110", 1, 1, 0},
+        // Blanks and case are ignored by default: "two" resembles "TWO 2" and shares its row.
+        {"a changed line", "one\ntwo\nthree\n", "one\nTWO 2\nthree\n", "010", 1, 1, 0},
+        {"an unrelated line", "one\ntwo\nthree\n", "one\n2\nthree\n", "0110", 1, 1, 0},
         {"an added line", "one\ntwo\nthree\n", "one\nthree\n", "010", 1, 0, 0},
         {"a deleted line", "one\nthree\n", "one\ntwo\nthree\n", "010", 0, 1, 0},
         {"a moved line",

@@ -11,7 +11,7 @@ TEST(ErrorBox, ShowsTheStringWithTheProgramCaption)
 {
     FreshProgram();
     RunProgram({}, [] {
-        ReportError(StrCannotStart, "quillpad.exe /work/a.txt");
+        ReportError(StrCannotStart, "quillpad.exe /home/anna/a.txt");
         ReportError(StrNoMemory, nullptr);
         ReportError(1005, nullptr);
         std::string tooLong(600, 'x');
@@ -19,7 +19,7 @@ TEST(ErrorBox, ShowsTheStringWithTheProgramCaption)
     });
     std::vector<std::string> texts = BoxTexts();
     ASSERT_EQ(texts.size(), 4u);
-    EXPECT_EQ(texts[0], "Не удалось запустить quillpad.exe /work/a.txt.");
+    EXPECT_EQ(texts[0], "Не удалось запустить quillpad.exe /home/anna/a.txt.");
     EXPECT_EQ(texts[1], "Недостаточно памяти");
     EXPECT_EQ(texts[2], "Twinlook: 1005");
     EXPECT_EQ(platform::TestMessageBoxLog()[3].text.size(), 255u);

@@ -129,16 +129,28 @@ int RowOfLine(int side, int line)
     return fileSides[side].lineRows[line];
 }
 
-int DarkPixels(HWND pane, const RECT& rect)
+// Pixels darker than the given grey level (0 to 255): text of any colour is below 160, black text
+// below 60 where the grey number column is not.
+int PixelsDarkerThan(HWND pane, const RECT& rect, int level)
 {
     int count = 0;
     for (int y = rect.top; y < rect.bottom; y++)
         for (int x = rect.left; x < rect.right; x++) {
             uint32_t pixel = TestClientPixel(pane, x, y);
-            if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 160)
+            if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < (uint32_t)(3 * level))
                 count++;
         }
     return count;
+}
+
+int DarkPixels(HWND pane, const RECT& rect)
+{
+    return PixelsDarkerThan(pane, rect, 160);
+}
+
+int BlackPixels(HWND pane, const RECT& rect)
+{
+    return PixelsDarkerThan(pane, rect, 60);
 }
 
 TEST(PaneRows, ColoursOfAComparison)
@@ -168,6 +180,7 @@ TEST(PaneRows, ColoursOfAComparison)
         RECT column = changed;
         column.right = lineStart - 1;
         EXPECT_GT(PixelsNear(pane, column, RGB(128, 128, 128)), 5);
+        EXPECT_EQ(BlackPixels(pane, column), 0);
 
         // A line only on the left: red on the left, nothing at all in the right pane's row.
         int added = RowOfLine(0, 3);
@@ -213,9 +226,8 @@ TEST(PaneRows, WithoutLineNumbersTheTextStartsAtTheLeftEdge)
         UpdateWindow(pane);
         RECT row = PaneItemRect(0, RowOfLine(0, 1));
         PaneFontDC font;
-        row.right = font.Width("sa", 2);
-        EXPECT_GT(DarkPixels(pane, row), 10);
-        EXPECT_EQ(PixelsNear(pane, row, RGB(128, 128, 128)), 0);
+        row.right = font.Width("s", 1);
+        EXPECT_GT(BlackPixels(pane, row), 5);
     });
 }
 

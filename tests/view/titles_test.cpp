@@ -13,15 +13,15 @@ const uint16_t FiveToThree = (uint16_t)((14 << 11) | (55 << 5));
 TEST(Titles, NameWithSizeDateAndTime)
 {
     FreshProgram();
-    LoadString(PROGRAM_INSTANCE, StrCaption, programCaption, sizeof(programCaption));
+    app.instance = PROGRAM_INSTANCE;
     FileSide& left = fileSides[0];
-    lstrcpy(left.fileName, "/work/a.txt");
+    lstrcpy(left.fileName, "/home/anna/a.txt");
     left.fileSize = 1234;
     left.fileDate = December20;
     left.fileTime = FiveToThree;
     char title[TitleSize];
     TitleOfSide(title, 0);
-    EXPECT_EQ(std::string(title), Ansi("/work/a.txt   1234 байт  20.12.2023   14:55"));
+    EXPECT_EQ(std::string(title), Ansi("/home/anna/a.txt   1234 байт  20.12.2023   14:55"));
 
     // The driving program's caption stands alone; a side without a name has no title.
     lstrcpy(left.caption, "Report of today");
@@ -32,11 +32,11 @@ TEST(Titles, NameWithSizeDateAndTime)
 
     // In INI mode the real file is named, not its sorted copy.
     left.caption[0] = 0;
-    lstrcpy(left.savedName, "/work/win.ini");
+    lstrcpy(left.savedName, "/home/anna/win.ini");
     lstrcpy(left.fileName, "/tmp/~qv1234.");
     app.iniModeActive = 1;
     TitleOfSide(title, 0);
-    EXPECT_EQ(std::string(title).substr(0, 13), "/work/win.ini");
+    EXPECT_EQ(std::string(title).substr(0, 18), "/home/anna/win.ini");
 
     // A name that fills the title leaves no room for the facts, and nothing overruns.
     std::string longName(300, 'n');

@@ -28,20 +28,20 @@ FontDialogAnswer& FontAnswerSlot() {
 
 // A template of this folder as the dialog manager's description; the dialogs are placed in the
 // middle of the screen, as Windows 3.1 places its common dialogs when the owner gives no place.
-DialogSpec SpecOf(const ResDialog& dialog) {
-    DialogSpec spec;
-    spec.style = dialog.style;
-    spec.caption = Ansi(dialog.caption);
-    spec.fontName = dialog.fontName ? dialog.fontName : "";
-    spec.fontSize = dialog.fontSize;
-    spec.rect = RECT{dialog.x, dialog.y, dialog.cx, dialog.cy};
-    spec.centered = true;
+DialogSpec DescriptionOf(const ResDialog& dialog) {
+    DialogSpec description;
+    description.style = dialog.style;
+    description.caption = Ansi(dialog.caption);
+    description.fontName = dialog.fontName ? dialog.fontName : "";
+    description.fontSize = dialog.fontSize;
+    description.rect = RECT{dialog.x, dialog.y, dialog.cx, dialog.cy};
+    description.centered = true;
     for (int i = 0; i < dialog.count; ++i) {
         const ResDialogItem& item = dialog.items[i];
-        spec.items.push_back(DialogItemSpec{item.id, item.className, Ansi(item.text), item.style,
+        description.items.push_back(DialogItemSpec{item.id, item.className, Ansi(item.text), item.style,
                                             RECT{item.x, item.y, item.cx, item.cy}});
     }
-    return spec;
+    return description;
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ std::string Ansi(const char* utf8) {
 void SetExtendedError(DWORD error) { g_extendedError = error; }
 
 int RunDialog(const ResDialog& dialog, HWND owner, DLGPROC proc, LPARAM init) {
-    HWND hwnd = CreateDialogFromSpec(SpecOf(dialog), 0, owner, proc, init, true);
+    HWND hwnd = CreateDialogFromSpec(DescriptionOf(dialog), 0, owner, proc, init, true);
     if (!hwnd) {
         SetExtendedError(CDERR_DIALOGFAILURE);
         return -1;

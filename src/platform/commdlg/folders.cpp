@@ -46,12 +46,12 @@ std::vector<FilterPair> ParseFilterList(const char* list) {
 bool HasWildcards(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
 bool MatchesPatterns(const std::string& name, const std::string& patterns) {
-    for (std::string pattern : Split(patterns, ';')) {
-        pattern.erase(0, pattern.find_first_not_of(' '));
-        pattern.erase(pattern.find_last_not_of(' ') + 1);
-        if (pattern.empty()) continue;
-        if (pattern == "*.*") pattern = "*";
-        if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0) return true;
+    for (const std::string& part : Split(patterns, ';')) {
+        size_t first = part.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        std::string pattern = part.substr(first, part.find_last_not_of(' ') - first + 1);
+        const char* glob = pattern == "*.*" ? "*" : pattern.c_str();
+        if (fnmatch(glob, name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0) return true;
     }
     return false;
 }

@@ -37,9 +37,12 @@ struct IgnoringCase {
 std::vector<FontFamily> ReadFamilies() {
     std::map<std::string, bool, IgnoringCase> families;
     for (const FontFamily& mapped : kMappedFamilies) families[mapped.name] = mapped.fixedPitch;
+    // A configuration of the machine's own, made and freed here: fontconfig's default one would
+    // live until FcFini, which nothing in the platform calls.
+    FcConfig* config = FcInitLoadConfigAndFonts();
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr);
-    FcFontSet* fonts = (pattern && objects) ? FcFontList(nullptr, pattern, objects) : nullptr;
+    FcFontSet* fonts = (config && pattern && objects) ? FcFontList(config, pattern, objects) : nullptr;
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
         FcChar8* family = nullptr;
         if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) continue;
@@ -51,6 +54,7 @@ std::vector<FontFamily> ReadFamilies() {
     if (fonts) FcFontSetDestroy(fonts);
     if (objects) FcObjectSetDestroy(objects);
     if (pattern) FcPatternDestroy(pattern);
+    if (config) FcConfigDestroy(config);
     std::vector<FontFamily> list;
     for (const auto& [name, fixed] : families) list.push_back({name, fixed});
     return list;

@@ -170,7 +170,9 @@ BOOL WINAPI DdeFreeDataHandle(HDDEDATA data);
 HDDEDATA WINAPI DdeNameService(DWORD instance, HSZ service, HSZ reserved, UINT commands);
 
 // Clients. A service of 0 connects to the first service in the folder that accepts the topic; a
-// topic of 0 asks the server with XTYP_WILDCONNECT. DdeClientTransaction is synchronous only.
+// topic of 0 asks the server with XTYP_WILDCONNECT. DdeClientTransaction is synchronous only; a
+// client learns that its server has gone at its next transaction (DMLERR_SERVER_DIED), and its
+// own callback is not called for client conversations.
 HCONV WINAPI DdeConnect(DWORD instance, HSZ service, HSZ topic, CONVCONTEXT FAR* context);
 BOOL WINAPI DdeDisconnect(HCONV conv);
 HDDEDATA WINAPI DdeClientTransaction(void FAR* data, DWORD size, HCONV conv, HSZ item, UINT format,

@@ -304,6 +304,7 @@ bool Matches(const MSG& msg, HWND hwnd, UINT first, UINT last) {
 // The desktop sized the framebuffer. A desktop that let the window go below its minimum
 // tracking size (one without a window manager enforces nothing) is overruled.
 void OnResized(const backend::Event& ev) {
+    UpdateMinTrack(ev.window);
     Window* w = Find(ev.window);
     if (!w || !w->top) return;
     RECT d = DesktopInsets(*w);

@@ -39,8 +39,7 @@ void DrawNonClient(HWND hwnd) {
         RECT bar = l.menu;
         PaintMenuBar(hwnd, dc, bar);
     }
-    ReleaseDC(hwnd, dc);
-    if ((w = Find(hwnd))) InvalidateAbove(hwnd, VisibleWindowInFrame(*w));
+    ReleaseDC(hwnd, dc);  // which repaints the windows above that this may have covered
 }
 
 void PaintNonClient(HWND hwnd) {

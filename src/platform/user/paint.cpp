@@ -22,6 +22,7 @@ struct DcRecord {
     HWND top = 0;
     RECT clip{};  // framebuffer pixels
     bool paint = false;
+    bool whole = false;  // a DC of the whole window (GetWindowDC)
 };
 
 std::unordered_map<HDC, DcRecord>& DcRecords() {
@@ -41,9 +42,22 @@ Surface& SpareSurface() {
     return spare;
 }
 
-HDC MakeDC(HWND hwnd, HWND top, Surface* surface, POINT origin, RECT clip, bool paint) {
+void InvalidateTree(HWND hwnd, const RECT& frameRect);
+
+// A DC clips to one rectangle, so drawing through GetDC may have covered what Windows would have
+// clipped away: the children of a window with WS_CLIPCHILDREN, and the siblings above it. They
+// paint again before anything is presented, so the screen shows what Windows would show.
+void CoverDrawnArea(HWND hwnd, const RECT& frameRect, bool whole) {
+    Window* w = Find(hwnd);
+    if (!w || Empty(frameRect)) return;
+    if (!whole && (w->style & WS_CLIPCHILDREN))
+        for (HWND child : w->children) InvalidateTree(child, frameRect);
+    InvalidateAbove(hwnd, frameRect);
+}
+
+HDC MakeDC(HWND hwnd, HWND top, Surface* surface, POINT origin, RECT clip, bool paint, bool whole = false) {
     HDC dc = GdiCreateSurfaceDC(surface, origin, clip, hwnd);
-    if (dc) DcRecords()[dc] = DcRecord{hwnd, top, clip, paint};
+    if (dc) DcRecords()[dc] = DcRecord{hwnd, top, clip, paint, whole};
     return dc;
 }
 
@@ -54,6 +68,7 @@ void FinishDC(HDC dc) {
     DcRecords().erase(it);
     if (record.top) MarkDrawn(record.top, record.clip);
     GdiReleaseSurfaceDC(dc);
+    if (!record.paint && record.hwnd) CoverDrawnArea(record.hwnd, record.clip, record.whole);
 }
 
 RECT ClientBounds(const Window& w) {
@@ -198,7 +213,7 @@ HDC WindowAreaDC(HWND hwnd) {
     Window* t = Find(top);
     RECT win = WindowInFrame(*w);
     RECT clip = IsDrawable(*w) ? VisibleWindowInFrame(*w) : RECT{0, 0, 0, 0};
-    return MakeDC(hwnd, top, &t->top->surface, POINT{win.left, win.top}, clip, false);
+    return MakeDC(hwnd, top, &t->top->surface, POINT{win.left, win.top}, clip, false, true);
 }
 
 }  // namespace platform::user

@@ -132,6 +132,10 @@ static void MakeProgramPage(HWND window)
                                           window, page->dialogProc, (LPARAM)page);
     if (!sheet.programPage)
         return;
+    // A tab stop of the sheet, so that Tab reaches the page; the page hands the focus on to its
+    // first control.
+    LONG style = GetWindowLong(sheet.programPage, GWL_STYLE);
+    SetWindowLong(sheet.programPage, GWL_STYLE, style | WS_TABSTOP | WS_GROUP);
     GuiPrepareDialog(sheet.programPage, 0);
     AddPageName(window, nullptr, page->nameString);
 }
@@ -202,8 +206,10 @@ static void CentreOverOwner(HWND window)
         SetRect(&around, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     int width = box.right - box.left;
     int height = box.bottom - box.top;
-    int x = max(0, min((int)(around.left + around.right - width) / 2, GetSystemMetrics(SM_CXSCREEN) - width));
-    int y = max(0, min((int)(around.top + around.bottom - height) / 2, GetSystemMetrics(SM_CYSCREEN) - height));
+    int x = (around.left + around.right - width) / 2;
+    int y = (around.top + around.bottom - height) / 2;
+    x = max(0, min(x, GetSystemMetrics(SM_CXSCREEN) - width));
+    y = max(0, min(y, GetSystemMetrics(SM_CYSCREEN) - height));
     SetWindowPos(window, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -255,7 +261,8 @@ static void AskPageAndEnd(HWND window, int command)
     if (sheet.programPage) {
         sheet.closing = 1;
         sheet.answer = 0;
-        SendMessage(sheet.programPage, WM_COMMAND, command, MAKELPARAM(GetDlgItem(window, command), BN_CLICKED));
+        SendMessage(sheet.programPage, WM_COMMAND, command,
+                    MAKELPARAM(GetDlgItem(window, command), BN_CLICKED));
         sheet.closing = 0;
         if (command == IDOK && sheet.answer != 1) {
             if (sheet.answer == 2)
@@ -269,7 +276,8 @@ static void AskPageAndEnd(HWND window, int command)
 static void OnHelp(HWND window)
 {
     if (sheet.shown == ProgramPage)
-        SendMessage(sheet.programPage, WM_COMMAND, GuiHelpButton, MAKELPARAM(GetDlgItem(window, GuiHelpButton), BN_CLICKED));
+        SendMessage(sheet.programPage, WM_COMMAND, GuiHelpButton,
+                    MAKELPARAM(GetDlgItem(window, GuiHelpButton), BN_CLICKED));
     else
         UtlDialogHelp(window, GuiDlgSheet);
 }

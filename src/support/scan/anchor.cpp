@@ -79,8 +79,9 @@ int32_t FindBlocks(ScanContext* ctx, const ScanIndex* a, int32_t na, const ScanI
 }
 
 // Marks as kept the in-order chain of the blocks [first, first + count) with the most lines. The
-// tree holds, for each end position in the second list, the block whose chain weighs most; blocks
-// come sorted by the first list, so a prefix query finds the best chain a block can extend.
+// tree holds, for each end position in the second list, the block (+ 1; 0 for none) whose chain
+// weighs most; blocks come sorted by the first list, so a prefix query finds the best chain a
+// block can extend.
 void KeepHeaviestChain(ScanContext* ctx, int32_t first, int32_t count, int32_t nb)
 {
     ScanBlock* blocks = ctx->blocks;
@@ -90,13 +91,13 @@ void KeepHeaviestChain(ScanContext* ctx, int32_t first, int32_t count, int32_t n
         ScanBlock& block = blocks[k];
         int32_t prev = -1;
         for (int32_t i = block.v; i > 0; i -= i & -i)
-            if (tree[i] >= 0 && (prev < 0 || blocks[tree[i]].best > blocks[prev].best))
-                prev = tree[i];
+            if (tree[i] > 0 && (prev < 0 || blocks[tree[i] - 1].best > blocks[prev].best))
+                prev = tree[i] - 1;
         block.prev = prev;
         block.best = block.len + (prev >= 0 ? blocks[prev].best : 0);
         for (int32_t i = block.v + block.len; i <= nb; i += i & -i)
-            if (tree[i] < 0 || block.best > blocks[tree[i]].best)
-                tree[i] = k;
+            if (tree[i] == 0 || block.best > blocks[tree[i] - 1].best)
+                tree[i] = k + 1;
         if (heaviest < 0 || block.best > blocks[heaviest].best)
             heaviest = k;
     }
@@ -104,7 +105,7 @@ void KeepHeaviestChain(ScanContext* ctx, int32_t first, int32_t count, int32_t n
         blocks[k].kept = 1;
     for (int32_t k = first; k < first + count; k++)
         for (int32_t i = blocks[k].v + blocks[k].len; i <= nb; i += i & -i)
-            tree[i] = -1;
+            tree[i] = 0;
 }
 
 // Matches the kept blocks in place and the others as moved when they carry content; frees the
@@ -202,13 +203,11 @@ int16_t ScanAlign(ScanContext* ctx)
 {
     int32_t n1 = ctx->side[0].lineCount, n2 = ctx->side[1].lineCount;
     ctx->blocks = (ScanBlock*)ScanAllocate(ctx, (size_t)n1 + 1, sizeof(ScanBlock));
-    ctx->chainTree = (int32_t*)ScanAllocate(ctx, (size_t)n2 + 2, sizeof(int32_t));
+    ctx->chainTree = (int32_t*)ScanAllocateZero(ctx, (size_t)n2 + 2, sizeof(int32_t));
     ctx->forward = (int32_t*)ScanAllocate(ctx, (size_t)n1 + n2 + 3, sizeof(int32_t));
     ctx->backward = (int32_t*)ScanAllocate(ctx, (size_t)n1 + n2 + 3, sizeof(int32_t));
     if (!ctx->blocks || !ctx->chainTree || !ctx->forward || !ctx->backward)
         return SCAN_ERR_MEMORY;
-    for (int32_t i = 0; i <= n2 + 1; i++)
-        ctx->chainTree[i] = -1;
     int32_t middle1 = n1 - ctx->head - ctx->tail, middle2 = n2 - ctx->head - ctx->tail;
     for (int32_t k = 0; k < middle1; k++)
         ctx->side[0].list[k] = (ScanIndex)(ctx->head + k);

@@ -81,7 +81,7 @@ struct ScanContext {
     ScanClassCount* classes;       // one per class, all counts 0 between steps
     ScanBlock* blocks;             // stack of the anchor step's blocks, blockTop in use
     int32_t blockTop;
-    int32_t* chainTree;            // the anchor step's prefix-maximum tree, -1 when empty
+    int32_t* chainTree;            // the anchor step's prefix-maximum tree, 0 when empty
     int32_t* forward;              // the Myers step's furthest points, one per diagonal
     int32_t* backward;
     void* pairWork;                // the pairing step's line masks and grid (pair.cpp)

@@ -114,10 +114,20 @@ TEST(Backend, TerminationEndsTheSessionThroughWmEndSession) {
     EXPECT_EQ(Slurp(marker), "endsession");
 }
 
+TEST(Backend, SdlSaysSoWhenThereIsNoDisplay) {
+    std::string log = Out("probe_nodisplay.log");
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY TWINLOOK_BACKEND=sdl SDL_VIDEODRIVER=offscreen ") +
+                          PROBE_PATH + " 2>" + log;
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_NE(Slurp(log).find("no display is available"), std::string::npos) << Slurp(log);
+}
+
+// An X server of its own, on a display number that scripts/xvfb-check (91 to 140) does not use.
 class Xvfb {
 public:
     bool Start() {
-        for (int n = 140; n < 200 && display_.empty(); ++n) {
+        for (int n = 141; n < 200 && display_.empty(); ++n) {
             std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
             if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) continue;

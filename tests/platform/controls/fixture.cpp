@@ -50,6 +50,7 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         Log().draws.push_back({d->CtlType, d->itemID, d->itemAction, d->itemState, d->rcItem});
         if (Log().rows && d->CtlType == ODT_LISTBOX) PaintRow(*d);
+        if (Log().onDraw) Log().onDraw(*d);
         return TRUE;
     }
     case WM_MEASUREITEM: {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct OwnerLog {
     // When set, the owner paints owner-drawn list rows: each item's data is an index into this
     // table of zero-terminated Windows-1251 texts.
     const char* const* rows = nullptr;
+    // Called for every WM_DRAWITEM after it was logged, as a program's owner draws its rows.
+    std::function<void(const DRAWITEMSTRUCT&)> onDraw;
 };
 OwnerLog& Log();
 

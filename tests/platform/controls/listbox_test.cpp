@@ -306,6 +306,49 @@ TEST_F(ListBoxTest, OwnerDrawActionsAndStates) {
     EXPECT_EQ(CountCommands(lb, LBN_KILLFOCUS), 1);
 }
 
+// The program keeps its two panes on the same top row and links pairs of rows from inside its
+// WM_DRAWITEM: the list box must take messages about itself and its neighbour while it draws.
+TEST_F(ListBoxTest, OwnerMayScrollAndSelectFromInsideItsDrawing) {
+    HWND left = Create(kPaneStyle | WS_HSCROLL, 200);
+    HWND right = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | kPaneStyle, kWidth, 0,
+                              kWidth, kRows * kRow, owner_, (HMENU)8, 0, nullptr);
+    for (int i = 0; i < 200; ++i) SendMessage(right, LB_ADDSTRING, 0, i);
+    int nested = 0;
+    Log().onDraw = [&](const DRAWITEMSTRUCT& d) {
+        HWND other = d.hwndItem == left ? right : left;
+        LRESULT top = SendMessage(d.hwndItem, LB_GETTOPINDEX, 0, 0);
+        if (SendMessage(other, LB_GETTOPINDEX, 0, 0) != top) SendMessage(other, LB_SETTOPINDEX, top, 0);
+        // Rows 2k and 2k+1 of the left pane are a pair: selecting one selects the other.
+        if (d.hwndItem != left || !(d.itemAction & (ODA_SELECT | ODA_DRAWENTIRE))) return;
+        UINT partner = d.itemID ^ 1;
+        bool selected = (d.itemState & ODS_SELECTED) != 0;
+        if ((SendMessage(left, LB_GETSEL, partner, 0) > 0) != selected) {
+            ++nested;
+            SendMessage(left, LB_SELITEMRANGE, selected, MAKELPARAM(partner, partner));
+        }
+    };
+    RunUntilIdle();
+    SendMessage(right, WM_VSCROLL, SB_THUMBTRACK, MAKELPARAM(37, 0));
+    RunUntilIdle();
+    EXPECT_EQ(SendMessage(left, LB_GETTOPINDEX, 0, 0), 37);
+    Click(left, 20, RowY(left, 41));
+    EXPECT_EQ(Selected(left), (std::set<int>{40, 41}));
+    EXPECT_EQ(SendMessage(left, LB_GETCARETINDEX, 0, 0), 41);
+    Key(VK_NEXT);  // a page down from row 41: the left pane scrolls and the right one follows
+    RunUntilIdle();
+    int caret = (int)SendMessage(left, LB_GETCARETINDEX, 0, 0);
+    EXPECT_GT(caret, 41);
+    LRESULT top = SendMessage(left, LB_GETTOPINDEX, 0, 0);
+    EXPECT_GT(top, 37);
+    EXPECT_EQ(SendMessage(right, LB_GETTOPINDEX, 0, 0), top);
+    EXPECT_EQ(Selected(left), (std::set<int>{caret, caret ^ 1}));  // the new row and its partner
+    // A selection made by a message is drawn too, so the owner links it as well.
+    SendMessage(left, LB_SETSEL, TRUE, caret - 3);
+    EXPECT_EQ(Selected(left), (std::set<int>{caret - 3, (caret - 3) ^ 1, caret, caret ^ 1}));
+    EXPECT_EQ(nested, 3);
+    Log().onDraw = nullptr;
+}
+
 TEST_F(ListBoxTest, NothingIsDrawnWhileRedrawIsOff) {
     HWND lb = Create(kPaneStyle | WS_VSCROLL, 5);
     SendMessage(lb, WM_SETREDRAW, FALSE, 0);

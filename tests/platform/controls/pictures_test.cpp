@@ -34,9 +34,9 @@ HFONT MakeFont(const char* face, int points, int weight = FW_NORMAL) {
     return CreateFontIndirect(&lf);
 }
 
-using PicturesTest = ControlTest;
+using ControlPictures = ControlTest;
 
-TEST_F(PicturesTest, OwnerDrawnListBoxWithCyrillicRowsAndScrollBars) {
+TEST_F(ControlPictures, OwnerDrawnListBoxWithCyrillicRowsAndScrollBars) {
     HFONT font = MakeFont("Courier New", 10);
     Log().rows = kPaneRows;
     Log().measureHeight = 16;
@@ -59,7 +59,7 @@ TEST_F(PicturesTest, OwnerDrawnListBoxWithCyrillicRowsAndScrollBars) {
     DeleteObject(font);
 }
 
-TEST_F(PicturesTest, DialogControlsInTheWindows31Look) {
+TEST_F(ControlPictures, DialogControlsInTheWindows31Look) {
     HFONT font = MakeFont("Helv", 8);
     struct Item {
         const char* cls;
@@ -119,7 +119,7 @@ TEST_F(PicturesTest, DialogControlsInTheWindows31Look) {
     DeleteObject(font);
 }
 
-TEST_F(PicturesTest, OpenComboBoxList) {
+TEST_F(ControlPictures, OpenComboBoxList) {
     HFONT font = MakeFont("Helv", 8);
     HWND combo = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, 20, 20, 160, 110,
                               owner_, (HMENU)70, 0, nullptr);

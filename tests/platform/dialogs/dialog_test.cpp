@@ -41,9 +41,11 @@ BOOL OnInitAllControls(HWND dialog) {
     g_dialog.dialog = dialog;
     CheckRadioButton(dialog, 201, 203, 201);
     for (const char* name : {"левый.txt", "правый.txt", "orbcfg.ini"})
-        SendDlgItemMessage(dialog, 230, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Ansi(name).c_str()));
+        SendDlgItemMessage(dialog, 230, LB_ADDSTRING, 0,
+                           reinterpret_cast<LPARAM>(Ansi(name).c_str()));
     for (const char* type : {"Все файлы (*.*)", "Тексты (*.txt)"})
-        SendDlgItemMessage(dialog, 240, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Ansi(type).c_str()));
+        SendDlgItemMessage(dialog, 240, CB_ADDSTRING, 0,
+                           reinterpret_cast<LPARAM>(Ansi(type).c_str()));
     SendDlgItemMessage(dialog, 240, CB_SETCURSEL, 0, 0);
     return TRUE;
 }
@@ -63,7 +65,8 @@ BOOL CALLBACK AllControlsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 // The identifier of the dialog's control that has the focus (a combo box for its parts).
 int FocusId() {
     HWND focus = GetFocus();
-    while (focus && GetParent(focus) && GetParent(focus) != g_dialog.dialog) focus = GetParent(focus);
+    while (focus && GetParent(focus) && GetParent(focus) != g_dialog.dialog)
+        focus = GetParent(focus);
     return focus ? static_cast<WORD>(GetDlgCtrlID(focus)) : -1;
 }
 
@@ -89,7 +92,8 @@ protected:
         main_ = CreateLoggingWindow(0);
     }
     int RunAllControls() {
-        return DialogBox(PROGRAM_INSTANCE, MAKEINTRESOURCE(kAllControlsDialog), main_, AllControlsProc);
+        return DialogBox(PROGRAM_INSTANCE, MAKEINTRESOURCE(kAllControlsDialog), main_,
+                         AllControlsProc);
     }
     HWND main_ = 0;
 };
@@ -97,11 +101,14 @@ protected:
 TEST_F(DialogTest, KeyboardAloneDrivesEveryControlKind) {
     const int tabOrder[] = {201, 210, 220, 221, 230, 240, 250, IDOK, IDCANCEL, 260, 201};
     Script script(EndStuckDialog);
-    script.Then([&] {
-        EXPECT_FALSE(IsWindowEnabled(main_)) << "the owner is disabled while the dialog is open";
-        EXPECT_EQ(FocusId(), 201) << "WM_INITDIALOG returned TRUE: the first tab stop has the focus";
-        TestKey(VK_TAB);
-    });
+    script.Then(
+        [&] {
+            EXPECT_FALSE(IsWindowEnabled(main_))
+                << "the owner is disabled while the dialog is open";
+            EXPECT_EQ(FocusId(), 201)
+                << "WM_INITDIALOG returned TRUE: the first tab stop has the focus";
+            TestKey(VK_TAB);
+        });
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         script.Then([&, i] {
             EXPECT_EQ(FocusId(), tabOrder[i]) << "Tab number " << i;
@@ -129,26 +136,32 @@ TEST_F(DialogTest, KeyboardAloneDrivesEveryControlKind) {
             else
                 TestKey('N', TEST_ALT);
         });
-    script.Then([&] {
-        EXPECT_EQ(FocusId(), 210) << "Alt+N: the static \"&Name:\" gives the focus to the field after it";
-        TestTypeUtf8("abc");
-    });
-    script.Then([&] {
-        char text[32];
-        GetDlgItemText(g_dialog.dialog, 210, text, sizeof text);
-        EXPECT_STREQ(text, "abc") << "a field that takes characters gets its letters, not mnemonics";
-        PostAltChar("р");
-    });
+    script.Then(
+        [&] {
+            EXPECT_EQ(FocusId(), 210)
+                << "Alt+N: the static \"&Name:\" gives the focus to the field after it";
+            TestTypeUtf8("abc");
+        });
+    script.Then(
+        [&] {
+            char text[32];
+            GetDlgItemText(g_dialog.dialog, 210, text, sizeof text);
+            EXPECT_STREQ(text, "abc")
+                << "a field that takes characters gets its letters, not mnemonics";
+            PostAltChar("р");
+        });
     script.Then([&] {
         EXPECT_EQ(FocusId(), 221) << "Alt+р, lower case, is the Cyrillic mnemonic of \"&Регистр\"";
         EXPECT_TRUE(Checked(221));
         TestTypeUtf8("c");
     });
-    script.Then([&] {
-        EXPECT_EQ(FocusId(), 220) << "Latin c without Alt, from a check box: \"&Case\", not \"&Список:\"";
-        EXPECT_TRUE(Checked(220));
-        TestTypeUtf8("С");
-    });
+    script.Then(
+        [&] {
+            EXPECT_EQ(FocusId(), 220)
+                << "Latin c without Alt, from a check box: \"&Case\", not \"&Список:\"";
+            EXPECT_TRUE(Checked(220));
+            TestTypeUtf8("С");
+        });
     script.Then([&] {
         EXPECT_EQ(FocusId(), 230) << "Cyrillic С: the label \"&Список:\" leads to the list box";
         TestTypeUtf8("c");
@@ -158,7 +171,8 @@ TEST_F(DialogTest, KeyboardAloneDrivesEveryControlKind) {
         EXPECT_TRUE(Checked(220));
         EXPECT_EQ(TestClientPixel(GetDlgItem(g_dialog.dialog, 250), 4, 4), 0xFFFF0000u)
             << "the dialog procedure drew the owner-drawn button";
-        EXPECT_TRUE(TestWriteWindowPng(g_dialog.dialog, OutPath("dialog_all_controls.png").c_str()));
+        EXPECT_TRUE(
+            TestWriteWindowPng(g_dialog.dialog, OutPath("dialog_all_controls.png").c_str()));
         TestKey(VK_RETURN);
     });
     EXPECT_EQ(RunAllControls(), IDOK) << "Enter away from a push button presses the default OK";
@@ -173,7 +187,8 @@ TEST_F(DialogTest, EnterPressesTheFocusedButtonAndEscCancels) {
     script.Then([] { TestKey(VK_TAB, MK_SHIFT); })
         .Then([] {
             EXPECT_EQ(FocusId(), 260);
-            EXPECT_TRUE(ShowsDefault(260)) << "the default border follows the focus to a push button";
+            EXPECT_TRUE(ShowsDefault(260))
+                << "the default border follows the focus to a push button";
             EXPECT_FALSE(ShowsDefault(IDOK));
             TestKey(VK_RETURN);
         })
@@ -183,7 +198,8 @@ TEST_F(DialogTest, EnterPressesTheFocusedButtonAndEscCancels) {
             TestKey(VK_TAB);
         })
         .Then([] {
-            EXPECT_TRUE(ShowsDefault(IDOK)) << "away from push buttons the dialog's default shows again";
+            EXPECT_TRUE(ShowsDefault(IDOK))
+                << "away from push buttons the dialog's default shows again";
             EXPECT_FALSE(ShowsDefault(260));
             EXPECT_EQ(LOWORD(SendMessage(g_dialog.dialog, DM_GETDEFID, 0, 0)), IDOK);
             TestKey(VK_ESCAPE);
@@ -214,14 +230,17 @@ BOOL CALLBACK RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 TEST_F(DialogTest, EndsBeforeShowingByTheDesktopsCloseOrNotAtAll) {
-    EXPECT_EQ(DialogBox(PROGRAM_INSTANCE, MAKEINTRESOURCE(kAllControlsDialog), main_, EndAtOnceProc), 7)
+    EXPECT_EQ(
+        DialogBox(PROGRAM_INSTANCE, MAKEINTRESOURCE(kAllControlsDialog), main_, EndAtOnceProc), 7)
         << "EndDialog inside WM_INITDIALOG: the dialog never shows and gives its result";
     EXPECT_FALSE(IsWindow(g_dialog.dialog));
     EXPECT_TRUE(IsWindowEnabled(main_));
 
     Script script(EndStuckDialog);
     script.Then([] { TestDesktopClose(g_dialog.dialog); });
-    EXPECT_EQ(DialogBox(PROGRAM_INSTANCE, MAKEINTRESOURCE(kAllControlsDialog), main_, RecordingProc), IDCANCEL)
+    EXPECT_EQ(
+        DialogBox(PROGRAM_INSTANCE, MAKEINTRESOURCE(kAllControlsDialog), main_, RecordingProc),
+        IDCANCEL)
         << "the desktop's close button arrives as command 2";
     EXPECT_TRUE(HasCommand(IDCANCEL));
 
@@ -395,7 +414,8 @@ TEST_F(DialogTest, ItemHelpersReadAndWriteByIdentifier) {
 
     CheckDlgButton(dialog, 401, BST_CHECKED);
     CheckRadioButton(dialog, 401, 403, 402);
-    for (int id = 401; id <= 403; ++id) EXPECT_EQ(IsDlgButtonChecked(dialog, id), id == 402 ? 1u : 0u);
+    for (int id = 401; id <= 403; ++id)
+        EXPECT_EQ(IsDlgButtonChecked(dialog, id), id == 402 ? 1u : 0u);
 
     // Controls stand where their template says, in dialog units of the dialog's font.
     RECT units{6, 22, 30, 10}, placed;
@@ -413,7 +433,8 @@ TEST_F(DialogTest, ItemHelpersReadAndWriteByIdentifier) {
     EXPECT_EQ(client.bottom, size.bottom);
     POINT ownerOrigin{0, 0};
     ClientToScreen(main_, &ownerOrigin);
-    EXPECT_EQ(origin.x - ownerOrigin.x, size.left) << "the client area stands at the template's place";
+    EXPECT_EQ(origin.x - ownerOrigin.x, size.left)
+        << "the client area stands at the template's place";
     EXPECT_EQ(origin.y - ownerOrigin.y, size.top) << "relative to the owner's client area";
     EXPECT_EQ(GetDlgItem(dialog, 999), 0);
 }

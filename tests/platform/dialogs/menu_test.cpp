@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/internal/hooks.h"
 #include "platform/user/menus/menu_internal.h"
 #include "support.h"
 
@@ -16,8 +17,8 @@ using platform::ActiveMenuTracker;
 
 // Positions in the test menu: titles, and items of the first two popups.
 constexpr int kFileTitle = 0, kOptionsTitle = 1, kHelpTitle = 2;
-constexpr int kRightItem = 1, kEditItem = 3;                           // in "&Файл"
-constexpr int kSetupItem = 0, kSearchItem = 2, kDiffsItem = 3;         // in "&Параметры"
+constexpr int kRightItem = 1, kEditItem = 3;                    // in "&Файл"
+constexpr int kSetupItem = 0, kSearchItem = 2, kDiffsItem = 3;  // in "&Параметры"
 
 POINT Centre(const RECT& r) {
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -110,6 +111,28 @@ TEST_F(MenuTest, ResourceMenusNestAndItemsChange) {
     EXPECT_EQ(GetMenuItemCount(file), 7);
     EXPECT_TRUE(DestroyMenu(bar));
     EXPECT_EQ(GetMenuItemCount(file), -1) << "a menu goes with its popups";
+}
+
+TEST_F(MenuTest, SetMenuGivesAndTakesTheBar) {
+    RECT withBar;
+    GetClientRect(main_, &withBar);
+    EXPECT_TRUE(SetMenu(main_, 0));
+    EXPECT_EQ(GetMenu(main_), 0);
+    RECT without;
+    GetClientRect(main_, &without);
+    const platform::Surface* frame = TestFramebuffer(main_);
+    int barHeight = platform::MenuBarHeight(main_, frame->width);
+    EXPECT_EQ(barHeight, 0);
+    EXPECT_TRUE(SetMenu(main_, bar_));
+    EXPECT_EQ(GetMenu(main_), bar_);
+    barHeight = platform::MenuBarHeight(main_, frame->width);
+    EXPECT_GT(barHeight, 0);
+    EXPECT_EQ(without.bottom - withBar.bottom, barHeight) << "the client area gives the bar room";
+    RECT again;
+    GetClientRect(main_, &again);
+    EXPECT_TRUE(EqualRect(&again, &withBar));
+    HWND child = CreateWindow("BUTTON", "x", WS_CHILD, 0, 0, 10, 10, main_, 0, 0, nullptr);
+    EXPECT_FALSE(SetMenu(child, bar_)) << "child windows have no menu bar";
 }
 
 TEST_F(MenuTest, ClickOpensThePopupAndAClickOnAnItemChoosesIt) {
@@ -209,35 +232,77 @@ TEST_F(MenuTest, KeyboardOpensWalksAndChooses) {
     const std::vector<KeyboardCase> cases = {
         {"Alt, arrows, Enter on a greyed item, Enter",
          [] { TestKey(VK_MENU); },
-         {[] { EXPECT_EQ(BarSelection(), kFileTitle); EXPECT_EQ(OpenPopups(), 0u); TestKey(VK_RIGHT); },
-          [] { EXPECT_EQ(BarSelection(), kOptionsTitle); TestKey(VK_DOWN); },
-          [] { EXPECT_EQ(PopupSelection(), kSetupItem); TestKey(VK_DOWN); },
-          [] { EXPECT_EQ(PopupSelection(), kSearchItem) << "the separator is passed over"; TestKey(VK_RETURN); },
-          [] { EXPECT_EQ(OpenPopups(), 1u) << "Enter on a greyed item chooses nothing"; TestKey(VK_DOWN); },
-          [] { EXPECT_EQ(PopupSelection(), kDiffsItem); TestKey(VK_RETURN); }},
+         {[] {
+              EXPECT_EQ(BarSelection(), kFileTitle);
+              EXPECT_EQ(OpenPopups(), 0u);
+              TestKey(VK_RIGHT);
+          },
+          [] {
+              EXPECT_EQ(BarSelection(), kOptionsTitle);
+              TestKey(VK_DOWN);
+          },
+          [] {
+              EXPECT_EQ(PopupSelection(), kSetupItem);
+              TestKey(VK_DOWN);
+          },
+          [] {
+              EXPECT_EQ(PopupSelection(), kSearchItem) << "the separator is passed over";
+              TestKey(VK_RETURN);
+          },
+          [] {
+              EXPECT_EQ(OpenPopups(), 1u) << "Enter on a greyed item chooses nothing";
+              TestKey(VK_DOWN);
+          },
+          [] {
+              EXPECT_EQ(PopupSelection(), kDiffsItem);
+              TestKey(VK_RETURN);
+          }},
          106},
         {"Alt+ф opens \"&Файл\", п chooses \"Открыть &правое окно...\"",
          [] { PostAltChar("ф"); },
-         {[] { EXPECT_EQ(BarSelection(), kFileTitle); EXPECT_EQ(PopupSelection(), 0); TestTypeUtf8("П"); }},
+         {[] {
+             EXPECT_EQ(BarSelection(), kFileTitle);
+             EXPECT_EQ(PopupSelection(), 0);
+             TestTypeUtf8("П");
+         }},
          101},
         {"Alt+H opens the Latin title, Enter chooses its first item",
          [] { TestKey('H', TEST_ALT); },
-         {[] { EXPECT_EQ(BarSelection(), kHelpTitle); TestKey(VK_RETURN); }},
+         {[] {
+             EXPECT_EQ(BarSelection(), kHelpTitle);
+             TestKey(VK_RETURN);
+         }},
          131},
         {"F10, Left goes round to the last title, Esc leaves",
          [] { TestKey(VK_F10); },
-         {[] { EXPECT_EQ(BarSelection(), kFileTitle); TestKey(VK_LEFT); },
-          [] { EXPECT_EQ(BarSelection(), kHelpTitle); TestKey(VK_ESCAPE); }},
+         {[] {
+              EXPECT_EQ(BarSelection(), kFileTitle);
+              TestKey(VK_LEFT);
+          },
+          [] {
+              EXPECT_EQ(BarSelection(), kHelpTitle);
+              TestKey(VK_ESCAPE);
+          }},
          0},
         {"Esc closes the popup first, then the bar",
          [] { TestKey(VK_MENU); },
          {[] { TestKey(VK_DOWN); },
-          [] { EXPECT_EQ(OpenPopups(), 1u); TestKey(VK_ESCAPE); },
-          [] { EXPECT_EQ(OpenPopups(), 0u); EXPECT_EQ(BarSelection(), kFileTitle); TestKey(VK_ESCAPE); }},
+          [] {
+              EXPECT_EQ(OpenPopups(), 1u);
+              TestKey(VK_ESCAPE);
+          },
+          [] {
+              EXPECT_EQ(OpenPopups(), 0u);
+              EXPECT_EQ(BarSelection(), kFileTitle);
+              TestKey(VK_ESCAPE);
+          }},
          0},
         {"Alt again leaves the menu",
          [] { TestKey(VK_MENU); },
-         {[] { EXPECT_EQ(BarSelection(), kFileTitle); TestKey(VK_MENU); }},
+         {[] {
+             EXPECT_EQ(BarSelection(), kFileTitle);
+             TestKey(VK_MENU);
+         }},
          0},
     };
     for (const KeyboardCase& c : cases) {
@@ -285,7 +350,8 @@ TEST_F(MenuTest, AcceleratorsOfBothKindsSendCommands) {
         {"Shift+F2", [] { TestKey(VK_F2, MK_SHIFT); }, 140, 0},
         {"F2 without Shift", [] { TestKey(VK_F2); }, 0, 0},
         {"Alt+D", [] { TestKey('D', TEST_ALT); }, 106, 1},
-        {"Alt+Shift+D: letters with Alt match either case", [] { TestKey('D', TEST_ALT | MK_SHIFT); }, 106, 1},
+        {"Alt+Shift+D: letters with Alt match either case",
+         [] { TestKey('D', TEST_ALT | MK_SHIFT); }, 106, 1},
         {"q typed", [] { TestTypeUtf8("q"); }, 150, 0},
         {"Q typed is another character", [] { TestTypeUtf8("Q"); }, 0, 0},
         {"Alt+E: the greyed item sends nothing", [] { TestKey('E', TEST_ALT); }, 0, 1},
@@ -314,10 +380,12 @@ TEST_F(MenuTest, PictureOfTheBarWithAnOpenPopup) {
             ASSERT_EQ(PopupSelection(), kDiffsItem);
             const platform::PopupLevel& level = ActiveMenuTracker()->levels[0];
             RECT selected = level.layout.items[kDiffsItem];
-            EXPECT_EQ(TestFramebuffer(level.window)->Row(selected.top + 1)[selected.left + 1] & 0xFFFFFF,
-                      0x000080u)
+            EXPECT_EQ(
+                TestFramebuffer(level.window)->Row(selected.top + 1)[selected.left + 1] & 0xFFFFFF,
+                0x000080u)
                 << "the selected item is in the highlight colour";
-            EXPECT_TRUE(WriteComposedPng(main_, level.window, OutPath("menu_open_popup.png").c_str()));
+            EXPECT_TRUE(
+                WriteComposedPng(main_, level.window, OutPath("menu_open_popup.png").c_str()));
             EXPECT_TRUE(TestWriteWindowPng(level.window, OutPath("menu_popup.png").c_str()));
             TestKey(VK_ESCAPE);
         })

@@ -40,7 +40,8 @@ TEST_F(MessageBoxTest, AnAnswerFunctionRepliesWithoutShowingAndTheLogKeepsWhatWa
         return (type & MB_TYPEMASK) == MB_OKCANCEL ? IDCANCEL : IDOK;
     });
     std::string text = Ansi("Файл не найден.");
-    EXPECT_EQ(MessageBox(main_, text.c_str(), "Twinlook", MB_OKCANCEL | MB_ICONEXCLAMATION), IDCANCEL);
+    EXPECT_EQ(MessageBox(main_, text.c_str(), "Twinlook", MB_OKCANCEL | MB_ICONEXCLAMATION),
+              IDCANCEL);
     EXPECT_EQ(MessageBox(main_, text.c_str(), nullptr, MB_OK), IDOK);
     EXPECT_EQ(seen, text);
     const auto& log = TestMessageBoxLog();
@@ -61,10 +62,22 @@ TEST_F(MessageBoxTest, KeysAnswerAShownBoxOverItsDisabledOwner) {
         {"Enter: OK", MB_OKCANCEL, {[] { TestKey(VK_RETURN); }}, IDOK},
         {"Esc: Cancel", MB_OKCANCEL | MB_ICONINFORMATION, {[] { TestKey(VK_ESCAPE); }}, IDCANCEL},
         {"Esc in a box with only OK", MB_OK, {[] { TestKey(VK_ESCAPE); }}, IDOK},
-        {"Tab to Cancel, Enter", MB_OKCANCEL, {[] { TestKey(VK_TAB); }, [] { TestKey(VK_RETURN); }}, IDCANCEL},
-        {"the second button as default", MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION, {[] { TestKey(VK_RETURN); }}, IDNO},
-        {"Esc does nothing without Cancel; Alt+Д is Yes", MB_YESNO,
-         {[] { TestKey(VK_ESCAPE); }, [] { EXPECT_TRUE(TestMessageBoxWindow()); PostAltChar("д"); }}, IDYES},
+        {"Tab to Cancel, Enter",
+         MB_OKCANCEL,
+         {[] { TestKey(VK_TAB); }, [] { TestKey(VK_RETURN); }},
+         IDCANCEL},
+        {"the second button as default",
+         MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION,
+         {[] { TestKey(VK_RETURN); }},
+         IDNO},
+        {"Esc does nothing without Cancel; Alt+Д is Yes",
+         MB_YESNO,
+         {[] { TestKey(VK_ESCAPE); },
+          [] {
+              EXPECT_TRUE(TestMessageBoxWindow());
+              PostAltChar("д");
+          }},
+         IDYES},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -61,8 +61,8 @@ const ResDialog kDialogs[] = {
      kAllControlsItems, static_cast<int>(std::size(kAllControlsItems))},
     {kFindDialog, nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, "Поиск", "Helv", 8, 40,
      40, 160, 46, kFindItems, static_cast<int>(std::size(kFindItems))},
-    {kNumbersDialog, "NUMBERS", WS_POPUP | WS_CAPTION | WS_VISIBLE, "Числа", "Helv", 8, 10, 10,
-     110, 40, kNumbersItems, static_cast<int>(std::size(kNumbersItems))},
+    {kNumbersDialog, "NUMBERS", WS_POPUP | WS_CAPTION | WS_VISIBLE, "Числа", "Helv", 8, 10, 10, 110,
+     40, kNumbersItems, static_cast<int>(std::size(kNumbersItems))},
     {kPageDialog, nullptr, WS_CHILD | WS_VISIBLE, nullptr, "Helv", 8, 4, 6, 120, 30, kPageItems,
      static_cast<int>(std::size(kPageItems))},
 };
@@ -90,10 +90,7 @@ const ResMenu kMenus[] = {
 };
 
 const ResAccel kAccelEntries[] = {
-    {FVIRTKEY, VK_F1, 130},
-    {FVIRTKEY | FSHIFT, VK_F2, 140},
-    {FALT, 'd', 106},
-    {FALT, 'e', 105},
+    {FVIRTKEY, VK_F1, 130}, {FVIRTKEY | FSHIFT, VK_F2, 140}, {FALT, 'd', 106}, {FALT, 'e', 105},
     {0, 'q', 150},
 };
 const ResAccelTable kAccelerators[] = {
@@ -101,11 +98,11 @@ const ResAccelTable kAccelerators[] = {
 };
 
 const ResourceSet kResources = {
-    nullptr, 0,
-    kMenus, static_cast<int>(std::size(kMenus)),
-    kDialogs, static_cast<int>(std::size(kDialogs)),
+    nullptr,       0,
+    kMenus,        static_cast<int>(std::size(kMenus)),
+    kDialogs,      static_cast<int>(std::size(kDialogs)),
     kAccelerators, static_cast<int>(std::size(kAccelerators)),
-    nullptr, 0,
+    nullptr,       0,
 };
 
 // The rescue runs this many times at most before the test gives up on the loop.

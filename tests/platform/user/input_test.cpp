@@ -230,10 +230,11 @@ TEST_F(UserTest, KeyStateFollowsTheMessagesTaken) {
 
 const char* const kCursorRows[] = {"XX..", "X#X.", "X##X", "XXXX"};
 const ResColorKey kCursorColors[] = {{'X', 0xFF000000u}, {'#', 0xFFFFFFFFu}, {'.', 0}};
-const ResPicture kPictures[] = {{19, RES_CURSOR, 4, 4, 1, 2, kCursorRows, kCursorColors, 3}};
-const ResourceSet kResources = {nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, kPictures, 1};
+const ResPicture kPictures[] = {{19, RES_CURSOR, 4, 4, 1, 2, kCursorRows, kCursorColors, 3},
+                                {10, RES_ICON, 4, 4, 0, 0, kCursorRows, kCursorColors, 3}};
+const ResourceSet kResources = {nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, kPictures, 2};
 
-TEST_F(UserTest, ClassCursorsFromPicturesAndStandardOnes) {
+TEST_F(UserTest, CursorsAndIconsFromPicturesAndStandardCursors) {
     PlatformSetResources(&kResources);
     HCURSOR arrow = LoadCursor(0, IDC_ARROW);
     HCURSOR wait = LoadCursor(0, IDC_WAIT);
@@ -245,6 +246,11 @@ TEST_F(UserTest, ClassCursorsFromPicturesAndStandardOnes) {
     EXPECT_EQ(LoadCursor(PROGRAM_INSTANCE, MAKEINTRESOURCE(19)), own) << "loaded once";
     EXPECT_EQ(LoadCursor(PROGRAM_INSTANCE, IDC_SIZEWE), LoadCursor(0, IDC_SIZEWE));
     EXPECT_EQ(LoadCursor(PROGRAM_INSTANCE, MAKEINTRESOURCE(20)), 0);
+    EXPECT_EQ(LoadCursor(PROGRAM_INSTANCE, MAKEINTRESOURCE(10)), 0) << "an icon is no cursor";
+    HICON icon = LoadIcon(PROGRAM_INSTANCE, MAKEINTRESOURCE(10));
+    EXPECT_NE(icon, 0);
+    EXPECT_EQ(LoadIcon(PROGRAM_INSTANCE, MAKEINTRESOURCE(10)), icon);
+    EXPECT_EQ(LoadIcon(PROGRAM_INSTANCE, MAKEINTRESOURCE(19)), 0) << "a cursor is no icon";
     WNDCLASS wc{};
     GetClassInfo(PROGRAM_INSTANCE, kLogClass, &wc);
     wc.hCursor = own;

@@ -213,3 +213,28 @@ TEST_F(PaintTest, CaretInvertsItsPlaceAndSurvivesPainting) {
 
 }  // namespace
 }  // namespace user_test
+
+namespace user_test {
+namespace {
+
+// Drawing through the parent's GetDC over a child: WS_CLIPCHILDREN keeps the child as it was,
+// without it the drawing stays on top, as in Windows.
+TEST_F(PaintTest, ParentDrawingOverAChildFollowsClipChildren) {
+    RegisterBrushClass("Grey", COLOR_BTNFACE + 1);
+    for (DWORD clip : {WS_CLIPCHILDREN, 0ul}) {
+        HWND top = Top(0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE | clip);
+        HWND child = CreateWindow("Grey", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top, 0, PROGRAM_INSTANCE, nullptr);
+        ASSERT_TRUE(TestRunUntilIdle());
+        HDC dc = GetDC(top);
+        RECT across{0, 20, 200, 30};
+        FillRect(dc, &across, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(top, dc);
+        ASSERT_TRUE(TestRunUntilIdle());
+        EXPECT_EQ(TestClientPixel(child, 20, 15), clip ? Pixel(GetSysColor(COLOR_BTNFACE)) : 0xFF000000u) << clip;
+        EXPECT_EQ(TestClientPixel(top, 100, 25), 0xFF000000u);
+        DestroyWindow(top);
+    }
+}
+
+}  // namespace
+}  // namespace user_test

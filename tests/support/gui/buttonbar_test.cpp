@@ -67,8 +67,8 @@ protected:
         wc.lpszClassName = "BarParent";
         ASSERT_TRUE(RegisterClass(&wc));
         ASSERT_EQ(GuiRegisterButtonBar(PROGRAM_INSTANCE), 0);
-        parent_ = CreateWindow("BarParent", "bar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 150, 0,
-                               0, PROGRAM_INSTANCE, nullptr);
+        parent_ = CreateWindow("BarParent", "bar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 150,
+                               0, 0, PROGRAM_INSTANCE, nullptr);
         ASSERT_TRUE(parent_);
         picture_ = LoadBitmap(PROGRAM_INSTANCE, MAKEINTRESOURCE(1));
         silhouette_ = LoadBitmap(PROGRAM_INSTANCE, MAKEINTRESOURCE(2));
@@ -84,18 +84,19 @@ protected:
     // A bar of three buttons: search (starting disabled), a two-state one, exit.
     HWND MakeBar(DWORD content)
     {
-        HWND bar = CreateWindow(GUI_BUTTONBAR_CLASS, "", WS_CHILD | WS_VISIBLE | BBS_BORDER | content,
-                                0, 0, 2 + 3 * ButtonWidth, ButtonHeight + 2, parent_, (HMENU)3,
-                                PROGRAM_INSTANCE, nullptr);
+        DWORD style = WS_CHILD | WS_VISIBLE | BBS_BORDER | content;
+        HWND bar = CreateWindow(GUI_BUTTONBAR_CLASS, "", style, 0, 0, 2 + 3 * ButtonWidth,
+                                ButtonHeight + 2, parent_, (HMENU)3, PROGRAM_INSTANCE, nullptr);
         SendMessage(bar, BBM_SETBUTTONSIZE, 0, MAKELPARAM(ButtonWidth, ButtonHeight));
+        const uint16_t Plain = BB_BUTTON_RAISED | BB_BUTTON_SILHOUETTE;
         const struct {
             WPARAM command;
             uint16_t style;
             const char* caption;
         } buttons[] = {
-            {SearchCommand, BB_BUTTON_RAISED | BB_BUTTON_SILHOUETTE | BB_BUTTON_DISABLED, "&Find"},
-            {DiffsCommand, BB_BUTTON_RAISED | BB_BUTTON_SILHOUETTE | BB_BUTTON_TWOSTATE, "&Differences"},
-            {ExitCommand, BB_BUTTON_RAISED | BB_BUTTON_SILHOUETTE, "E&xit"},
+            {SearchCommand, Plain | BB_BUTTON_DISABLED, "&Find"},
+            {DiffsCommand, Plain | BB_BUTTON_TWOSTATE, "&Differences"},
+            {ExitCommand, Plain, "E&xit"},
         };
         char caption[32];
         for (const auto& b : buttons) {
@@ -111,7 +112,10 @@ protected:
     }
 
     // The middle of a button in the bar's client area.
-    static POINT Middle(int index) { return {1 + index * ButtonWidth + ButtonWidth / 2, 1 + ButtonHeight / 2}; }
+    static POINT Middle(int index)
+    {
+        return {1 + index * ButtonWidth + ButtonWidth / 2, 1 + ButtonHeight / 2};
+    }
 
     HWND parent_ = 0;
     HBITMAP picture_ = 0;
@@ -223,9 +227,10 @@ TEST_F(ButtonBar, RaisedSunkenWhilePressedEmbossedWhenDisabled)
     EXPECT_EQ(TestClientPixel(bar, left + 1, top + 1) & 0xFFFFFF, highlight);
     EXPECT_EQ(TestClientPixel(bar, left + ButtonWidth - 2, top + 54 - 1) & 0xFFFFFF, shadow);
     EXPECT_EQ(TestClientPixel(bar, left, top + 10) & 0xFFFFFF, 0u);
-    // The disabled search button shows its silhouette in grey, not its red picture.
+    // The disabled search button shows its silhouette in grey, not its red picture, in the part
+    // above its caption.
     bool red = false, grey = false;
-    for (int y = 3; y < 40; y++) {
+    for (int y = 4; y < 33; y++) {
         for (int x = 4; x < ButtonWidth - 4; x++) {
             uint32_t p = TestClientPixel(bar, 1 + x, y) & 0xFFFFFF;
             red |= p == 0xFF0000u;

@@ -20,7 +20,8 @@ const WORD PageCheck = 401;
 const UINT PageName = 339;
 
 const ResDialogItem pageItems[] = {
-    {PageCheck, "BUTTON", "Только &отличия", BS_AUTOCHECKBOX | WS_TABSTOP, 6, 6, 120, 12},
+    {PageCheck, "BUTTON", "Только &отличия", BS_AUTOCHECKBOX | WS_TABSTOP, 6, 6, 120,
+     12},
 };
 const ResDialog dialogs[] = {
     GUI_DIALOG_TEMPLATES,
@@ -137,7 +138,14 @@ TEST_F(OptionsSheet, ChangedBarNumbersGoBackOnOk)
             COLORREF face = GetSysColor(COLOR_BTNFACE);
             EXPECT_EQ(TestClientPixel(sheet, 2, 2) & 0xFFFFFF,
                       (uint32_t)(GetRValue(face) << 16 | GetGValue(face) << 8 | GetBValue(face)));
+            // Tab goes from the list through OK, Cancel and Help into the page.
             SetFocus(GetDlgItem(sheet, GuiSheetPages));
+            for (int i = 0; i < 4; i++)
+                TestKey(VK_TAB);
+        },
+        [] {
+            EXPECT_EQ(GetFocus(), GetDlgItem(page.window, PageCheck));
+            SetFocus(GetDlgItem(Sheet(), GuiSheetPages));
             TestKey(VK_UP);  // to the bar's page
         },
         [] {

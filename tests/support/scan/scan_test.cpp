@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "scanharness.h"
 #include "support/scan/scan.h"
@@ -101,6 +104,36 @@ TEST(ScanRead, ErrorResults)
     ScanRun limit = CompareFiles(WriteTestFile("max1.txt", Repeat("x", 16384)),
                                  WriteTestFile("max2.txt", Repeat("y", 16383)), 0);
     EXPECT_EQ(limit.result, 0) << "32,767 lines together are allowed";
+}
+
+// The address space of a child process is capped just above what it uses, so the engine's first
+// large block cannot be had.
+TEST(ScanRead, NoMemoryGives1000)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves the address space the cap would measure";
+#endif
+    std::string first = WriteTestFile("big1.txt", Repeat("a line of some length to fill the file", 16000));
+    std::string second = WriteTestFile("big2.txt", Repeat("another line of some length to fill it", 16000));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (!statm || std::fscanf(statm, "%ld", &pages) != 1)
+            _exit(2);
+        std::fclose(statm);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + 256 * 1024;
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(2);
+        ScanRun run = CompareFiles(first, second, 0);
+        _exit(run.result == SCAN_ERR_MEMORY ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "result was not 1000 (or the cap could not be set: 2)";
 }
 
 TEST(ScanRead, RowFunctionStopsTheCompareAndStatisticsStay)

@@ -54,7 +54,7 @@ void DrawCaption(HDC dc, HWND hwnd, RECT rect, UINT format, bool focus, const RE
     SetBkMode(dc, TRANSPARENT);
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
     if (!focus || text.empty()) return;
-    // The dotted focus rectangle goes round the text, one pixel out, inside the button.
+    // The dotted focus rectangle goes round the text, a little out from it, inside the button.
     RECT extent = rect;
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &extent, format | DT_CALCRECT);
     int width = extent.right - extent.left;
@@ -66,7 +66,7 @@ void DrawCaption(HDC dc, HWND hwnd, RECT rect, UINT format, bool focus, const RE
     focusRect.right = focusRect.left + width;
     focusRect.top = rect.top + (rect.bottom - rect.top - height) / 2;
     focusRect.bottom = focusRect.top + height;
-    InflateRect(&focusRect, 1, 1);
+    InflateRect(&focusRect, 2, 1);
     IntersectRect(&focusRect, &focusRect, &bounds);
     DrawFocusRect(dc, &focusRect);
 }

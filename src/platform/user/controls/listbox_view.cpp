@@ -193,8 +193,7 @@ void DrawOwnerItem(ListBox& lb, HDC dc, int index, UINT action) {
     draw.hwndItem = lb.hwnd;
     draw.hDC = dc;
     draw.rcItem = item;
-    // DRAWITEMSTRUCT keeps its 32-bit field; an owner that stores pointers asks LB_GETITEMDATA.
-    draw.itemData = static_cast<DWORD>(lb.data[index]);
+    draw.itemData = static_cast<uintptr_t>(lb.data[index]);
     SendMessage(lb.owner, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
 }
 

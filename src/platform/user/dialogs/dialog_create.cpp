@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/user/dialogs/dialog_internal.h"
+#include "platform/user/dialogs/texts.h"
 
 namespace platform {
 namespace {
@@ -18,14 +19,6 @@ constexpr int kPointsPerInch = 72;
 // The horizontal base unit is the average width of these 52 letters, as Windows measures it.
 constexpr char kBaseUnitSample[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int kBaseUnitSampleLength = sizeof(kBaseUnitSample) - 1;
-
-std::string ToAnsi(const char* utf8) {
-    if (!utf8) return {};
-    std::string out(std::strlen(utf8) + 1, '\0');
-    Utf8ToAnsi(utf8, out.data(), static_cast<int>(out.size()));
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
 
 // A template rectangle (origin, width and height in dialog units) in pixels.
 RECT ToPixels(const RECT& units, bool pixels, int baseX, int baseY) {
@@ -75,10 +68,10 @@ void FitDialog(HWND dialog, int width, int height, const POINT* client) {
 bool CreateControls(HWND dialog, const DialogSpec& spec, HINSTANCE instance, DialogState* state) {
     for (const DialogItemSpec& item : spec.items) {
         RECT px = ToPixels(item.rect, spec.pixels, state->baseX, state->baseY);
-        HWND control = CreateWindowEx(0, item.className.c_str(), item.text.c_str(),
-                                      item.style | WS_CHILD | WS_VISIBLE, px.left, px.top,
-                                      px.right, px.bottom, dialog, static_cast<HMENU>(item.id),
-                                      instance, nullptr);
+        HWND control =
+            CreateWindowEx(0, item.className.c_str(), item.text.c_str(),
+                           item.style | WS_CHILD | WS_VISIBLE, px.left, px.top, px.right, px.bottom,
+                           dialog, static_cast<HMENU>(item.id), instance, nullptr);
         if (!control) return false;
         if (state->font) SendMessage(control, WM_SETFONT, state->font, FALSE);
         if (!state->defId && (ControlDlgCode(control, nullptr) & DLGC_DEFPUSHBUTTON))
@@ -151,7 +144,7 @@ bool LoadDialogSpec(HINSTANCE instance, LPCSTR templateName, DialogSpec* spec) {
     const ResDialog* res = FindResDialog(instance, templateName);
     if (!res) return false;
     spec->style = res->style;
-    spec->caption = ToAnsi(res->caption);
+    spec->caption = AnsiText(res->caption);
     spec->fontName = res->fontName ? res->fontName : "";
     spec->fontSize = res->fontSize;
     spec->rect = RECT{res->x, res->y, res->cx, res->cy};
@@ -159,7 +152,7 @@ bool LoadDialogSpec(HINSTANCE instance, LPCSTR templateName, DialogSpec* spec) {
     for (int i = 0; i < res->count; ++i) {
         const ResDialogItem& item = res->items[i];
         spec->items.push_back(DialogItemSpec{item.id, item.className ? item.className : "",
-                                             ToAnsi(item.text), item.style,
+                                             AnsiText(item.text), item.style,
                                              RECT{item.x, item.y, item.cx, item.cy}});
     }
     return true;
@@ -175,9 +168,9 @@ HWND CreateDialogFromSpec(const DialogSpec& spec, HINSTANCE instance, HWND owner
     RECT px = ToPixels(spec.rect, spec.pixels, baseX, baseY);
     POINT at = child ? POINT{px.left, px.top} : ClientPosition(spec, parent, px);
     DWORD exStyle = (spec.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
-    HWND dialog = CreateWindowEx(exStyle, kDialogClassName, spec.caption.c_str(),
-                                 spec.style & ~WS_VISIBLE, at.x, at.y, px.right, px.bottom, parent,
-                                 0, instance, nullptr);
+    HWND dialog =
+        CreateWindowEx(exStyle, kDialogClassName, spec.caption.c_str(), spec.style & ~WS_VISIBLE,
+                       at.x, at.y, px.right, px.bottom, parent, 0, instance, nullptr);
     if (!dialog) {
         if (font) DeleteObject(font);
         return 0;

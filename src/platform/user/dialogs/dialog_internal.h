@@ -21,11 +21,11 @@ inline constexpr int kDialogWindowExtra = 30;
 // What the dialog manager keeps for each dialog window, beside the window's own extra bytes.
 struct DialogState {
     DLGPROC proc = nullptr;
-    HFONT font = 0;          // the dialog font; created for the dialog and deleted with it
-    int baseX = 0;           // dialog base units of that font, in pixels
+    HFONT font = 0;  // the dialog font; created for the dialog and deleted with it
+    int baseX = 0;   // dialog base units of that font, in pixels
     int baseY = 0;
-    WORD defId = 0;          // the default push button (DM_SETDEFID); 0 when there is none
-    HWND focusSaved = 0;     // the control that had the focus when the dialog last lost it
+    WORD defId = 0;       // the default push button (DM_SETDEFID); 0 when there is none
+    HWND focusSaved = 0;  // the control that had the focus when the dialog last lost it
     bool modal = false;
     bool ended = false;      // EndDialog was called
     int result = 0;          // EndDialog's result

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/user/dialogs/dialog_internal.h"
-#include "platform/user/dialogs/mnemonic.h"
+#include "platform/user/dialogs/texts.h"
 
 namespace platform {
 namespace {
@@ -105,7 +105,8 @@ void ClickButton(HWND button) {
                 SendMessage(button, BM_SETCHECK, SendMessage(button, BM_GETCHECK, 0, 0) ? 0 : 1, 0);
                 break;
             case BS_AUTO3STATE:
-                SendMessage(button, BM_SETCHECK, (SendMessage(button, BM_GETCHECK, 0, 0) + 1) % 3, 0);
+                SendMessage(button, BM_SETCHECK, (SendMessage(button, BM_GETCHECK, 0, 0) + 1) % 3,
+                            0);
                 break;
             case BS_AUTORADIOBUTTON: CheckInGroup(button); break;
             default: break;
@@ -127,7 +128,8 @@ void PressButton(HWND dialog, int id) {
 
 // Enter presses the focused push button, else the default button, else command 1.
 void PressDefault(HWND dialog, HWND control) {
-    if (control && (ControlDlgCode(control, nullptr) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+    if (control &&
+        (ControlDlgCode(control, nullptr) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
         PressButton(dialog, GetDlgCtrlID(control));
         return;
     }
@@ -243,8 +245,8 @@ void ShowDefaultButton(HWND dialog, HWND focus, UINT focusCode) {
 
 UINT ControlDlgCode(HWND control, const MSG* msg) {
     if (!control) return 0;
-    return static_cast<UINT>(SendMessage(control, WM_GETDLGCODE, msg ? msg->wParam : 0,
-                                         reinterpret_cast<LPARAM>(msg)));
+    return static_cast<UINT>(
+        SendMessage(control, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg)));
 }
 
 // Gives a control the focus as the dialog manager does: an edit field gets all its text selected,

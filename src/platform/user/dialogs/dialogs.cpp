@@ -35,10 +35,8 @@ bool ResultIsDirect(UINT message) {
         case WM_VKEYTOITEM:
         case WM_CHARTOITEM:
         case WM_QUERYDRAGICON:
-        case WM_INITDIALOG:
-            return true;
-        default:
-            return false;
+        case WM_INITDIALOG: return true;
+        default: return false;
     }
 }
 
@@ -60,8 +58,8 @@ LRESULT OnCtlColor(HWND dialog, WPARAM wParam, LPARAM lParam) {
 // The background comes from the dialog's own WM_CTLCOLOR answer, so that a dialog procedure that
 // colours its controls colours the dialog as well.
 LRESULT OnEraseBkgnd(HWND dialog, HDC dc) {
-    HBRUSH brush = static_cast<HBRUSH>(
-        SendMessage(dialog, WM_CTLCOLOR, dc, MAKELPARAM(dialog, CTLCOLOR_DLG)));
+    HBRUSH brush =
+        static_cast<HBRUSH>(SendMessage(dialog, WM_CTLCOLOR, dc, MAKELPARAM(dialog, CTLCOLOR_DLG)));
     if (!brush) brush = SysColorBrush(COLOR_WINDOW);
     RECT rect;
     GetClientRect(dialog, &rect);
@@ -133,6 +131,11 @@ LRESULT OnNextDlgCtl(HWND dialog, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+LRESULT OnGetFont(HWND dialog) {
+    DialogState* state = FindDialogState(dialog);
+    return state ? state->font : 0;
+}
+
 void OnNcDestroy(HWND dialog) {
     auto it = Dialogs().find(dialog);
     if (it == Dialogs().end()) return;
@@ -150,7 +153,7 @@ LRESULT DefaultDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         case WM_ACTIVATE: return OnActivate(dialog, wParam);
         case WM_SETFOCUS: RestoreFocus(dialog); return 0;
         case kWmNextDlgCtl: return OnNextDlgCtl(dialog, wParam, lParam);
-        case WM_GETFONT: return FindDialogState(dialog) ? FindDialogState(dialog)->font : 0;
+        case WM_GETFONT: return OnGetFont(dialog);
         default: return DefWindowProc(dialog, message, wParam, lParam);
     }
 }

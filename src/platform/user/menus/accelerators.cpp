@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/internal/handles.h"
-#include "platform/user/dialogs/mnemonic.h"
+#include "platform/user/dialogs/texts.h"
 #include "platform/user/menus/menu_internal.h"
 
 namespace platform {

@@ -1,9 +1,9 @@
 // menu_bar.cpp: the menu bar of a top-level window. The window system reserves MenuBarHeight
 // pixels at the top of the window's framebuffer and calls PaintMenuBar to fill them; the titles
 // stand in lines from the left (an MF_HELP title and those after it at the right), white with black
-// text in the Windows 3.1 colours, a thin line under the bar, and the title of an open menu inverted
-// in the highlight colour.
-// window.h first: it brings the standard headers it needs before the Windows min and max macros.
+// text in the Windows 3.1 colours, a thin line under the bar, and the title of an open menu
+// inverted in the highlight colour. window.h first: it brings the standard headers it needs before
+// the Windows min and max macros.
 #include "platform/user/window.h"
 
 #include "platform/internal/hooks.h"
@@ -14,8 +14,16 @@ namespace {
 
 // The line between the bar and the client area, one pixel of the window-frame colour.
 constexpr int kBarLineHeight = 1;
-// Popup items are the text's height plus this, as in Windows 3.1 menus.
+// Popup items are the text's height plus a pixel above and below, which keeps the highlight of
+// one item off the letters of the next.
 constexpr int kItemExtraHeight = 2;
+// Spacing in average character widths of the menu font, so the proportions of the Windows 3.1
+// menus hold whatever size the font has: one width on each side of a title, a check-mark column
+// of two, three between an item's text and its shortcut, two after the widest text.
+constexpr int kTitlePaddingChars = 1;
+constexpr int kCheckColumnChars = 2;
+constexpr int kShortcutGapChars = 3;
+constexpr int kRightMarginChars = 2;
 
 // Draws a title's text centred in its rectangle; the "&" letter comes out underlined.
 void PaintTitle(HDC dc, const MenuItem& item, RECT rect, bool selected) {
@@ -48,12 +56,12 @@ const MenuMetrics& GetMenuMetrics() {
     m.charWidth = max(1, tm.tmAveCharWidth);
     m.textHeight = tm.tmHeight;
     m.barRowHeight = max(GetSystemMetrics(SM_CYMENU), tm.tmHeight + kItemExtraHeight);
-    m.titlePadding = m.charWidth;
+    m.titlePadding = m.charWidth * kTitlePaddingChars;
     m.itemHeight = tm.tmHeight + kItemExtraHeight;
-    m.separatorHeight = m.itemHeight / 2;
-    m.checkWidth = m.charWidth * 2;
-    m.shortcutGap = m.charWidth * 3;
-    m.rightMargin = m.charWidth * 2;
+    m.separatorHeight = m.itemHeight / 2;  // a separator takes half an item, its line in the middle
+    m.checkWidth = m.charWidth * kCheckColumnChars;
+    m.shortcutGap = m.charWidth * kShortcutGapChars;
+    m.rightMargin = m.charWidth * kRightMarginChars;
     return m;
 }
 
@@ -133,7 +141,8 @@ void PaintMenuBar(HWND hwnd, HDC dc, const RECT& bar) {
     FillRect(dc, &line, frame);
     DeleteObject(frame);
     const MenuTracker* tracker = ActiveMenuTracker();
-    int selected = (tracker && tracker->owner == hwnd && tracker->bar == handle) ? tracker->barSelection : -1;
+    int selected =
+        (tracker && tracker->owner == hwnd && tracker->bar == handle) ? tracker->barSelection : -1;
     HGDIOBJ oldFont = SelectObject(dc, m.font);
     int oldMode = SetBkMode(dc, TRANSPARENT);
     for (size_t i = 0; i < layout.titles.size(); ++i) {
@@ -171,6 +180,15 @@ void RedrawMenuBar(HWND hwnd) {
 
 using namespace platform;
 
+namespace {
+
+// What makes the window system recompute a window's frame (the bar's height with it) and repaint
+// it, leaving everything else as it is.
+constexpr UINT kFrameChanged =
+    SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+
+}  // namespace
+
 // The menu bar handle lives in the window system's record of a top-level window (CreateWindow's
 // menu, or the class menu); child windows have none.
 HMENU WINAPI GetMenu(HWND hwnd) {
@@ -182,7 +200,7 @@ BOOL WINAPI SetMenu(HWND hwnd, HMENU menu) {
     user::Window* w = user::Find(hwnd);
     if (!w || !w->top || (menu && !MenuOf(menu))) return FALSE;
     w->menu = menu;
-    user::FrameChanged(hwnd);
+    SetWindowPos(hwnd, 0, 0, 0, 0, 0, kFrameChanged);
     return TRUE;
 }
 
@@ -194,7 +212,7 @@ void WINAPI DrawMenuBar(HWND hwnd) {
     RECT bar = user::LayoutOf(*w).menu;
     int width = w->menu ? user::Width(bar) : 0;
     if (!width || MenuBarHeight(hwnd, width) != w->top->menuHeight)
-        user::FrameChanged(hwnd);
+        SetWindowPos(hwnd, 0, 0, 0, 0, 0, kFrameChanged);
     else
         RedrawMenuBar(hwnd);
 }

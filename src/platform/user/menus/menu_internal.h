@@ -11,7 +11,8 @@
 namespace platform {
 
 struct MenuItem {
-    UINT flags = 0;    // kind and state: MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_HELP
+    // Kind and state: MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_HELP.
+    UINT flags = 0;
     UINT id = 0;       // the command; 0 for separators and popups
     HMENU popup = 0;   // the menu this item opens, with MF_POPUP
     std::string text;  // Windows-1251, "&" before the mnemonic, "\t" before the shortcut's text
@@ -40,15 +41,15 @@ bool IsChoosable(const MenuItem& item);   // neither greyed nor disabled
 // Sizes shared by the bar and the popups, all in pixels, from the menu font (the system font).
 struct MenuMetrics {
     HFONT font = 0;
-    int charWidth = 0;        // average character width of the font
+    int charWidth = 0;  // average character width of the font
     int textHeight = 0;
-    int barRowHeight = 0;     // one line of the menu bar
-    int titlePadding = 0;     // room on each side of a title in the bar
-    int itemHeight = 0;       // one item of a popup
+    int barRowHeight = 0;  // one line of the menu bar
+    int titlePadding = 0;  // room on each side of a title in the bar
+    int itemHeight = 0;    // one item of a popup
     int separatorHeight = 0;
-    int checkWidth = 0;       // the column of check marks at a popup's left
-    int shortcutGap = 0;      // between an item's text and its shortcut's text
-    int rightMargin = 0;      // after the widest text, room for a cascade's arrow
+    int checkWidth = 0;   // the column of check marks at a popup's left
+    int shortcutGap = 0;  // between an item's text and its shortcut's text
+    int rightMargin = 0;  // after the widest text, room for a cascade's arrow
 };
 const MenuMetrics& GetMenuMetrics();
 
@@ -81,12 +82,12 @@ struct PopupLevel {
     HMENU menu = 0;
     HWND window = 0;
     PopupLayout layout;
-    POINT origin{};     // screen position of the popup window
+    POINT origin{};  // screen position of the popup window
     int selection = -1;
 };
 struct MenuTracker {
     HWND owner = 0;
-    HMENU bar = 0;      // 0 for a popup tracked on its own
+    HMENU bar = 0;  // 0 for a popup tracked on its own
     BarLayout barLayout;
     POINT barOrigin{};  // screen position of the bar's top left
     int barSelection = -1;

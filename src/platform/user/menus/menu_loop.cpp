@@ -6,7 +6,7 @@
 // WM_MENUSELECT as the selection moves, WM_ENTERIDLE while the queue is empty, and after the menu
 // has closed the chosen command as a posted WM_COMMAND.
 #include "platform/internal/hooks.h"
-#include "platform/user/dialogs/mnemonic.h"
+#include "platform/user/dialogs/texts.h"
 #include "platform/user/menus/menu_internal.h"
 
 namespace platform {
@@ -43,7 +43,8 @@ const MenuItem* LevelItem(const PopupLevel& level, int index) {
 
 void SendMenuSelect(const MenuTracker& t, const MenuItem& item, HMENU holder, bool mouse) {
     WPARAM what = (item.flags & MF_POPUP) ? item.popup : item.id;
-    WORD flags = static_cast<WORD>((item.flags & ~MF_HELP) | MF_HILITE | (mouse ? MF_MOUSESELECT : 0));
+    WORD flags =
+        static_cast<WORD>((item.flags & ~MF_HELP) | MF_HILITE | (mouse ? MF_MOUSESELECT : 0));
     SendMessage(t.owner, WM_MENUSELECT, what, MAKELPARAM(flags, holder));
 }
 
@@ -102,9 +103,9 @@ void OpenPopup(MenuTracker& t, HMENU popup, POINT at, int parentIndex, bool sele
     if (at.x + level.layout.width > screenWidth) at.x = screenWidth - level.layout.width;
     if (at.y + level.layout.height > screenHeight) at.y = screenHeight - level.layout.height;
     level.origin = POINT{max(0, at.x), max(0, at.y)};
-    level.window = CreateWindowEx(0, PopupWindowClass(), "", WS_POPUP, level.origin.x,
-                                  level.origin.y, level.layout.width, level.layout.height,
-                                  t.owner, 0, 0, nullptr);
+    level.window =
+        CreateWindowEx(0, PopupWindowClass(), "", WS_POPUP, level.origin.x, level.origin.y,
+                       level.layout.width, level.layout.height, t.owner, 0, 0, nullptr);
     if (!level.window) return;
     t.levels.push_back(level);
     ShowWindow(level.window, SW_SHOWNOACTIVATE);
@@ -183,7 +184,8 @@ Hit HitTest(const MenuTracker& t, POINT screen) {
 
 void OnMouseMove(MenuTracker& t, const Hit& hit) {
     if (hit.kind == Hit::Title) {
-        if (hit.index != t.barSelection) SelectTitle(t, hit.index, !t.levels.empty() || t.mouseDown, false, true);
+        if (hit.index != t.barSelection)
+            SelectTitle(t, hit.index, !t.levels.empty() || t.mouseDown, false, true);
         return;
     }
     if (hit.kind == Hit::Popup) {
@@ -194,7 +196,8 @@ void OnMouseMove(MenuTracker& t, const Hit& hit) {
                          t.levels[depth + 1].menu == item->popup;
         if (!opensNext) CloseLevelsFrom(t, depth + 1);
         SelectItem(t, depth, hit.index, true);
-        if (item && (item->flags & MF_POPUP) && IsChoosable(*item)) ActivateItem(t, depth, hit.index, false);
+        if (item && (item->flags & MF_POPUP) && IsChoosable(*item))
+            ActivateItem(t, depth, hit.index, false);
         return;
     }
     if (t.mouseDown && !t.levels.empty() && t.levels.back().selection >= 0) {
@@ -239,7 +242,8 @@ void OnButtonUp(MenuTracker& t, const Hit& hit) {
 // coordinates for the non-client messages.
 POINT ScreenPointOf(const MSG& msg) {
     POINT p{static_cast<int16_t>(LOWORD(msg.lParam)), static_cast<int16_t>(HIWORD(msg.lParam))};
-    if (msg.message < WM_NCMOUSEMOVE || msg.message > WM_NCLBUTTONDBLCLK) ClientToScreen(msg.hwnd, &p);
+    if (msg.message < WM_NCMOUSEMOVE || msg.message > WM_NCLBUTTONDBLCLK)
+        ClientToScreen(msg.hwnd, &p);
     return p;
 }
 
@@ -296,7 +300,8 @@ bool OnKeyDown(MenuTracker& t, UINT key) {
             }
             if (!t.bar || titles == 0) return true;
             int step = key == VK_LEFT ? -1 : 1;
-            int next = ((t.barSelection < 0 ? 0 : t.barSelection + step) % titles + titles) % titles;
+            int next =
+                ((t.barSelection < 0 ? 0 : t.barSelection + step) % titles + titles) % titles;
             SelectTitle(t, next, depth > 0, true, false);
             return true;
         }

@@ -1,8 +1,8 @@
 // menu_popup.cpp: drop-down popups. A popup is a borderless top-level window of its own class,
 // placed at screen coordinates above its owner, that the menu loop creates when a menu opens and
 // destroys when it closes. It draws its items in the Windows 3.1 look: a black frame, white face,
-// check marks in a column at the left, the "&" letter underlined, the shortcut's text aligned at the
-// right, greyed items in grey, the selected item in the highlight colour.
+// check marks in a column at the left, the "&" letter underlined, the shortcut's text aligned at
+// the right, greyed items in grey, the selected item in the highlight colour.
 #include "platform/user/menus/menu_internal.h"
 
 namespace platform {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/internal/handles.h"
+#include "platform/user/dialogs/texts.h"
 #include "platform/user/menus/menu_internal.h"
 
 namespace platform {
@@ -31,10 +32,14 @@ struct SystemItem {
     const char* text;
 };
 constexpr SystemItem kSystemMenu[] = {
-    {MF_STRING, SC_RESTORE, "&Restore"},    {MF_STRING, SC_MOVE, "&Move"},
-    {MF_STRING, SC_SIZE, "&Size"},          {MF_STRING, SC_MINIMIZE, "Mi&nimize"},
-    {MF_STRING, SC_MAXIMIZE, "Ma&ximize"},  {MF_SEPARATOR, 0, nullptr},
-    {MF_STRING, SC_CLOSE, "&Close\tAlt+F4"}, {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, SC_RESTORE, "&Restore"},
+    {MF_STRING, SC_MOVE, "&Move"},
+    {MF_STRING, SC_SIZE, "&Size"},
+    {MF_STRING, SC_MINIMIZE, "Mi&nimize"},
+    {MF_STRING, SC_MAXIMIZE, "Ma&ximize"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, SC_CLOSE, "&Close\tAlt+F4"},
+    {MF_SEPARATOR, 0, nullptr},
     {MF_STRING, SC_TASKLIST, "S&witch To...\tCtrl+Esc"},
 };
 
@@ -48,21 +53,13 @@ std::unordered_map<HWND, HMENU>& SystemMenus() {
     return menus;
 }
 
-std::string ToAnsi(const char* utf8) {
-    if (!utf8) return {};
-    std::string out(std::strlen(utf8) + 1, '\0');
-    Utf8ToAnsi(utf8, out.data(), static_cast<int>(out.size()));
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
-
 // Builds one list of a resource menu starting at items[*at]; nested lists are built on the way.
 HMENU BuildMenu(const ResMenuItem* items, int count, int* at, bool popup) {
     HMENU menu = popup ? CreatePopupMenu() : CreateMenu();
     while (*at < count) {
         const ResMenuItem& res = items[(*at)++];
         UINT flags = res.flags & ~MF_END;
-        std::string text = ToAnsi(res.text);
+        std::string text = AnsiText(res.text);
         if (flags & MF_POPUP)
             AppendMenu(menu, flags, BuildMenu(items, count, at, true), text.c_str());
         else

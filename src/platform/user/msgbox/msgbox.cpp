@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/user/dialogs/dialog_internal.h"
+#include "platform/user/dialogs/texts.h"
 #include "platform/user/msgbox/msgbox_internal.h"
 #include "platform/user/msgbox/msgbox_testing.h"
 
@@ -61,13 +62,6 @@ int IconKind(UINT type) {
         case MB_ICONASTERISK: return static_cast<int>(type & MB_ICONMASK);
         default: return 0;
     }
-}
-
-std::string ToAnsi(const char* utf8) {
-    std::string out(std::strlen(utf8) + 1, '\0');
-    Utf8ToAnsi(utf8, out.data(), static_cast<int>(out.size()));
-    out.resize(std::strlen(out.c_str()));
-    return out;
 }
 
 // One box being shown.
@@ -122,7 +116,7 @@ DialogSpec LayoutBox(Box& box, const std::string& caption) {
     int buttonWidth = MulDiv(kButtonWidthUnits, bx, 4);
     std::vector<std::string> labels;
     for (const ButtonDef& button : box.buttons) {
-        labels.push_back(ToAnsi(button.text));
+        labels.push_back(AnsiText(button.text));
         buttonWidth = max(buttonWidth, TextWidth(dc, labels.back()) + 2 * bx);
     }
     int captionWidth = TextWidth(dc, caption);
@@ -137,7 +131,8 @@ DialogSpec LayoutBox(Box& box, const std::string& caption) {
     int gap = MulDiv(kButtonGapUnits, bx, 4);
     int n = static_cast<int>(box.buttons.size());
     int rowWidth = n * buttonWidth + (n - 1) * gap;
-    int width = max(max(textX + textWidth + marginX, rowWidth + 2 * marginX), captionWidth + 2 * marginX);
+    int width =
+        max(max(textX + textWidth + marginX, rowWidth + 2 * marginX), captionWidth + 2 * marginX);
     int buttonsY = marginY + contentHeight + marginY;
 
     DialogSpec spec;
@@ -218,7 +213,8 @@ int ShowMessageBox(HWND owner, const char* text, const std::string& caption, UIN
     DialogSpec spec = LayoutBox(box, caption);
     OpenBoxes().push_back(&box);
     MessageBeep(type & MB_ICONMASK);
-    HWND window = CreateDialogFromSpec(spec, 0, owner, MessageBoxProc, reinterpret_cast<LPARAM>(&box), true);
+    HWND window =
+        CreateDialogFromSpec(spec, 0, owner, MessageBoxProc, reinterpret_cast<LPARAM>(&box), true);
     int result = window ? RunModalDialog(window) : 0;
     OpenBoxes().pop_back();
     return result;
@@ -247,7 +243,7 @@ HWND TestMessageBoxWindow() {
 // Returns the identifier of the button pressed, or 0 when the box could not be made.
 int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     using namespace platform;
-    std::string shownCaption = caption ? caption : ToAnsi(kErrorCaption);
+    std::string shownCaption = caption ? caption : AnsiText(kErrorCaption);
     const char* shownText = text ? text : "";
     Log().push_back(MessageBoxRecord{shownText, shownCaption, type, 0});
     size_t entry = Log().size() - 1;

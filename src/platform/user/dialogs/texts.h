@@ -1,10 +1,23 @@
-// mnemonic.h: the "&" letters of control and menu texts, shared by the dialog manager and the
-// menus. Texts are Windows-1251; letters compare without regard to case, Latin and Cyrillic alike.
+// texts.h: texts of controls and menus, shared by the dialog manager, the menus and the message
+// box: resource texts (UTF-8) turned into Windows-1251, and the "&" letters in them. Letters
+// compare without regard to case, Latin and Cyrillic alike.
 #pragma once
+
+#include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 
 namespace platform {
+
+// A resource text in Windows-1251; null gives the empty text.
+inline std::string AnsiText(const char* utf8) {
+    if (!utf8) return {};
+    std::string out(std::strlen(utf8) + 1, '\0');
+    Utf8ToAnsi(utf8, out.data(), static_cast<int>(out.size()));
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
 
 // The character after the first single "&" of `text` ("&&" stands for an ampersand itself), or 0
 // when the text has no mnemonic.
