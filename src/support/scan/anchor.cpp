@@ -170,11 +170,17 @@ void AlignLists(ScanContext* ctx, ScanIndex* a, int32_t na, ScanIndex* b, int32_
     }
     KeepHeaviestChain(ctx, first, count, nb);
     PlaceBlocks(ctx, a, b, first, count);
+    // Only the kept blocks stay on the stack while the gaps are aligned: their lines are out of
+    // every gap, so the stack never holds more blocks than the first file has lines.
+    int32_t kept = 0;
+    for (int32_t k = first; k < first + count; k++)
+        if (ctx->blocks[k].kept)
+            ctx->blocks[first + kept++] = ctx->blocks[k];
+    count = kept;
+    ctx->blockTop = first + count;
     int32_t u = 0, v = 0;
     for (int32_t k = first; k <= first + count; k++) {
         bool end = k == first + count;
-        if (!end && !ctx->blocks[k].kept)
-            continue;
         int32_t nextU = end ? na : ctx->blocks[k].u;
         int32_t nextV = end ? nb : ctx->blocks[k].v;
         int32_t gapA = DropMatched(&ctx->side[0], a + u, nextU - u);

@@ -42,19 +42,33 @@ void UtlDialogHelp(HWND, int16_t dialogNumber)
 }
 
 // WM_MENUSELECT: wParam is the item, the low word of lParam its flags (0xFFFF when the menu closes).
-// WM_ENTERIDLE: wParam says what waits (MSGF_MENU for a menu). F1 held while a menu item is
-// selected asks for that item's topic.
+// WM_ENTERIDLE: a modal loop waits for input, wParam says which: MSGF_MENU for a menu, MSGF_DIALOGBOX
+// for a dialog. F1 held then asks for help: on the menu item selected, or in the context of the
+// dialog in front. One press of F1 shows its topic once.
 LRESULT UtlDefaultMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_MENUSELECT) {
         int closing = LOWORD(lParam) == 0xFFFF;
         int popup = (LOWORD(lParam) & MF_POPUP) != 0;
         utlState.menuItem = closing || popup ? 0 : (uint16_t)wParam;
-    } else if (message == WM_ENTERIDLE && wParam == MSGF_MENU && utlState.menuItem &&
-               GetKeyState(VK_F1) < 0) {
-        uint32_t context = UtlContextOf(utlState.record, utlState.menuItem);
-        if (context)
-            UtlHelpTopic(utlState.record, context);
+        return 0;
+    }
+    if (message != WM_ENTERIDLE)
+        return 0;
+    if (GetKeyState(VK_F1) >= 0) {
+        utlState.f1Answered = 0;
+        return 0;
+    }
+    if (utlState.f1Answered)
+        return 0;
+    uint32_t context = 0;
+    if (wParam == MSGF_MENU && utlState.menuItem)
+        context = UtlContextOf(utlState.record, utlState.menuItem);
+    else if (wParam == MSGF_DIALOGBOX)
+        context = utlState.activeContext;
+    if (context) {
+        utlState.f1Answered = 1;
+        UtlHelpTopic(utlState.record, context);
     }
     return 0;
 }

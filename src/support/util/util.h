@@ -35,8 +35,9 @@ void UtlHelpCommand(HWND window, uint16_t command);
 void UtlContextHelp(uint16_t id, uint32_t context);
 // Shows the topic of a dialog, by its dialog number in the help-context table (its Help button).
 void UtlDialogHelp(HWND dialog, int16_t dialogNumber);
-// Follows the menu (WM_MENUSELECT) and answers F1 on a menu item (WM_ENTERIDLE) with its topic.
-// Returns 0, the result the window procedure gives for these messages.
+// Follows the menu (WM_MENUSELECT) and answers F1 held while a menu or a dialog waits for input
+// (WM_ENTERIDLE) with the topic of the menu item or of the dialog's help context. Returns 0, the
+// result the window procedure gives for these messages.
 LRESULT UtlDefaultMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The library forgets the window.
 void UtlWindowDestroyed(HWND window);

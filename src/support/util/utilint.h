@@ -13,6 +13,7 @@ struct UtlState {
     uint16_t activeId;       // the command or dialog whose help context is in force
     uint32_t activeContext;  // that help context
     uint16_t menuItem;       // the menu item now selected, 0 when none
+    int16_t f1Answered;      // the topic for the F1 now held has been shown
 };
 extern UtlState utlState;
 

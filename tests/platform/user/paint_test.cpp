@@ -221,7 +221,7 @@ namespace {
 // without it the drawing stays on top, as in Windows.
 TEST_F(PaintTest, ParentDrawingOverAChildFollowsClipChildren) {
     RegisterBrushClass("Grey", COLOR_BTNFACE + 1);
-    for (DWORD clip : {WS_CLIPCHILDREN, 0ul}) {
+    for (DWORD clip : {static_cast<DWORD>(WS_CLIPCHILDREN), DWORD{0}}) {
         HWND top = Top(0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE | clip);
         HWND child = CreateWindow("Grey", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top, 0, PROGRAM_INSTANCE, nullptr);
         ASSERT_TRUE(TestRunUntilIdle());

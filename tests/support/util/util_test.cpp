@@ -49,7 +49,7 @@ TEST(UtlHelp, ShowsATopicAndSaysWhenThereIsNone)
     EXPECT_FALSE(FindWindow("OBHelpWindow:3", nullptr));
 }
 
-TEST(UtlHelp, F1OnAMenuItemShowsItsTopic)
+TEST(UtlHelp, F1InAMenuOrADialogShowsItsTopic)
 {
     TestPlatformInit(&TwinlookResources);
     UtlHelpRecord* record = Record();
@@ -61,6 +61,20 @@ TEST(UtlHelp, F1OnAMenuItemShowsItsTopic)
     TestRunUntilIdle();
     UtlDefaultMessage(0, WM_ENTERIDLE, MSGF_MENU, 0);
     EXPECT_EQ(HelpCaption(), Ansi("Справка: Открыть левое окно"));
+    // One press shows the topic once, however often the menu waits meanwhile.
+    DestroyWindow(FindWindow("OBHelpWindow:3", nullptr));
+    UtlDefaultMessage(0, WM_ENTERIDLE, MSGF_MENU, 0);
+    EXPECT_FALSE(FindWindow("OBHelpWindow:3", nullptr));
+    TestKeyUp(VK_F1);
+    TestRunUntilIdle();
+    UtlDefaultMessage(0, WM_ENTERIDLE, MSGF_MENU, 0);
+
+    // F1 in a dialog opens the dialog's context.
+    UtlContextHelp(20, 2060);
+    TestKeyDown(VK_F1);
+    TestRunUntilIdle();
+    UtlDefaultMessage(0, WM_ENTERIDLE, MSGF_DIALOGBOX, 0);
+    EXPECT_EQ(HelpCaption(), Ansi("Справка: Отмена выбранных изменений"));
     TestKeyUp(VK_F1);
     TestRunUntilIdle();
 }
