@@ -7,6 +7,8 @@
 
 namespace {
 
+// Row records are packed, so their fields are read as values ("+"), never bound to references.
+
 // A fresh row model for two files of the given line counts, named so that both sides show text.
 void Open(int16_t leftCount, int16_t rightCount, int32_t leftSize = 1000, int32_t rightSize = 1000)
 {
@@ -74,7 +76,7 @@ TEST(RowModel, KindsOfRowsByWhatIsMissing)
             EXPECT_EQ(RowTable[row].isDiff, c.rows[row].kind != RowSame);
             EXPECT_EQ(RowTextAt(row, 0), c.rows[row].left) << "row " << row;
             EXPECT_EQ(RowTextAt(row, 1), c.rows[row].right) << "row " << row;
-            EXPECT_EQ(RowTable[row].textLen[0], c.rows[row].left.size());
+            EXPECT_EQ(+RowTable[row].textLen[0], c.rows[row].left.size());
             if (RowTable[row].kind != RowSame) {
                 EXPECT_EQ(DiffList[differing++], row);
             }
@@ -121,8 +123,8 @@ TEST(RowModel, ASideWithoutAFileShowsNoText)
     fileSides[1].fileName[0] = 0;
     Report(0, 0, "same", 0, 0, "same");
     EXPECT_EQ(RowTextAt(0, 0), "1: same");
-    EXPECT_EQ(RowTable[0].textOffset[1], 0u);
-    EXPECT_EQ(RowTable[0].textLen[1], 0);
+    EXPECT_EQ(+RowTable[0].textOffset[1], 0u);
+    EXPECT_EQ(+RowTable[0].textLen[1], 0);
 }
 
 TEST(RowModel, NoTextCrossesA64KBank)
@@ -131,14 +133,14 @@ TEST(RowModel, NoTextCrossesA64KBank)
     Open(1, 1, 70000);
     fileSides[0].textHeapUsed = 65530;
     Report(0, -1, "abc", -1, -1, nullptr);
-    EXPECT_EQ(RowTable[0].textOffset[0], 65536u);
+    EXPECT_EQ(+RowTable[0].textOffset[0], 65536u);
     EXPECT_EQ(RowTextAt(0, 0), "1: abc");
 
     // A text of 5 characters fits, its zero at 65535.
     Open(1, 1, 70000);
     fileSides[0].textHeapUsed = 65530;
     Report(0, -1, "ab", -1, -1, nullptr);
-    EXPECT_EQ(RowTable[0].textOffset[0], 65530u);
+    EXPECT_EQ(+RowTable[0].textOffset[0], 65530u);
     EXPECT_EQ(fileSides[0].textBase[65535], 0);
     EXPECT_EQ(fileSides[0].textHeapUsed, 65536u);
 }
@@ -150,7 +152,7 @@ TEST(RowModel, ABankSkipNearTheHeapsEndGrowsTheHeap)
     ASSERT_EQ(fileSides[0].textHeapSize, 65540u);
     fileSides[0].textHeapUsed = 65530;
     Report(0, -1, "abcde", -1, -1, nullptr);
-    EXPECT_EQ(RowTable[0].textOffset[0], 65536u);
+    EXPECT_EQ(+RowTable[0].textOffset[0], 65536u);
     EXPECT_GE(fileSides[0].textHeapSize, 65545u);
     EXPECT_EQ(RowTextAt(0, 0), "1: abcde");
 }

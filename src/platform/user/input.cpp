@@ -82,8 +82,9 @@ bool WholeChainEnabled(const Window& w) {
     return true;
 }
 
-// The deepest visible, enabled window of `top` at framebuffer point `p`.
-HWND WindowAt(HWND top, POINT p) {
+// The deepest visible, enabled window of `top` at framebuffer point `p`, passing over the
+// windows in `skip` (those that answered HTTRANSPARENT) to what lies beneath them.
+HWND WindowAt(HWND top, POINT p, const std::vector<HWND>& skip) {
     HWND found = top;
     for (;;) {
         Window* w = Find(found);
@@ -91,6 +92,7 @@ HWND WindowAt(HWND top, POINT p) {
         for (HWND child : w->children) {
             Window* c = Find(child);
             if (!(c->style & WS_VISIBLE) || (c->style & WS_DISABLED)) continue;
+            if (std::find(skip.begin(), skip.end(), child) != skip.end()) continue;
             RECT r = VisibleWindowInFrame(*c);
             if (PtInRect(&r, p)) {
                 next = child;
@@ -140,11 +142,8 @@ bool BindMouse(Entry& e) {
     if (!top) return false;
     HWND capture = GetCapture();
     HWND target = capture;
-    if (!target) {
-        Window* t = Find(ev.window);
-        POINT o = FrameOrigin(*t);
-        target = WindowAt(ev.window, POINT{screen.x - o.x, screen.y - o.y});
-    }
+    POINT frame{screen.x - FrameOrigin(*top).x, screen.y - FrameOrigin(*top).y};
+    if (!target) target = WindowAt(ev.window, frame, {});
     Window* w = Find(target);
     if (!w) return false;
     if (!capture && !WholeChainEnabled(*w)) {
@@ -158,10 +157,14 @@ bool BindMouse(Entry& e) {
     int hit = HTCLIENT;
     UINT kindMessage = ev.type == backend::Event::MouseMove ? WM_MOUSEMOVE : ClientButtonMessage(ev.button, ev.type == backend::Event::MouseUp ? 1 : 0);
     if (!capture) {
-        hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
-        while (hit == HTTRANSPARENT && Find(target) && Find(target)->parent) {
-            target = Find(target)->parent;
+        // A window that answers HTTRANSPARENT (a group box) lets the point through to the window
+        // beneath it: a sibling below, or at last the parent.
+        std::vector<HWND> transparent;
+        for (;;) {
             hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
+            if (hit != HTTRANSPARENT || target == ev.window || !Find(ev.window)) break;
+            transparent.push_back(target);
+            target = WindowAt(ev.window, frame, transparent);
         }
         if (!Find(target)) return false;
         SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(hit, kindMessage));

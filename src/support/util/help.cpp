@@ -82,23 +82,35 @@ void ReadHelpFile(const UtlHelpRecord* record)
     ReadTopics(std::string(TWINLOOK_SOURCE_DIR) + "/src/resources/" + name);
 }
 
+// WM_SIZE: the new client width and height in lParam; the text fills the window.
+LRESULT OnHelpSize(LPARAM size)
+{
+    if (helpText)
+        MoveWindow(helpText, 0, 0, LOWORD(size), HIWORD(size), TRUE);
+    return 0;
+}
+
+LRESULT OnHelpFocus(void)
+{
+    if (helpText)
+        SetFocus(helpText);
+    return 0;
+}
+
+LRESULT OnHelpDestroy(void)
+{
+    helpWindow = 0;
+    helpText = 0;
+    return 0;
+}
+
 LRESULT CALLBACK HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_SIZE:
-        if (helpText)
-            MoveWindow(helpText, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-        return 0;
-    case WM_SETFOCUS:
-        if (helpText)
-            SetFocus(helpText);
-        return 0;
-    case WM_DESTROY:
-        helpWindow = 0;
-        helpText = 0;
-        return 0;
-    default:
-        return DefWindowProc(window, message, wParam, lParam);
+    case WM_SIZE: return OnHelpSize(lParam);
+    case WM_SETFOCUS: return OnHelpFocus();
+    case WM_DESTROY: return OnHelpDestroy();
+    default: return DefWindowProc(window, message, wParam, lParam);
     }
 }
 

@@ -79,6 +79,18 @@ TEST_F(ButtonTest, AutomaticRadioButtonsKeepOneCheckedPerGroup) {
     EXPECT_EQ(Check(b), 1u);
 }
 
+TEST_F(ButtonTest, GroupBoxLetsClicksThroughToTheControlsInsideIt) {
+    // Created first, the group box lies above the radio button in the z-order, as in a dialog
+    // template that lists the box before its buttons.
+    HWND box = CreateWindow("BUTTON", "Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 5, 5, 200, 100, owner_,
+                            (HMENU)(intptr_t)30, 0, nullptr);
+    HWND radio = Create("Inside", BS_AUTORADIOBUTTON, 31, 40);
+    RunUntilIdle();
+    Click(radio, 5, 5);
+    EXPECT_EQ(Check(radio), (UINT)BST_CHECKED);
+    EXPECT_EQ(CountCommands(box, BN_CLICKED), 0);
+}
+
 TEST_F(ButtonTest, DialogCodesByKind) {
     struct Case {
         DWORD style;

@@ -329,23 +329,48 @@ TEST_F(DialogTest, ModelessDialogWorksBesideTheMainWindow) {
     EXPECT_FALSE(IsWindow(dialog));
 }
 
-TEST_F(DialogTest, ChildDialogIsAPageInsideItsParent) {
-    HWND page = CreateDialog(PROGRAM_INSTANCE, MAKEINTRESOURCE(kPageDialog), main_, RecordingProc);
+std::vector<Command> g_pageCommands;
+BOOL CALLBACK PageProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND)
+        g_pageCommands.push_back(Command{static_cast<WORD>(wParam), HIWORD(lParam)});
+    return message == WM_INITDIALOG || message == WM_COMMAND;
+}
+
+// A page inside a dialog, as an options sheet shows one: its controls take their place in the
+// dialog's keyboard order, and its own buttons answer Enter.
+TEST_F(DialogTest, ChildDialogIsAPageWhoseControlsJoinTheDialogsKeys) {
+    HWND dialog = CreateDialog(PROGRAM_INSTANCE, MAKEINTRESOURCE(kFindDialog), main_, FindProc);
+    ASSERT_TRUE(dialog);
+    g_dialog.dialog = dialog;
+    g_pageCommands.clear();
+    HWND page = CreateDialog(PROGRAM_INSTANCE, MAKEINTRESOURCE(kPageDialog), dialog, PageProc);
     ASSERT_TRUE(page);
-    Pump(page);
-    EXPECT_EQ(GetParent(page), main_);
-    EXPECT_TRUE(GetWindowLong(page, GWL_STYLE) & WS_CHILD);
+    EXPECT_EQ(GetParent(page), dialog);
     RECT units{4, 6, 120, 30}, placed;
     MapDialogRect(page, &units);
     GetWindowRect(page, &placed);
     POINT origin{0, 0};
-    ClientToScreen(main_, &origin);
-    EXPECT_EQ(placed.left - origin.x, units.left);
+    ClientToScreen(dialog, &origin);
+    EXPECT_EQ(placed.left - origin.x, units.left) << "a page stands in its parent's client area";
     EXPECT_EQ(placed.top - origin.y, units.top);
-    SetFocus(GetDlgItem(page, 500));
-    PostAltChar("с");
-    Pump(page);
-    EXPECT_TRUE(IsDlgButtonChecked(page, 500)) << "Alt+с clicks \"&Статистика\" on the page";
+
+    SetFocus(GetDlgItem(dialog, IDCANCEL));
+    const int order[] = {500, 501, 310};
+    for (int id : order) {
+        TestKey(VK_TAB);
+        Pump(dialog);
+        HWND focus = GetFocus();
+        EXPECT_EQ(GetDlgCtrlID(focus), id);
+    }
+    PostAltChar("о");
+    Pump(dialog);
+    EXPECT_TRUE(IsDlgButtonChecked(page, 501)) << "Alt+о clicks \"Н&омера\" on the page";
+    EXPECT_EQ(GetFocus(), GetDlgItem(page, 501));
+    TestKey(VK_RETURN);
+    Pump(dialog);
+    ASSERT_FALSE(g_pageCommands.empty());
+    EXPECT_EQ(g_pageCommands.back().id, IDOK) << "Enter on the page is the page's command 1";
+    EXPECT_FALSE(HasCommand(IDOK)) << "the dialog around it does not hear it";
 }
 
 // What a dialog procedure saw, in order.

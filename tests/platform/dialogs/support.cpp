@@ -54,6 +54,7 @@ const ResDialogItem kNumbersItems[] = {
 
 const ResDialogItem kPageItems[] = {
     {500, "BUTTON", "&Статистика", BS_AUTOCHECKBOX | WS_TABSTOP, 6, 6, 100, 10},
+    {501, "BUTTON", "Н&омера", BS_AUTOCHECKBOX | WS_TABSTOP, 6, 18, 100, 10},
 };
 
 const ResDialog kDialogs[] = {

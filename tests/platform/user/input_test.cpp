@@ -32,6 +32,25 @@ TEST_F(UserTest, MouseGoesToTheDeepestWindowWithClientCoordinatesAndFlags) {
     EXPECT_EQ(TestCurrentCursor(), LoadCursor(0, IDC_ARROW));
 }
 
+TEST_F(UserTest, TransparentWindowsLetClicksThroughToTheSiblingBeneath) {
+    HWND top = Top(0, 0, 300, 200);
+    HWND group = Child(top, 1, 10, 10, 200, 100);  // above: created first, as a group box in a template
+    HWND radio = Child(top, 2, 20, 30, 80, 20);
+    Log().hook = [group](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT* result) {
+        if (hwnd != group || message != WM_NCHITTEST) return false;
+        *result = HTTRANSPARENT;
+        return true;
+    };
+    ASSERT_TRUE(TestRunUntilIdle());
+    Log().seen.clear();
+    TestClick(top, 30, 35);
+    TestClick(top, 150, 50);
+    ASSERT_TRUE(TestRunUntilIdle());
+    EXPECT_EQ(Log().Count(radio, WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(Log().Count(top, WM_LBUTTONDOWN), 1) << "where nothing lies beneath, the parent";
+    EXPECT_EQ(Log().Count(group, WM_LBUTTONDOWN), 0);
+}
+
 TEST_F(UserTest, CaptureTakesTheMouseOutsideTheWindow) {
     HWND top = Top(0, 0, 300, 200);
     HWND child = Child(top, 1, 50, 40, 100, 100);

@@ -383,6 +383,12 @@ LRESULT OnSetText(Button& b, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
+// A group box only frames the controls inside it: clicks go through it to them.
+LRESULT OnNcHitTest(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (TypeOf(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
 LRESULT HandleButtonMessage(Button& b, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = b.hwnd;
     switch (message) {
@@ -401,6 +407,7 @@ LRESULT HandleButtonMessage(Button& b, UINT message, WPARAM wParam, LPARAM lPara
     case WM_GETFONT: return b.font;
     case WM_SETTEXT: return OnSetText(b, wParam, lParam);
     case WM_GETDLGCODE: return DialogCode(hwnd);
+    case WM_NCHITTEST: return OnNcHitTest(hwnd, message, wParam, lParam);
     case BM_GETCHECK: return b.check;
     case BM_SETCHECK: SetCheck(b, static_cast<UINT>(wParam)); return 0;
     case BM_GETSTATE: return GetState(b);

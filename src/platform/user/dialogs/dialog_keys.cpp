@@ -3,6 +3,10 @@
 // the tab stops, arrows within a group, a control's "&" letter (with Alt, or alone when the focused
 // control does not want characters), Enter for the default button and Esc for Cancel. A control
 // keeps any of these keys by saying so in its WM_GETDLGCODE answer.
+//
+// A page (a child dialog, such as the page an options sheet shows) lends its controls to the
+// dialog around it: Tab, arrows and mnemonics walk them in their place among the dialog's own, and
+// Enter and Esc press the buttons of the page that has the focus.
 #include <vector>
 
 #include "platform/user/dialogs/dialog_internal.h"
@@ -16,7 +20,32 @@ constexpr int kClassNameSize = 32;
 // Longest control text read when looking for its "&" letter.
 constexpr int kMnemonicTextSize = 256;
 
+DWORD StyleOf(HWND window) {
+    return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
+}
+
+bool IsPage(HWND window) {
+    return FindDialogState(window) && (StyleOf(window) & WS_CHILD);
+}
+
+void CollectControls(HWND parent, std::vector<HWND>* controls) {
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsPage(c))
+            controls->push_back(c);
+        else if (StyleOf(c) & WS_VISIBLE)
+            CollectControls(c, controls);
+    }
+}
+
+// The controls of a dialog in their order, those of its visible pages in the pages' places.
 std::vector<HWND> Controls(HWND dialog) {
+    std::vector<HWND> controls;
+    CollectControls(dialog, &controls);
+    return controls;
+}
+
+// The dialog's direct children only.
+std::vector<HWND> OwnControls(HWND dialog) {
     std::vector<HWND> controls;
     for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
         controls.push_back(c);
@@ -29,14 +58,19 @@ int IndexOf(const std::vector<HWND>& controls, HWND control) {
     return -1;
 }
 
-// The dialog's own child that holds `window` (a combo box's edit field belongs to the combo box).
+// The control of the dialog (or of one of its pages) that holds `window`: a combo box's edit
+// field belongs to the combo box.
 HWND ControlOf(HWND dialog, HWND window) {
-    while (window && window != dialog && GetParent(window) != dialog) window = GetParent(window);
+    while (window && window != dialog && GetParent(window) != dialog && !IsPage(GetParent(window)))
+        window = GetParent(window);
     return window == dialog ? 0 : window;
 }
 
-DWORD StyleOf(HWND window) {
-    return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
+// The innermost dialog around `window`: the page it is on, or the dialog itself.
+HWND InnerDialogOf(HWND dialog, HWND window) {
+    for (HWND w = GetParent(window); w && w != dialog; w = GetParent(w))
+        if (IsPage(w)) return w;
+    return dialog;
 }
 
 bool IsUsable(HWND control) {
@@ -71,13 +105,18 @@ bool HasCaption(HWND control) {
 }
 
 // The bounds [first, end) of the group holding controls[at]: a group starts at a WS_GROUP control
-// and runs up to the next one.
+// and runs up to the next one, and never beyond the page (or dialog) it is on.
 void GroupBounds(const std::vector<HWND>& controls, int at, int* first, int* end) {
     int n = static_cast<int>(controls.size());
+    HWND parent = GetParent(controls[at]);
+    auto starts = [&](int i) {
+        return (StyleOf(controls[i]) & WS_GROUP) || GetParent(controls[i - 1]) != parent;
+    };
     *first = at;
-    while (*first > 0 && !(StyleOf(controls[*first]) & WS_GROUP)) --*first;
+    while (*first > 0 && !starts(*first)) --*first;
     *end = at + 1;
-    while (*end < n && !(StyleOf(controls[*end]) & WS_GROUP)) ++*end;
+    while (*end < n && !(StyleOf(controls[*end]) & WS_GROUP) && GetParent(controls[*end]) == parent)
+        ++*end;
 }
 
 // An automatic radio button, once chosen, clears the other automatic radio buttons of its group.
@@ -206,8 +245,8 @@ bool OnKeyDown(HWND dialog, const MSG* msg) {
             if (code & DLGC_WANTARROWS) return false;
             MoveInGroup(dialog, control, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
             return true;
-        case VK_RETURN: PressDefault(dialog, control); return true;
-        case VK_ESCAPE: PressButton(dialog, IDCANCEL); return true;
+        case VK_RETURN: PressDefault(InnerDialogOf(dialog, msg->hwnd), control); return true;
+        case VK_ESCAPE: PressButton(InnerDialogOf(dialog, msg->hwnd), IDCANCEL); return true;
         default: return false;
     }
 }
@@ -225,8 +264,8 @@ bool OnChar(HWND dialog, const MSG* msg, bool alt) {
     return true;
 }
 
-// Push buttons show the default border while they have the focus; otherwise the dialog's default
-// button shows it.
+// Push buttons show the default border while they have the focus; otherwise the default button
+// of the dialog (or page) shows it.
 void ShowDefaultButton(HWND dialog, HWND focus, UINT focusCode) {
     DialogState* state = FindDialogState(dialog);
     HWND wanted = 0;
@@ -234,7 +273,7 @@ void ShowDefaultButton(HWND dialog, HWND focus, UINT focusCode) {
         wanted = focus;
     else if (state && state->defId)
         wanted = GetDlgItem(dialog, state->defId);
-    for (HWND c : Controls(dialog))
+    for (HWND c : OwnControls(dialog))
         if (c != wanted && (ControlDlgCode(c, nullptr) & DLGC_DEFPUSHBUTTON))
             SendMessage(c, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     if (wanted && (ControlDlgCode(wanted, nullptr) & DLGC_UNDEFPUSHBUTTON))
@@ -255,8 +294,10 @@ void SetDialogFocus(HWND dialog, HWND control) {
     SetFocus(control);
     UINT code = ControlDlgCode(control, nullptr);
     if (code & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-    ShowDefaultButton(dialog, control, code);
+    HWND inner = InnerDialogOf(dialog, control);
+    ShowDefaultButton(inner, control, code);
     if (DialogState* state = FindDialogState(dialog)) state->focusSaved = control;
+    if (DialogState* state = FindDialogState(inner)) state->focusSaved = control;
 }
 
 HWND FirstTabItem(HWND dialog) {
