@@ -72,6 +72,9 @@ void TestDesktopClose(HWND top);
 void TestDesktopResize(HWND top, int width, int height);
 void TestDesktopMove(HWND top, int x, int y);
 void TestDesktopFocus(HWND top, bool gained);
+// The desktop minimized (SW_SHOWMINIMIZED), maximized (SW_SHOWMAXIMIZED) or restored (SW_RESTORE)
+// the window, as its title bar buttons do.
+void TestDesktopShowState(HWND top, int showCommand);
 // Files dropped at framebuffer position (x, y) of a top-level window.
 void TestDesktopDrop(HWND top, int x, int y, const char* const* files, int count);
 

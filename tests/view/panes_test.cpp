@@ -231,6 +231,21 @@ TEST(PaneRows, WithoutLineNumbersTheTextStartsAtTheLeftEdge)
     });
 }
 
+TEST(PaneRows, OnlyTheNewerFilesPaneTakesClicks)
+{
+    FreshProgram();
+    std::string left = WriteTestFile("left.txt", LeftFile, 1000);
+    std::string right = WriteTestFile("right.txt", RightFile, 10);
+    RunProgram({left, right}, [] {
+        for (int side = 0; side < 2; side++) {
+            HWND pane = fileSides[side].paneWindow;
+            SendMessage(pane, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+            SendMessage(pane, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+            EXPECT_EQ(SendMessage(pane, LB_GETSEL, 0, 0) > 0, side == 1) << "side " << side;
+        }
+    });
+}
+
 TEST(PaneRows, PanesKeepTheSameTopRow)
 {
     FreshProgram();

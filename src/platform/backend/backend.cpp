@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace platform::backend {
 namespace {
@@ -48,6 +49,39 @@ bool Start(EventSink sink, const char* forced) {
 void Stop() {
     if (current) current->shutdown();
     current = nullptr;
+}
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string DropName(const char* text) {
+    std::string s = text ? text : "";
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+    const std::string scheme = "file://";
+    if (s.compare(0, scheme.size(), scheme) != 0) return s;
+    // After the scheme comes the host (empty, or "localhost"), then the path with %-escapes.
+    size_t slash = s.find('/', scheme.size());
+    if (slash == std::string::npos) return "";
+    std::string out;
+    for (size_t i = slash; i < s.size(); ++i) {
+        int hi = i + 2 < s.size() && s[i] == '%' ? HexValue(s[i + 1]) : -1;
+        int lo = hi >= 0 ? HexValue(s[i + 2]) : -1;
+        if (lo >= 0) {
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
 }
 
 void PollDescriptors(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable,

@@ -74,7 +74,6 @@ struct CursorImage {
     int width = 0, height = 0;
     int hotX = 0, hotY = 0;
     std::vector<uint32_t> pixels;
-    int system = -1;  // a standard cursor the desktop may draw itself (SDL_SystemCursor), or -1
 };
 inline constexpr uint32_t kInvertPixel = 0x01000000u;
 
@@ -89,6 +88,8 @@ struct Backend {
     bool (*createWindow)(HWND hwnd, const WindowDesc& desc);
     void (*destroyWindow)(HWND hwnd);
     void (*setTitle)(HWND hwnd, const std::string& utf8);
+    // The picture the desktop shows for the window (its class icon), 0xAARRGGBB pixels.
+    void (*setIcon)(HWND hwnd, const Surface& icon);
     void (*setFrame)(HWND hwnd, RECT frame);
     void (*setMinimumSize)(HWND hwnd, int width, int height);
     void (*show)(HWND hwnd, ShowMode mode, bool activate);
@@ -102,8 +103,6 @@ struct Backend {
     // Hands pending events to the sink. Waits up to `timeoutMs` (-1: without limit) for an event
     // or for one of `fds` to become readable when there is none; returns the readable ones.
     void (*wait)(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable);
-    // Makes a Wait in progress return soon (from a signal handler: async-signal-safe).
-    void (*wake)();
 };
 
 // The backend in use (null before PlatformStartBackend).
@@ -115,6 +114,10 @@ void Stop();
 
 const Backend& Headless();
 const Backend& Sdl();
+
+// A dropped file's name as the desktop gave it: a path, or a file:// address (with an empty host
+// or "localhost") whose %-escapes are decoded. Empty when it names no local file.
+std::string DropName(const char* text);
 
 // Waits on descriptors with poll(2), also returning when a signal wakes the loop; shared by both
 // backends.

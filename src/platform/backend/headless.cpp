@@ -87,6 +87,7 @@ bool CreateWindow(HWND hwnd, const WindowDesc& desc) {
 }
 void DestroyWindow(HWND hwnd) { state.windows.erase(hwnd); }
 void SetTitle(HWND hwnd, const std::string& title) { state.windows[hwnd].desc.title = title; }
+void SetIcon(HWND, const Surface&) {}
 void SetFrame(HWND hwnd, RECT frame) { state.windows[hwnd].desc.frame = frame; }
 void SetMinimumSize(HWND, int, int) {}
 void Show(HWND hwnd, ShowMode mode, bool) { state.windows[hwnd].mode = mode; }
@@ -119,6 +120,7 @@ const Backend& Headless() {
         .createWindow = CreateWindow,
         .destroyWindow = DestroyWindow,
         .setTitle = SetTitle,
+        .setIcon = SetIcon,
         .setFrame = SetFrame,
         .setMinimumSize = SetMinimumSize,
         .show = Show,
@@ -130,7 +132,6 @@ const Backend& Headless() {
         .warpCursor = WarpCursor,
         .captureMouse = CaptureMouse,
         .wait = Wait,
-        .wake = Wake,
     };
     return backend;
 }

@@ -3,7 +3,7 @@
 // framebuffer acceleration hint is off, since SDL would otherwise re-create windows through OpenGL,
 // slowly, and lose their owner links). Caption-less popups (menus, combo lists) are borderless
 // windows placed at screen coordinates. SDL's events become Events: keys by their physical
-// position as Windows virtual keys, text input as typed (swallowed while Alt or Ctrl is held, the
+// position as Windows virtual keys, text input as typed (swallowed while Alt or Ctrl is held: the
 // window system makes those characters itself), the files of one drag collected into one drop.
 #include <SDL.h>
 
@@ -89,12 +89,19 @@ int VirtualKey(SDL_Scancode s) {
     return 0;
 }
 
+// The right Alt key is AltGr on many layouts, which Windows reports as Ctrl+Alt.
 UINT Modifiers(Uint16 mod) {
     UINT m = 0;
     if (mod & KMOD_SHIFT) m |= MK_SHIFT;
-    if (mod & KMOD_CTRL) m |= MK_CONTROL;
+    if (mod & (KMOD_CTRL | KMOD_RALT)) m |= MK_CONTROL;
     if (mod & KMOD_ALT) m |= kAltModifier;
     return m;
+}
+
+// Text typed with Alt or Ctrl is the window system's to make (WM_SYSCHAR, control characters);
+// AltGr types ordinary characters.
+bool SwallowsText(Uint16 mod) {
+    return (mod & KMOD_LALT) || ((mod & KMOD_CTRL) && !(mod & KMOD_RALT));
 }
 
 UINT CurrentModifiers() { return Modifiers(static_cast<Uint16>(SDL_GetModState())); }
@@ -111,36 +118,6 @@ void Send(Event e) {
 
 // SDL gives the button as left 1, middle 2, right 3; Windows counts left, right, middle.
 int Button(Uint8 b) { return b == SDL_BUTTON_LEFT ? 1 : b == SDL_BUTTON_RIGHT ? 2 : b == SDL_BUTTON_MIDDLE ? 3 : 0; }
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// A dropped name: a path, or a file:// address (with or without a host) with %-escapes.
-std::string DropPath(const char* text) {
-    std::string s = text ? text : "";
-    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
-    const char* prefix = "file://";
-    if (s.compare(0, std::strlen(prefix), prefix) != 0) return s;
-    std::string rest = s.substr(std::strlen(prefix));
-    size_t slash = rest.find('/');
-    rest = slash == std::string::npos ? "" : rest.substr(slash);
-    std::string out;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        int hi = -1, lo = -1;
-        if (rest[i] == '%' && i + 2 < rest.size() + 0 && (hi = HexValue(rest[i + 1])) >= 0 &&
-            (lo = HexValue(rest[i + 2])) >= 0) {
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
-        } else {
-            out += rest[i];
-        }
-    }
-    return out;
-}
 
 void FinishDrop() {
     Drop& d = state->drop;
@@ -166,7 +143,7 @@ void FinishDrop() {
 void AddDropped(Uint32 windowId, const char* name) {
     Drop& d = state->drop;
     if (!d.window) d.window = WindowOf(windowId);
-    std::string path = DropPath(name);
+    std::string path = DropName(name);
     if (!path.empty()) d.files.push_back(path);
     if (!d.open) FinishDrop();  // an SDL that sends no drop-begin: each file is a drop of its own
 }
@@ -244,7 +221,7 @@ void Translate(const SDL_Event& ev) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: OnKey(ev.key); break;
         case SDL_TEXTINPUT:
-            if (!(SDL_GetModState() & (KMOD_ALT | KMOD_CTRL))) {
+            if (!SwallowsText(static_cast<Uint16>(SDL_GetModState()))) {
                 Event e;
                 e.type = Event::Text;
                 e.window = WindowOf(ev.text.windowID);
@@ -365,6 +342,16 @@ void DestroyWindow(HWND hwnd) {
 
 void SetTitle(HWND hwnd, const std::string& title) {
     if (SDL_Window* w = Of(hwnd)) SDL_SetWindowTitle(w, title.c_str());
+}
+
+void SetIcon(HWND hwnd, const Surface& icon) {
+    SDL_Window* w = Of(hwnd);
+    if (!w || icon.width <= 0 || icon.height <= 0) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.pixels.data()), icon.width,
+                                                        icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    SDL_SetWindowIcon(w, s);
+    SDL_FreeSurface(s);
 }
 
 void SetFrame(HWND hwnd, RECT frame) {
@@ -502,6 +489,8 @@ bool CursorPos(POINT* screen) {
 void WarpCursor(POINT screen) { SDL_WarpMouseGlobal(screen.x, screen.y); }
 void CaptureMouse(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
+// Waits on the display's descriptor and the program's together. A signal interrupts the wait, and
+// SDL has made SIGTERM an SDL_QUIT by then.
 void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable) {
     if (Drain() || timeoutMs == 0) {
         PollDescriptors(0, fds, readable, -1);
@@ -519,9 +508,6 @@ void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable
     Drain();
 }
 
-// SDL turns signals into SDL_QUIT itself, and a signal interrupts the wait.
-void Wake() {}
-
 }  // namespace
 
 const Backend& Sdl() {
@@ -533,6 +519,7 @@ const Backend& Sdl() {
         .createWindow = CreateWindow,
         .destroyWindow = DestroyWindow,
         .setTitle = SetTitle,
+        .setIcon = SetIcon,
         .setFrame = SetFrame,
         .setMinimumSize = SetMinimumSize,
         .show = Show,
@@ -544,7 +531,6 @@ const Backend& Sdl() {
         .warpCursor = WarpCursor,
         .captureMouse = CaptureMouse,
         .wait = Wait,
-        .wake = Wake,
     };
     return backend;
 }

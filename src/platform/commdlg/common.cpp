@@ -28,8 +28,8 @@ FontDialogAnswer& FontAnswerSlot() {
 
 // A template of this folder as the dialog manager's description; the dialogs are placed in the
 // middle of the screen, as Windows 3.1 places its common dialogs when the owner gives no place.
-DialogSpec DescriptionOf(const ResDialog& dialog) {
-    DialogSpec description;
+DialogLayout DescriptionOf(const ResDialog& dialog) {
+    DialogLayout description;
     description.style = dialog.style;
     description.caption = Ansi(dialog.caption);
     description.fontName = dialog.fontName ? dialog.fontName : "";
@@ -38,7 +38,7 @@ DialogSpec DescriptionOf(const ResDialog& dialog) {
     description.centered = true;
     for (int i = 0; i < dialog.count; ++i) {
         const ResDialogItem& item = dialog.items[i];
-        description.items.push_back(DialogItemSpec{item.id, item.className, Ansi(item.text), item.style,
+        description.items.push_back(DialogItemLayout{item.id, item.className, Ansi(item.text), item.style,
                                             RECT{item.x, item.y, item.cx, item.cy}});
     }
     return description;
@@ -57,7 +57,7 @@ std::string Ansi(const char* utf8) {
 void SetExtendedError(DWORD error) { g_extendedError = error; }
 
 int RunDialog(const ResDialog& dialog, HWND owner, DLGPROC proc, LPARAM init) {
-    HWND hwnd = CreateDialogFromSpec(DescriptionOf(dialog), 0, owner, proc, init, true);
+    HWND hwnd = CreateDialogFromLayout(DescriptionOf(dialog), 0, owner, proc, init, true);
     if (!hwnd) {
         SetExtendedError(CDERR_DIALOGFAILURE);
         return -1;

@@ -41,7 +41,7 @@ private:
     size_t length_ = 0;
 };
 
-struct Spec {
+struct Conversion {
     bool left = false, zero = false, prefix = false;
     int width = 0;
     int precision = -1;  // -1: none given
@@ -56,40 +56,40 @@ int ReadNumber(const char*& at) {
 }
 
 // Reads what follows a "%": flags, width, precision, size and type; `at` ends after the type.
-Spec ReadSpec(const char*& at) {
-    Spec spec;
+Conversion ReadSpec(const char*& at) {
+    Conversion conv;
     for (;; ++at) {
-        if (*at == '-') spec.left = true;
-        else if (*at == '0') spec.zero = true;
-        else if (*at == '#') spec.prefix = true;
+        if (*at == '-') conv.left = true;
+        else if (*at == '0') conv.zero = true;
+        else if (*at == '#') conv.prefix = true;
         else break;
     }
-    spec.width = ReadNumber(at);
+    conv.width = ReadNumber(at);
     if (*at == '.') {
         ++at;
-        spec.precision = ReadNumber(at);
+        conv.precision = ReadNumber(at);
     }
-    if (*at == 'l' || *at == 'h') spec.size = *at++;
-    spec.type = *at;
+    if (*at == 'l' || *at == 'h') conv.size = *at++;
+    conv.type = *at;
     if (*at) ++at;
-    return spec;
+    return conv;
 }
 
-// Places `body` (with a sign or prefix `lead` before it) in the field of the spec's width.
-void PutField(Output& out, const Spec& spec, const char* lead, const char* body, size_t bodyLength,
+// Places `body` (with a sign or prefix `lead` before it) in the field of the conv's width.
+void PutField(Output& out, const Conversion& conv, const char* lead, const char* body, size_t bodyLength,
               bool zeroPad) {
     size_t leadLength = std::strlen(lead);
-    int padding = spec.width - static_cast<int>(leadLength + bodyLength);
-    if (padding > 0 && !spec.left && !zeroPad) out.Pad(' ', padding);
+    int padding = conv.width - static_cast<int>(leadLength + bodyLength);
+    if (padding > 0 && !conv.left && !zeroPad) out.Pad(' ', padding);
     out.Put(lead, leadLength);
-    if (padding > 0 && !spec.left && zeroPad) out.Pad('0', padding);
+    if (padding > 0 && !conv.left && zeroPad) out.Pad('0', padding);
     out.Put(body, bodyLength);
-    if (padding > 0 && spec.left) out.Pad(' ', padding);
+    if (padding > 0 && conv.left) out.Pad(' ', padding);
 }
 
-void PutNumber(Output& out, const Spec& spec, uint32_t magnitude, bool negative) {
-    const char* digitSet = spec.type == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
-    uint32_t base = spec.type == 'x' || spec.type == 'X' ? 16 : 10;
+void PutNumber(Output& out, const Conversion& conv, uint32_t magnitude, bool negative) {
+    const char* digitSet = conv.type == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+    uint32_t base = conv.type == 'x' || conv.type == 'X' ? 16 : 10;
     bool zeroValue = magnitude == 0;
     char digits[kMaxDigits];
     size_t length = 0;
@@ -98,46 +98,46 @@ void PutNumber(Output& out, const Spec& spec, uint32_t magnitude, bool negative)
         magnitude /= base;
     }
     // At least one digit; a precision asks for more, up to what the field buffer holds.
-    size_t minimum = spec.precision < 0 ? 1 : static_cast<size_t>(spec.precision);
+    size_t minimum = conv.precision < 0 ? 1 : static_cast<size_t>(conv.precision);
     if (minimum > kMaxDigits) minimum = kMaxDigits;
     while (length < minimum) digits[length++] = '0';
     char body[kMaxDigits];
     for (size_t i = 0; i < length; ++i) body[i] = digits[length - 1 - i];
     const char* lead = negative ? "-" : "";
-    if (base == 16 && spec.prefix && !zeroValue) lead = spec.type == 'X' ? "0X" : "0x";
-    PutField(out, spec, lead, body, length, spec.zero && spec.precision < 0);
+    if (base == 16 && conv.prefix && !zeroValue) lead = conv.type == 'X' ? "0X" : "0x";
+    PutField(out, conv, lead, body, length, conv.zero && conv.precision < 0);
 }
 
-void PutSigned(Output& out, const Spec& spec, va_list& args) {
-    int32_t value = spec.size == 'h' ? static_cast<int16_t>(va_arg(args, int)) : static_cast<int32_t>(va_arg(args, int));
+void PutSigned(Output& out, const Conversion& conv, va_list& args) {
+    int32_t value = conv.size == 'h' ? static_cast<int16_t>(va_arg(args, int)) : static_cast<int32_t>(va_arg(args, int));
     uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    PutNumber(out, spec, magnitude, value < 0);
+    PutNumber(out, conv, magnitude, value < 0);
 }
 
-void PutUnsigned(Output& out, const Spec& spec, va_list& args) {
+void PutUnsigned(Output& out, const Conversion& conv, va_list& args) {
     uint32_t value = va_arg(args, unsigned int);
-    if (spec.size == 'h') value &= 0xFFFF;
-    PutNumber(out, spec, value, false);
+    if (conv.size == 'h') value &= 0xFFFF;
+    PutNumber(out, conv, value, false);
 }
 
-void PutString(Output& out, const Spec& spec, const char* text) {
+void PutString(Output& out, const Conversion& conv, const char* text) {
     if (!text) text = kNullString;
-    size_t length = spec.precision < 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(spec.precision));
-    PutField(out, spec, "", text, length, false);
+    size_t length = conv.precision < 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(conv.precision));
+    PutField(out, conv, "", text, length, false);
 }
 
-void PutConversion(Output& out, const Spec& spec, va_list& args) {
-    switch (spec.type) {
-        case 'd': case 'i': PutSigned(out, spec, args); break;
-        case 'u': case 'x': case 'X': PutUnsigned(out, spec, args); break;
+void PutConversion(Output& out, const Conversion& conv, va_list& args) {
+    switch (conv.type) {
+        case 'd': case 'i': PutSigned(out, conv, args); break;
+        case 'u': case 'x': case 'X': PutUnsigned(out, conv, args); break;
         case 'c': {
             char c = static_cast<char>(va_arg(args, int));
-            PutField(out, spec, "", &c, 1, false);
+            PutField(out, conv, "", &c, 1, false);
             break;
         }
-        case 's': PutString(out, spec, va_arg(args, const char*)); break;
+        case 's': PutString(out, conv, va_arg(args, const char*)); break;
         case '\0': break;
-        default: out.Put(spec.type); break;  // "%%" and unknown types: the character itself
+        default: out.Put(conv.type); break;  // "%%" and unknown types: the character itself
     }
 }
 
@@ -154,8 +154,8 @@ int WINAPI wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
             continue;
         }
         ++at;
-        platform::Spec spec = platform::ReadSpec(at);
-        platform::PutConversion(out, spec, rest);
+        platform::Conversion conv = platform::ReadSpec(at);
+        platform::PutConversion(out, conv, rest);
     }
     va_end(rest);
     return out.Finish();

@@ -180,7 +180,6 @@ void Apply() {
 }  // namespace
 
 HCURSOR CurrentCursor() { return C().current; }
-void ApplyCursor() { Apply(); }
 
 POINT ClampToClip(POINT p) {
     if (!C().clipped) return p;

@@ -145,7 +145,8 @@ void SendSizeAndMove(HWND hwnd) {
     WPARAM type = SIZE_RESTORED;
     if (w->top && w->top->state == ShowState::Maximized) type = SIZE_MAXIMIZED;
     if (w->top && w->top->state == ShowState::Minimized) type = SIZE_MINIMIZED;
-    SendMessage(hwnd, WM_SIZE, type, MAKELPARAM(Width(client), Height(client)));
+    int width = type == SIZE_MINIMIZED ? 0 : Width(client), height = type == SIZE_MINIMIZED ? 0 : Height(client);
+    SendMessage(hwnd, WM_SIZE, type, MAKELPARAM(width, height));
     if (!(w = Find(hwnd))) return;
     POINT origin{client.left + w->rect.left, client.top + w->rect.top};
     SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
@@ -333,11 +334,22 @@ void SetShowState(HWND hwnd, ShowState state) {
 
 namespace platform::user {
 
-// A change of show state that the desktop made (the user minimized the window or restored it).
+// A change of show state that the desktop made (the user minimized, maximized or restored the
+// window): the desktop also places the window, and its size follows as a resize of its own, so
+// only the state changes here.
 void DesktopChangedState(HWND hwnd, ShowState state) {
     Window* w = Find(hwnd);
     if (!w || !w->top || w->top->state == state) return;
-    SetShowState(hwnd, state);
+    if (w->top->state == ShowState::Normal) w->top->normalRect = w->rect;
+    w->top->state = state;
+    w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+    if (state == ShowState::Minimized) w->style |= WS_MINIMIZE;
+    if (state == ShowState::Maximized) w->style |= WS_MAXIMIZE;
+    if (state != ShowState::Minimized) {
+        w->ncDirty = true;
+        InvalidateClient(hwnd, nullptr, true);
+    }
+    SendSizeAndMove(hwnd);
 }
 
 }  // namespace platform::user

@@ -466,7 +466,8 @@ int ControlCharacter(int vk) {
         case VK_TAB: return '\t';
         case VK_ESCAPE: return 0x1B;
     }
-    if (GetKeyState(VK_CONTROL) < 0 && vk >= 'A' && vk <= 'Z') return vk - 'A' + 1;
+    bool ctrlOnly = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+    if (ctrlOnly && vk >= 'A' && vk <= 'Z') return vk - 'A' + 1;
     return 0;
 }
 

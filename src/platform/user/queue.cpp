@@ -314,13 +314,14 @@ void WINAPI WaitMessage(void) {
     WaitForSomething();
 }
 
+// A WM_TIMER that names a TIMERPROC goes to it (also for a timer of no window).
 LRESULT WINAPI DispatchMessage(const MSG FAR* msg) {
-    if (!msg || !msg->hwnd) return 0;
+    if (!msg) return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
         reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, static_cast<UINT>(msg->wParam), msg->time);
         return 0;
     }
-    return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    return msg->hwnd ? SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
 }
 
 DWORD WINAPI GetMessagePos(void) {

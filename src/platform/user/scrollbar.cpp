@@ -118,7 +118,8 @@ void DrawFace(HDC dc, RECT r, bool pressed) {
 
 // A solid triangle pointing up, down, left or right, centred in `r`.
 void DrawArrow(HDC dc, const RECT& r, bool vertical, bool towardsStart, bool shifted, int color) {
-    int size = (std::max)(2, ((std::min)(r.right - r.left, r.bottom - r.top) - 4) / 4 + 1);
+    // Four rows (7 pixels at the base) in the 17-pixel buttons of Windows 3.1, fewer in smaller ones.
+    int size = (std::max)(2, ((std::min)(r.right - r.left, r.bottom - r.top) - 1) / 4);
     int cx = (r.left + r.right) / 2 + (shifted ? 1 : 0), cy = (r.top + r.bottom) / 2 + (shifted ? 1 : 0);
     for (int i = 0; i < size; ++i) {
         int half = towardsStart ? i : size - 1 - i;

@@ -8,7 +8,8 @@
 // become mouse and keyboard messages), paint.cpp (update rectangles, WM_PAINT, device contexts,
 // presenting), geometry.cpp (sizes, positions, show states), activate.cpp (activation, focus,
 // capture), defwnd.cpp (DefWindowProc), nonclient.cpp (borders, menu bar and hit testing),
-// scrollbar.cpp, cursor.cpp, caret.cpp, metrics.cpp and start.cpp (PlatformMain, the test hooks).
+// scrollbar.cpp, cursor.cpp, caret.cpp, metrics.cpp, start.cpp (PlatformMain, the end of the
+// session, the start-up snapshot) and testing.cpp (the hooks of ../testing.h).
 //
 // Coordinates. A top-level window is a backend window whose framebuffer holds the menu bar and the
 // client area (and any scroll bars or border we draw ourselves); its window rectangle is in screen
@@ -218,7 +219,6 @@ bool AltAloneReleased(int vk);
 HCURSOR CurrentCursor();
 // Keeps a pointer position inside the ClipCursor rectangle.
 POINT ClampToClip(POINT screen);
-void ApplyCursor();
 void CaretBeforePaint(HWND hwnd);
 void CaretAfterPaint(HWND hwnd);
 void CaretWindowGone(HWND hwnd);
@@ -235,6 +235,9 @@ void RegisterScrollBarClass();
 // ---- Start-up, session end and tests (start.cpp and the files named) ----------------------
 
 bool StartPlatform(const char* forcedBackend);
+bool PlatformStarted();
+// The idle callback of a test (testing.cpp).
+void RunTestIdleCallback();
 void EndSession();
 bool InTestMode();
 // Takes one message without waiting (queue.cpp); when there is none, presents what changed.

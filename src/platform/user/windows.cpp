@@ -12,6 +12,7 @@
 
 #include "platform/user/window.h"
 #include "platform/backend/backend.h"
+#include "platform/gdi/icons.h"
 #include "platform/kernel/codepage.h"
 
 namespace platform::user {
@@ -90,6 +91,8 @@ bool MakeBackendWindow(Window& w) {
     desc.owner = w.owner;
     desc.title = TitleUtf8(w.text);
     w.top->backendCreated = b->createWindow(w.hwnd, desc);
+    const Surface* icon = w.cls->info.hIcon ? GdiIconImage(w.cls->info.hIcon) : nullptr;
+    if (w.top->backendCreated && icon) b->setIcon(w.hwnd, *icon);
     return w.top->backendCreated;
 }
 

@@ -15,7 +15,24 @@
 #include <thread>
 #include <vector>
 
+#include "platform/backend/backend.h"
+
 namespace {
+
+TEST(Backend, DroppedNamesBecomePaths) {
+    struct Case {
+        const char* given;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/home/a/left.txt", "/home/a/left.txt"},
+        {"file:///home/a/my%20file.txt", "/home/a/my file.txt"},
+        {"file://localhost/tmp/%D0%AF.txt\r\n", "/tmp/\xD0\xAF.txt"},
+        {"file:///100%", "/100%"},
+        {"file://host-without-path", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::backend::DropName(c.given), c.path) << c.given;
+}
 
 struct Image {
     int width = 0, height = 0;

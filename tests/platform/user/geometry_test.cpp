@@ -117,6 +117,23 @@ TEST_F(UserTest, ShowStatesAndPlacement) {
     EXPECT_EQ(GetActiveWindow(), 0);
 }
 
+TEST_F(UserTest, TheDesktopMinimizesAndRestores) {
+    HWND top = Top(40, 30, 300, 200);
+    ASSERT_TRUE(TestRunUntilIdle());
+    Log().seen.clear();
+    TestDesktopShowState(top, SW_SHOWMINIMIZED);
+    EXPECT_TRUE(IsIconic(top));
+    ASSERT_EQ(Log().Count(top, WM_SIZE), 1);
+    TestDesktopShowState(top, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(top));
+    std::vector<WPARAM> types;
+    for (const Seen& s : Log().seen)
+        if (s.message == WM_SIZE) types.push_back(s.wParam);
+    EXPECT_EQ(types, (std::vector<WPARAM>{SIZE_MINIMIZED, SIZE_RESTORED}));
+    ASSERT_TRUE(TestRunUntilIdle());
+    EXPECT_GT(Log().Count(top, WM_PAINT), 0) << "painted again once restored";
+}
+
 TEST_F(UserTest, ZOrderAndRelations) {
     HWND top = Top(0, 0, 300, 200);
     HWND a = Child(top, 1, 0, 0, 50, 50);

@@ -77,6 +77,7 @@ TEST(UtlHelp, F1InAMenuOrADialogShowsItsTopic)
     EXPECT_EQ(HelpCaption(), Ansi("Справка: Отмена выбранных изменений"));
     TestKeyUp(VK_F1);
     TestRunUntilIdle();
+    UtlWindowDestroyed(record->mainWindow);
 }
 
 TEST(UtlNoteBox, TrueOnlyWhenConfirmed)

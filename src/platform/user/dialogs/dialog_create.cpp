@@ -1,5 +1,5 @@
 // dialog_create.cpp: making dialogs. A template from the program's resources becomes a
-// DialogSpec (texts turned into Windows-1251); the spec becomes a dialog window, its font and its
+// DialogLayout (texts turned into Windows-1251); the layout becomes a dialog window, its font and its
 // controls, laid out in dialog units of that font; WM_INITDIALOG then sets the dialog up. A modal
 // dialog runs its own message loop with the owner disabled until EndDialog.
 #include <cstring>
@@ -30,12 +30,12 @@ RECT ToPixels(const RECT& units, bool pixels, int baseX, int baseY) {
 // The screen position of a top-level dialog's client area: the template position relative to the
 // owner's client area (to the screen with DS_ABSALIGN or without an owner), or the middle of the
 // screen for a centred dialog.
-POINT ClientPosition(const DialogSpec& spec, HWND owner, const RECT& px) {
+POINT ClientPosition(const DialogLayout& layout, HWND owner, const RECT& px) {
     POINT at{px.left, px.top};
-    if (spec.centered)
+    if (layout.centered)
         at = POINT{(GetSystemMetrics(SM_CXSCREEN) - px.right) / 2,
                    (GetSystemMetrics(SM_CYSCREEN) - px.bottom) / 2};
-    else if (owner && !(spec.style & DS_ABSALIGN))
+    else if (owner && !(layout.style & DS_ABSALIGN))
         ClientToScreen(owner, &at);
     return at;
 }
@@ -65,9 +65,9 @@ void FitDialog(HWND dialog, int width, int height, const POINT* client) {
 
 // Controls are always visible children, as a resource compiler makes them; the template gives
 // everything else (tab stops, groups, the control's own style).
-bool CreateControls(HWND dialog, const DialogSpec& spec, HINSTANCE instance, DialogState* state) {
-    for (const DialogItemSpec& item : spec.items) {
-        RECT px = ToPixels(item.rect, spec.pixels, state->baseX, state->baseY);
+bool CreateControls(HWND dialog, const DialogLayout& layout, HINSTANCE instance, DialogState* state) {
+    for (const DialogItemLayout& item : layout.items) {
+        RECT px = ToPixels(item.rect, layout.pixels, state->baseX, state->baseY);
         HWND control =
             CreateWindowEx(0, item.className.c_str(), item.text.c_str(),
                            item.style | WS_CHILD | WS_VISIBLE, px.left, px.top, px.right, px.bottom,
@@ -140,36 +140,36 @@ void FontBaseUnits(HFONT font, int* baseX, int* baseY) {
     *baseY = tm.tmHeight;
 }
 
-bool LoadDialogSpec(HINSTANCE instance, LPCSTR templateName, DialogSpec* spec) {
+bool LoadDialogLayout(HINSTANCE instance, LPCSTR templateName, DialogLayout* layout) {
     const ResDialog* res = FindResDialog(instance, templateName);
     if (!res) return false;
-    spec->style = res->style;
-    spec->caption = AnsiText(res->caption);
-    spec->fontName = res->fontName ? res->fontName : "";
-    spec->fontSize = res->fontSize;
-    spec->rect = RECT{res->x, res->y, res->cx, res->cy};
-    spec->items.clear();
+    layout->style = res->style;
+    layout->caption = AnsiText(res->caption);
+    layout->fontName = res->fontName ? res->fontName : "";
+    layout->fontSize = res->fontSize;
+    layout->rect = RECT{res->x, res->y, res->cx, res->cy};
+    layout->items.clear();
     for (int i = 0; i < res->count; ++i) {
         const ResDialogItem& item = res->items[i];
-        spec->items.push_back(DialogItemSpec{item.id, item.className ? item.className : "",
+        layout->items.push_back(DialogItemLayout{item.id, item.className ? item.className : "",
                                              AnsiText(item.text), item.style,
                                              RECT{item.x, item.y, item.cx, item.cy}});
     }
     return true;
 }
 
-HWND CreateDialogFromSpec(const DialogSpec& spec, HINSTANCE instance, HWND owner, DLGPROC proc,
+HWND CreateDialogFromLayout(const DialogLayout& layout, HINSTANCE instance, HWND owner, DLGPROC proc,
                           LPARAM init, bool modal) {
-    bool child = (spec.style & WS_CHILD) != 0;
+    bool child = (layout.style & WS_CHILD) != 0;
     HWND parent = child ? owner : TopLevelOwner(owner);
-    HFONT font = spec.fontName.empty() ? 0 : CreateDialogFont(spec.fontName, spec.fontSize);
+    HFONT font = layout.fontName.empty() ? 0 : CreateDialogFont(layout.fontName, layout.fontSize);
     int baseX = 0, baseY = 0;
     FontBaseUnits(font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), &baseX, &baseY);
-    RECT px = ToPixels(spec.rect, spec.pixels, baseX, baseY);
-    POINT at = child ? POINT{px.left, px.top} : ClientPosition(spec, parent, px);
-    DWORD exStyle = (spec.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
+    RECT px = ToPixels(layout.rect, layout.pixels, baseX, baseY);
+    POINT at = child ? POINT{px.left, px.top} : ClientPosition(layout, parent, px);
+    DWORD exStyle = (layout.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
     HWND dialog =
-        CreateWindowEx(exStyle, kDialogClassName, spec.caption.c_str(), spec.style & ~WS_VISIBLE,
+        CreateWindowEx(exStyle, kDialogClassName, layout.caption.c_str(), layout.style & ~WS_VISIBLE,
                        at.x, at.y, px.right, px.bottom, parent, 0, instance, nullptr);
     if (!dialog) {
         if (font) DeleteObject(font);
@@ -183,14 +183,14 @@ HWND CreateDialogFromSpec(const DialogSpec& spec, HINSTANCE instance, HWND owner
     state->modal = modal;
     FitDialog(dialog, px.right, px.bottom, child ? nullptr : &at);
     if (font) SendMessage(dialog, WM_SETFONT, font, FALSE);
-    if (!CreateControls(dialog, spec, instance, state)) {
+    if (!CreateControls(dialog, layout, instance, state)) {
         DestroyWindow(dialog);
         return 0;
     }
     InitDialog(dialog, init);
     if (!IsWindow(dialog)) return 0;
     state = FindDialogState(dialog);
-    if (state && !state->ended && (modal || (spec.style & WS_VISIBLE))) ShowDialog(dialog);
+    if (state && !state->ended && (modal || (layout.style & WS_VISIBLE))) ShowDialog(dialog);
     return dialog;
 }
 
@@ -241,9 +241,9 @@ int WINAPI DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPRO
 
 int WINAPI DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                           LPARAM init) {
-    DialogSpec spec;
-    if (!LoadDialogSpec(instance, templateName, &spec)) return -1;
-    HWND dialog = CreateDialogFromSpec(spec, instance, owner, proc, init, true);
+    DialogLayout layout;
+    if (!LoadDialogLayout(instance, templateName, &layout)) return -1;
+    HWND dialog = CreateDialogFromLayout(layout, instance, owner, proc, init, true);
     if (!dialog) return -1;
     return RunModalDialog(dialog);
 }
@@ -254,9 +254,9 @@ HWND WINAPI CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DL
 
 HWND WINAPI CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                               LPARAM init) {
-    DialogSpec spec;
-    if (!LoadDialogSpec(instance, templateName, &spec)) return 0;
-    return CreateDialogFromSpec(spec, instance, owner, proc, init, false);
+    DialogLayout layout;
+    if (!LoadDialogLayout(instance, templateName, &layout)) return 0;
+    return CreateDialogFromLayout(layout, instance, owner, proc, init, false);
 }
 
 // Ends a modal dialog: the owner is enabled again at once (so that it becomes the active window

@@ -38,14 +38,14 @@ DialogState* AddDialogState(HWND dialog);
 // A dialog description with texts already in Windows-1251, made from a resource template or built
 // by code (the message box). Rectangles are in dialog units unless `pixels` is set; a rectangle's
 // right and bottom hold the width and height, as in a template.
-struct DialogItemSpec {
+struct DialogItemLayout {
     WORD id = 0;
     std::string className;
     std::string text;
     DWORD style = 0;
     RECT rect{};
 };
-struct DialogSpec {
+struct DialogLayout {
     DWORD style = 0;
     std::string caption;
     std::string fontName;
@@ -53,15 +53,15 @@ struct DialogSpec {
     RECT rect{};
     bool pixels = false;
     bool centered = false;  // place the dialog in the middle of the screen, ignoring rect's origin
-    std::vector<DialogItemSpec> items;
+    std::vector<DialogItemLayout> items;
 };
 
 // Builds the description of a resource template. Returns false when there is no such template.
-bool LoadDialogSpec(HINSTANCE instance, LPCSTR templateName, DialogSpec* spec);
+bool LoadDialogLayout(HINSTANCE instance, LPCSTR templateName, DialogLayout* layout);
 
 // Creates the dialog window and its controls, sends WM_INITDIALOG and shows the dialog when its
 // style says WS_VISIBLE (or when `modal`). Returns 0 when the window or a control cannot be made.
-HWND CreateDialogFromSpec(const DialogSpec& spec, HINSTANCE instance, HWND owner, DLGPROC proc,
+HWND CreateDialogFromLayout(const DialogLayout& layout, HINSTANCE instance, HWND owner, DLGPROC proc,
                           LPARAM init, bool modal);
 
 // Runs the modal loop of a dialog made with `modal` until EndDialog; disables the owner meanwhile,

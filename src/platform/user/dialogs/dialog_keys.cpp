@@ -19,6 +19,10 @@ namespace {
 constexpr int kClassNameSize = 32;
 // Longest control text read when looking for its "&" letter.
 constexpr int kMnemonicTextSize = 256;
+// The low bits of a button's or a static's style that say which kind it is.
+constexpr DWORD kKindMask = 0x0F;
+// EM_SETSEL's end of -1 (as a 16-bit word): up to the end of the text.
+constexpr WORD kToTheEnd = 0xFFFF;
 
 DWORD StyleOf(HWND window) {
     return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
@@ -86,7 +90,7 @@ bool IsClass(HWND control, const char* name) {
 // Static texts and group boxes label the control after them; their letter moves the focus there.
 bool IsLabel(HWND control) {
     if (IsClass(control, "STATIC")) return true;
-    if (IsClass(control, "BUTTON")) return (StyleOf(control) & 0x0F) == BS_GROUPBOX;
+    if (IsClass(control, "BUTTON")) return (StyleOf(control) & kKindMask) == BS_GROUPBOX;
     return (ControlDlgCode(control, nullptr) & DLGC_STATIC) != 0;
 }
 
@@ -95,7 +99,7 @@ bool IsLabel(HWND control) {
 bool HasCaption(HWND control) {
     if (IsClass(control, "STATIC")) {
         DWORD style = StyleOf(control);
-        DWORD type = style & 0x0F;
+        DWORD type = style & kKindMask;
         bool text = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE ||
                     type == SS_LEFTNOWORDWRAP;
         return text && !(style & SS_NOPREFIX);
@@ -129,7 +133,7 @@ void CheckInGroup(HWND button) {
     for (int i = first; i < end; ++i) {
         HWND other = controls[i];
         if (other != button && IsClass(other, "BUTTON") &&
-            (StyleOf(other) & 0x0F) == BS_AUTORADIOBUTTON)
+            (StyleOf(other) & kKindMask) == BS_AUTORADIOBUTTON)
             SendMessage(other, BM_SETCHECK, 0, 0);
     }
     SendMessage(button, BM_SETCHECK, 1, 0);
@@ -139,7 +143,7 @@ void CheckInGroup(HWND button) {
 // changes it, then the parent hears BN_CLICKED.
 void ClickButton(HWND button) {
     if (IsClass(button, "BUTTON")) {
-        switch (StyleOf(button) & 0x0F) {
+        switch (StyleOf(button) & kKindMask) {
             case BS_AUTOCHECKBOX:
                 SendMessage(button, BM_SETCHECK, SendMessage(button, BM_GETCHECK, 0, 0) ? 0 : 1, 0);
                 break;
@@ -293,7 +297,7 @@ UINT ControlDlgCode(HWND control, const MSG* msg) {
 void SetDialogFocus(HWND dialog, HWND control) {
     SetFocus(control);
     UINT code = ControlDlgCode(control, nullptr);
-    if (code & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    if (code & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, kToTheEnd));
     HWND inner = InnerDialogOf(dialog, control);
     ShowDefaultButton(inner, control, code);
     if (DialogState* state = FindDialogState(dialog)) state->focusSaved = control;

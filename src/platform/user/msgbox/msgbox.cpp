@@ -26,7 +26,10 @@ constexpr int kButtonGapUnits = 6;
 // Text wider than five eighths of the screen wraps, which keeps boxes of long messages readable.
 constexpr int kMaxTextWidthNumerator = 5;
 constexpr int kMaxTextWidthDenominator = 8;
-constexpr WORD kTextId = 0xFFFF;
+constexpr WORD kTextId = 0xFFFF;  // the text is a static without an identifier of its own
+// MB_DEFBUTTON1, 2 and 3 number the default button from 0 in these bits.
+constexpr UINT kDefButtonMask = 0x0F00;
+constexpr int kDefButtonShift = 8;
 
 // Button captions and the caption of a box without one, as the Russian edition of Windows 3.1
 // shows them (UTF-8, turned into Windows-1251 when used).
@@ -102,7 +105,7 @@ int TextWidth(HDC dc, const std::string& text) {
 }
 
 // Lays the box out in pixels: icon and text side by side, the buttons centred below.
-DialogSpec LayoutBox(Box& box, const std::string& caption) {
+DialogLayout LayoutBox(Box& box, const std::string& caption) {
     HFONT font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
     int bx, by;
     FontBaseUnits(font, &bx, &by);
@@ -135,31 +138,31 @@ DialogSpec LayoutBox(Box& box, const std::string& caption) {
         max(max(textX + textWidth + marginX, rowWidth + 2 * marginX), captionWidth + 2 * marginX);
     int buttonsY = marginY + contentHeight + marginY;
 
-    DialogSpec spec;
-    spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    spec.caption = caption;
-    spec.pixels = true;
-    spec.centered = true;
-    spec.rect = RECT{0, 0, width, buttonsY + buttonHeight + marginY};
+    DialogLayout layout;
+    layout.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    layout.caption = caption;
+    layout.pixels = true;
+    layout.centered = true;
+    layout.rect = RECT{0, 0, width, buttonsY + buttonHeight + marginY};
     box.iconAt = POINT{marginX, marginY};
     int textY = marginY + (contentHeight - textHeight) / 2;
     if (box.icon)
-        spec.items.push_back(DialogItemSpec{kTextId, "STATIC", box.text, SS_LEFT | SS_NOPREFIX,
+        layout.items.push_back(DialogItemLayout{kTextId, "STATIC", box.text, SS_LEFT | SS_NOPREFIX,
                                             RECT{textX, textY, textWidth, textHeight}});
     else
-        spec.items.push_back(DialogItemSpec{kTextId, "STATIC", box.text, SS_CENTER | SS_NOPREFIX,
+        layout.items.push_back(DialogItemLayout{kTextId, "STATIC", box.text, SS_CENTER | SS_NOPREFIX,
                                             RECT{marginX, textY, width - 2 * marginX, textHeight}});
-    int defaultIndex = min(static_cast<int>((box.type >> 8) & 0x0F), n - 1);
+    int defaultIndex = min(static_cast<int>((box.type & kDefButtonMask) >> kDefButtonShift), n - 1);
     int x = (width - rowWidth) / 2;
     for (int i = 0; i < n; ++i) {
         DWORD style = (i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP |
                       (i == 0 ? WS_GROUP : 0);
-        spec.items.push_back(DialogItemSpec{static_cast<WORD>(box.buttons[i].id), "BUTTON",
+        layout.items.push_back(DialogItemLayout{static_cast<WORD>(box.buttons[i].id), "BUTTON",
                                             labels[i], style,
                                             RECT{x, buttonsY, buttonWidth, buttonHeight}});
         x += buttonWidth + gap;
     }
-    return spec;
+    return layout;
 }
 
 BOOL OnInitDialog(HWND window, Box* box) {
@@ -210,11 +213,11 @@ int ShowMessageBox(HWND owner, const char* text, const std::string& caption, UIN
     box.type = type;
     box.buttons = ButtonsOf(type);
     box.icon = IconKind(type);
-    DialogSpec spec = LayoutBox(box, caption);
+    DialogLayout layout = LayoutBox(box, caption);
     OpenBoxes().push_back(&box);
     MessageBeep(type & MB_ICONMASK);
     HWND window =
-        CreateDialogFromSpec(spec, 0, owner, MessageBoxProc, reinterpret_cast<LPARAM>(&box), true);
+        CreateDialogFromLayout(layout, 0, owner, MessageBoxProc, reinterpret_cast<LPARAM>(&box), true);
     int result = window ? RunModalDialog(window) : 0;
     OpenBoxes().pop_back();
     return result;

@@ -1,0 +1,323 @@
+// testing.cpp: the hooks of testing.h. Injected input takes the way of the backend's events
+// (OnBackendEvent), so it is queued and bound to windows as real input is; the loops run the
+// same queue as GetMessage does, without waiting.
+#include <unistd.h>
+
+#include "platform/user/window.h"
+#include "platform/backend/backend.h"
+#include "platform/kernel/codepage.h"
+#include "platform/testing.h"
+#include "platform/user/input.h"
+
+namespace platform::user {
+namespace {
+
+struct TestState {
+    bool testing = false;
+    std::function<void()> onIdle;
+    DWORD clockOffset = 0;
+    bool quitTaken = false;
+    int quitCode = 0;
+    long presentedArea = 0;
+};
+
+TestState& St() {
+    static TestState state;
+    return state;
+}
+
+}  // namespace
+
+bool InTestMode() { return St().testing; }
+void AddPresentedArea(long area) { St().presentedArea += area; }
+
+void RunTestIdleCallback() {
+    if (!St().onIdle) return;
+    std::function<void()> callback = St().onIdle;  // it may replace itself
+    callback();
+}
+
+}  // namespace platform::user
+
+using namespace platform;
+using namespace platform::user;
+
+namespace {
+
+// More messages than any test needs before its queue runs dry: past it, something repeats
+// forever (a window that never validates its update region).
+constexpr long kRunLimit = 200000;
+
+DWORD EventTime() { return Now() + St().clockOffset; }
+
+platform::backend::Event MouseEvent(HWND top, POINT frame, platform::backend::Event::Type type, int button,
+                                    UINT keys) {
+    platform::backend::Event e;
+    e.type = type;
+    e.window = top;
+    e.x = frame.x;
+    e.y = frame.y;
+    e.button = button;
+    e.modifiers = keys & (MK_SHIFT | MK_CONTROL | TEST_ALT);
+    e.time = EventTime();
+    return e;
+}
+
+// Client coordinates of `hwnd` as a framebuffer position of its top-level window.
+bool ToFrame(HWND hwnd, int x, int y, HWND* top, POINT* frame) {
+    Window* w = Find(hwnd);
+    if (!w) return false;
+    *top = TopLevelOf(hwnd);
+    RECT client = ClientInFrame(*w);
+    *frame = POINT{client.left + x, client.top + y};
+    return true;
+}
+
+bool ScreenToFrame(int x, int y, HWND* top, POINT* frame) {
+    for (HWND t : TopLevels()) {
+        Window* w = Find(t);
+        if (!(w->style & WS_VISIBLE) || w->top->state == ShowState::Minimized) continue;
+        POINT o = FrameOrigin(*w);
+        RECT fb{o.x, o.y, o.x + w->top->surface.width, o.y + w->top->surface.height};
+        if (PtInRect(&fb, POINT{x, y})) {
+            *top = t;
+            *frame = POINT{x - o.x, y - o.y};
+            return true;
+        }
+    }
+    return false;
+}
+
+void Mouse(HWND hwnd, int x, int y, platform::backend::Event::Type type, int button, UINT keys) {
+    HWND top;
+    POINT frame;
+    if (ToFrame(hwnd, x, y, &top, &frame)) OnBackendEvent(MouseEvent(top, frame, type, button, keys));
+}
+
+void MouseScreen(int x, int y, platform::backend::Event::Type type, int button, UINT keys) {
+    HWND top;
+    POINT frame;
+    if (ScreenToFrame(x, y, &top, &frame)) OnBackendEvent(MouseEvent(top, frame, type, button, keys));
+}
+
+void Key(int vk, UINT modifiers, bool down) {
+    platform::backend::Event e;
+    e.type = down ? platform::backend::Event::KeyDown : platform::backend::Event::KeyUp;
+    e.vk = vk;
+    e.modifiers = modifiers & (MK_SHIFT | MK_CONTROL | TEST_ALT);
+    e.time = EventTime();
+    OnBackendEvent(e);
+}
+
+void DesktopEvent(HWND top, platform::backend::Event::Type type, int x = 0, int y = 0) {
+    platform::backend::Event e;
+    e.type = type;
+    e.window = top;
+    e.x = x;
+    e.y = y;
+    e.time = EventTime();
+    OnBackendEvent(e);
+}
+
+bool DispatchOne(MSG& msg) {
+    if (msg.message == WM_QUIT) {
+        St().quitTaken = true;
+        St().quitCode = static_cast<int>(msg.wParam);
+        return true;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    return true;
+}
+
+}  // namespace
+
+void TestPlatformInit(const ResourceSet* resources) {
+    PlatformSetResources(resources);
+    if (!PlatformStarted()) {
+        StartPlatform("headless");
+        St().testing = true;
+        return;
+    }
+    St().onIdle = nullptr;
+    std::vector<HWND> tops = TopLevels();
+    for (HWND top : tops)
+        if (IsWindow(top)) DestroyWindow(top);
+    DestroyCaret();
+    ClipCursor(nullptr);
+    ClearQueue();
+    ResetFocusState();
+    ResetCursorState();
+    ForgetProgramClasses();
+    St().clockOffset = 0;
+    St().quitTaken = false;
+    St().presentedArea = 0;
+}
+
+bool TestRunUntilIdle() {
+    MSG msg;
+    for (long n = 0; n < kRunLimit; ++n) {
+        if (!PeekOnce(&msg, 0, 0, 0, true)) return true;
+        DispatchOne(msg);
+    }
+    return false;
+}
+
+void TestRunFor(DWORD ms) {
+    DWORD end = Now() + ms;
+    MSG msg;
+    while (static_cast<int32_t>(Now() - end) < 0) {
+        if (PeekOnce(&msg, 0, 0, 0, true)) DispatchOne(msg);
+        else usleep(1000);
+    }
+}
+
+bool TestTakeQuit(int* exitCode) {
+    if (!St().quitTaken) return false;
+    St().quitTaken = false;
+    if (exitCode) *exitCode = St().quitCode;
+    return true;
+}
+
+void TestOnIdle(std::function<void()> callback) { St().onIdle = std::move(callback); }
+void TestAdvanceClock(DWORD ms) { St().clockOffset += ms; }
+
+void TestMouseMove(HWND hwnd, int x, int y, UINT keys) {
+    Mouse(hwnd, x, y, platform::backend::Event::MouseMove, 0, keys);
+}
+void TestMouseDown(HWND hwnd, int x, int y, int button, UINT keys) {
+    Mouse(hwnd, x, y, platform::backend::Event::MouseDown, button, keys);
+}
+void TestMouseUp(HWND hwnd, int x, int y, int button, UINT keys) {
+    Mouse(hwnd, x, y, platform::backend::Event::MouseUp, button, keys);
+}
+void TestClick(HWND hwnd, int x, int y, int button, UINT keys) {
+    TestMouseMove(hwnd, x, y, keys);
+    TestMouseDown(hwnd, x, y, button, keys);
+    TestMouseUp(hwnd, x, y, button, keys);
+}
+void TestDoubleClick(HWND hwnd, int x, int y, UINT keys) {
+    TestClick(hwnd, x, y, TEST_LEFT, keys);
+    TestClick(hwnd, x, y, TEST_LEFT, keys);
+}
+void TestDrag(HWND hwnd, int x0, int y0, int x1, int y1, int steps, UINT keys) {
+    TestMouseMove(hwnd, x0, y0, keys);
+    TestMouseDown(hwnd, x0, y0, TEST_LEFT, keys);
+    steps = steps > 0 ? steps : 1;
+    for (int i = 1; i <= steps; ++i)
+        TestMouseMove(hwnd, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, keys | MK_LBUTTON);
+    TestMouseUp(hwnd, x1, y1, TEST_LEFT, keys);
+}
+void TestMouseWheel(HWND hwnd, int x, int y, int clicks) {
+    HWND top;
+    POINT frame;
+    if (!ToFrame(hwnd, x, y, &top, &frame)) return;
+    platform::backend::Event e = MouseEvent(top, frame, platform::backend::Event::MouseWheel, 0, 0);
+    e.wheel = clicks;
+    OnBackendEvent(e);
+}
+void TestMouseMoveScreen(int x, int y, UINT keys) {
+    MouseScreen(x, y, platform::backend::Event::MouseMove, 0, keys);
+}
+void TestMouseDownScreen(int x, int y, int button, UINT keys) {
+    MouseScreen(x, y, platform::backend::Event::MouseDown, button, keys);
+}
+void TestMouseUpScreen(int x, int y, int button, UINT keys) {
+    MouseScreen(x, y, platform::backend::Event::MouseUp, button, keys);
+}
+
+void TestKeyDown(int vk, UINT modifiers) { Key(vk, modifiers, true); }
+void TestKeyUp(int vk, UINT modifiers) { Key(vk, modifiers, false); }
+
+void TestKey(int vk, UINT modifiers) {
+    struct Modifier {
+        UINT flag;
+        int vk;
+    };
+    static constexpr Modifier kModifiers[] = {{MK_SHIFT, VK_SHIFT}, {MK_CONTROL, VK_CONTROL}, {TEST_ALT, VK_MENU}};
+    UINT held = 0;
+    for (const Modifier& m : kModifiers)
+        if (modifiers & m.flag) {
+            held |= m.flag;
+            Key(m.vk, held, true);
+        }
+    Key(vk, held, true);
+    Key(vk, held, false);
+    for (const Modifier& m : kModifiers)
+        if (modifiers & m.flag) {
+            Key(m.vk, held, false);
+            held &= ~m.flag;
+        }
+}
+
+void TestTypeUtf8(const char* text) {
+    platform::backend::Event e;
+    e.type = platform::backend::Event::Text;
+    e.text = text ? text : "";
+    e.time = EventTime();
+    OnBackendEvent(e);
+}
+
+void TestTypeAnsi(const char* text) {
+    std::string utf8;
+    for (const char* p = text; p && *p; ++p) platform::AppendUtf8(utf8, platform::AnsiToUnicode(static_cast<unsigned char>(*p)));
+    TestTypeUtf8(utf8.c_str());
+}
+
+void TestDesktopClose(HWND top) { DesktopEvent(top, platform::backend::Event::CloseRequested); }
+void TestDesktopResize(HWND top, int width, int height) {
+    DesktopEvent(top, platform::backend::Event::Resized, width, height);
+}
+void TestDesktopMove(HWND top, int x, int y) { DesktopEvent(top, platform::backend::Event::Moved, x, y); }
+void TestDesktopFocus(HWND top, bool gained) {
+    DesktopEvent(top, gained ? platform::backend::Event::FocusGained : platform::backend::Event::FocusLost);
+    AfterBackendEvents();
+}
+void TestDesktopShowState(HWND top, int showCommand) {
+    using platform::backend::Event;
+    Event::Type type = showCommand == SW_SHOWMINIMIZED   ? Event::Minimized
+                       : showCommand == SW_SHOWMAXIMIZED ? Event::Maximized
+                                                         : Event::Restored;
+    DesktopEvent(top, type);
+}
+void TestDesktopDrop(HWND top, int x, int y, const char* const* files, int count) {
+    platform::backend::Event e;
+    e.type = platform::backend::Event::FileDrop;
+    e.window = top;
+    e.x = x;
+    e.y = y;
+    for (int i = 0; i < count; ++i) e.files.emplace_back(files[i]);
+    OnBackendEvent(e);
+}
+
+const platform::Surface* TestFramebuffer(HWND hwnd) {
+    Window* top = Find(TopLevelOf(hwnd));
+    return top ? &top->top->surface : nullptr;
+}
+
+uint32_t TestClientPixel(HWND hwnd, int x, int y) {
+    Window* w = Find(hwnd);
+    const platform::Surface* s = TestFramebuffer(hwnd);
+    if (!w || !s) return 0;
+    RECT client = ClientInFrame(*w);
+    POINT p{client.left + x, client.top + y};
+    if (!PtInRect(&client, p) || p.x < 0 || p.y < 0 || p.x >= s->width || p.y >= s->height) return 0;
+    return s->Row(p.y)[p.x];
+}
+
+bool TestWriteWindowPng(HWND hwnd, const char* path) {
+    Window* w = Find(hwnd);
+    const platform::Surface* s = TestFramebuffer(hwnd);
+    if (!w || !s) return false;
+    if (w->top) return platform::GdiWritePng(*s, nullptr, path);
+    RECT part = VisibleWindowInFrame(*w);
+    return platform::GdiWritePng(*s, &part, path);
+}
+
+int TestPresentedArea() {
+    long area = St().presentedArea;
+    St().presentedArea = 0;
+    return static_cast<int>(area);
+}
+
+HCURSOR TestCurrentCursor() { return CurrentCursor(); }
