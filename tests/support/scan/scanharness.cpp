@@ -1,6 +1,8 @@
 #include "scanharness.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 
 #include "support/scan/scan.h"
 
@@ -44,9 +46,18 @@ unsigned char ReferenceLower(unsigned char c)
 
 }  // namespace
 
+// Each test runs in a process of its own and several run at once, so every process writes its
+// files into a folder of its own.
+static std::string ProcessFolder()
+{
+    std::string folder = std::string(TWINLOOK_TEST_OUT) + "/files-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 std::string WriteTestFile(const std::string& name, const std::string& text)
 {
-    std::string path = std::string(TWINLOOK_TEST_OUT) + "/" + name;
+    std::string path = ProcessFolder() + "/" + name;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file) {
         std::fwrite(text.data(), 1, text.size(), file);
