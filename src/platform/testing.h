@@ -27,6 +27,8 @@
 // calls): every window destroyed, the queue, timers, input, focus, capture, cursor clip and idle
 // callback cleared, the classes the test registered forgotten, and `resources` made the program's.
 void TestPlatformInit(const ResourceSet* resources = nullptr);
+// Destroys every window still open, so that a test leaves nothing behind at exit.
+void TestDestroyAllWindows();
 
 // Dispatches messages (with TranslateMessage) until the queue is empty. Returns false when it
 // gave up because the queue never ran dry (a window that never validates its update region).

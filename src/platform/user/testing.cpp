@@ -140,9 +140,7 @@ void TestPlatformInit(const ResourceSet* resources) {
         return;
     }
     St().onIdle = nullptr;
-    std::vector<HWND> tops = TopLevels();
-    for (HWND top : tops)
-        if (IsWindow(top)) DestroyWindow(top);
+    TestDestroyAllWindows();
     DestroyCaret();
     ClipCursor(nullptr);
     ClearQueue();
@@ -152,6 +150,12 @@ void TestPlatformInit(const ResourceSet* resources) {
     St().clockOffset = 0;
     St().quitTaken = false;
     St().presentedArea = 0;
+}
+
+void TestDestroyAllWindows() {
+    std::vector<HWND> tops = TopLevels();
+    for (HWND top : tops)
+        if (IsWindow(top)) DestroyWindow(top);
 }
 
 bool TestRunUntilIdle() {

@@ -91,6 +91,7 @@ protected:
         g_dialog = DialogRecord{};
         main_ = CreateLoggingWindow(0);
     }
+    void TearDown() override { TestDestroyAllWindows(); }
     int RunAllControls() {
         return DialogBox(PROGRAM_INSTANCE, MAKEINTRESOURCE(kAllControlsDialog), main_,
                          AllControlsProc);

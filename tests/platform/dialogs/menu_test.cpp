@@ -71,6 +71,7 @@ protected:
         main_ = CreateLoggingWindow(LoadMenu(PROGRAM_INSTANCE, MAKEINTRESOURCE(kMainMenu)));
         bar_ = GetMenu(main_);
     }
+    void TearDown() override { TestDestroyAllWindows(); }
     // After a menu loop: it is over, the owner heard WM_INITMENU once and the closing
     // WM_MENUSELECT last.
     void ExpectClosedCleanly() {
