@@ -17,6 +17,7 @@ namespace {
 struct StartState {
     bool started = false;
     bool snapshotDone = false;
+    HWND lastClosed = 0;  // after the snapshot: the front window most recently asked to close
     std::string snapshotPath;
 };
 
@@ -33,6 +34,16 @@ HWND FrontWindow() {
     return 0;
 }
 
+// After the snapshot the program is closed window by window, front first, so that a script never
+// waits on a program still running: when the front window was a message box, its owner follows
+// once the box is gone. Each window is asked once; one that refuses stays.
+void CloseFrontWindow() {
+    HWND front = FrontWindow();
+    if (!front || front == St().lastClosed) return;
+    St().lastClosed = front;
+    PostMessage(front, WM_CLOSE, 0, 0);
+}
+
 // The picture a script asked for: the front window as it stands once the program has settled,
 // then closed as its user would close it.
 void TakeSnapshot() {
@@ -42,7 +53,7 @@ void TakeSnapshot() {
     Window* w = Find(front);
     if (!GdiWritePng(w->top->surface, nullptr, St().snapshotPath.c_str()))
         std::fprintf(stderr, "twinlook: cannot write the snapshot %s\n", St().snapshotPath.c_str());
-    PostMessage(front, WM_CLOSE, 0, 0);
+    CloseFrontWindow();
 }
 
 // A command line as Windows hands it to WinMain: the arguments after the program's name,
@@ -61,7 +72,10 @@ std::string CommandLine(int argc, char** argv) {
 }  // namespace
 
 void RunIdleHooks() {
-    if (!St().snapshotDone && !St().snapshotPath.empty()) TakeSnapshot();
+    if (!St().snapshotPath.empty()) {
+        if (!St().snapshotDone) TakeSnapshot();
+        else CloseFrontWindow();
+    }
     RunTestIdleCallback();
 }
 

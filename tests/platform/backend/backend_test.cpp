@@ -120,6 +120,16 @@ TEST(Backend, SnapshotIsTheFrontWindowAndThenItCloses) {
     EXPECT_EQ(image.At(60, 60), kRed);
 }
 
+TEST(Backend, SnapshotOfAMessageBoxClosesTheBoxAndThenItsOwner) {
+    std::string shot = Out("probe_snapshot_box.png");
+    std::remove(shot.c_str());
+    pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=headless", "TWINLOOK_SNAPSHOT=" + shot, "PROBE_MESSAGEBOX=1"});
+    EXPECT_EQ(WaitExit(pid, 20), 7) << "the box and then the window were closed";
+    Image image;
+    ASSERT_TRUE(ReadPng(shot, &image));
+    EXPECT_NE(image.width, 320 - 8) << "the picture is the message box in front, not the window";
+}
+
 TEST(Backend, TerminationEndsTheSessionThroughWmEndSession) {
     std::string ready = Out("probe_ready_headless"), marker = Out("probe_marker_headless");
     std::remove(ready.c_str());

@@ -1,6 +1,7 @@
 // probe.cpp: a small program on the platform for the backend tests: one window filled with a
 // colour of its own and a red square. It writes the file named by PROBE_READY once it has
-// painted, and the file named by PROBE_MARKER when the session ends (WM_ENDSESSION).
+// painted, and the file named by PROBE_MARKER when the session ends (WM_ENDSESSION). With
+// PROBE_MESSAGEBOX set it opens a message box over its window as soon as its loop runs.
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,6 +36,7 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     switch (message) {
         case WM_PAINT: return OnPaint(hwnd);
         case WM_ENDSESSION: WriteFile("PROBE_MARKER", "endsession"); return 0;
+        case WM_USER: MessageBox(hwnd, "Probe", "Probe", MB_OK); return 0;
         case WM_DESTROY: PostQuitMessage(7); return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -51,6 +53,7 @@ int PASCAL ProbeMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     HWND hwnd = CreateWindow("Probe", "Probe", WS_OVERLAPPEDWINDOW, 60, 40, 320, 240, 0, 0, instance, nullptr);
     if (!hwnd) return 2;
     ShowWindow(hwnd, show);
+    if (std::getenv("PROBE_MESSAGEBOX")) PostMessage(hwnd, WM_USER, 0, 0);
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) {
         TranslateMessage(&msg);
