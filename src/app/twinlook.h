@@ -320,3 +320,14 @@ int ReportError(UINT stringId, const char* argument);
 void ShowAboutBox(void);
 UINT CALLBACK THREEDHOOK(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void RegisterDdeService(void);
+
+// The operations of the program's other subsystems, each declared beside its code.
+#include "app/files.h"
+#include "compare/inimode.h"
+#include "compare/exclude.h"
+#include "view/search.h"
+#include "view/options.h"
+#include "tools/undo.h"
+#include "tools/editor.h"
+#include "tools/print.h"
+#include "tools/dde.h"

@@ -1,0 +1,2 @@
+// dde.h: the DDE server of server mode.
+#pragma once

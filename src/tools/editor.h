@@ -1,0 +1,2 @@
+// editor.h: editing a file in an external editor.
+#pragma once

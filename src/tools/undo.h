@@ -1,0 +1,2 @@
+// undo.h: undoing selected changes and saving the result.
+#pragma once

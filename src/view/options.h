@@ -1,0 +1,2 @@
+// options.h: the options page and the pane font.
+#pragma once

@@ -1,0 +1,2 @@
+// search.h: the modeless search dialog.
+#pragma once
