@@ -32,6 +32,82 @@ static void OnRefresh(void)
     RepaintTitles();
 }
 
+static void SetItemEnabled(uint16_t item, int enabled)
+{
+    EnableMenuItem(app.menu, item, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+// A pane's selection decides what the exclusion and undo commands can work on. code: the list
+// box's notification; only LBN_SELCHANGE matters.
+static void OnPaneNotify(uint16_t code)
+{
+    if (code != LBN_SELCHANGE)
+        return;
+    SetItemEnabled(CmdExclude, CanExclude());
+    SetItemEnabled(CmdUndoChanges, CanUndoSelected());
+}
+
+// Brings the driving program's window back, when it still exists.
+static void OnReturnToCaller(void)
+{
+    HWND caller = app.clientWindow;
+    if (!caller || !IsWindow(caller))
+        return;
+    if (IsIconic(caller))
+        ShowWindow(caller, SW_RESTORE);
+    BringWindowToTop(caller);
+}
+
+// Where pictures 38 and 39 stand in sharedPictures (36, 37, 43, 38, 39, 44).
+static const int DiffsOffPicture = 3;
+static const int DiffsOnPicture = 4;
+
+// The differences button shows the picture of its current state; the other one is its alternate.
+static void ShowDiffsButtonState(int on)
+{
+    int index = ButtonIndexOf(CmdShowDiffs);
+    if (!app.buttonBar || index < 0)
+        return;
+    HBITMAP onPicture = sharedPictures[DiffsOnPicture];
+    HBITMAP offPicture = sharedPictures[DiffsOffPicture];
+    SendMessage(app.buttonBar, BarSetPicture, (WPARAM)index, (LPARAM)(on ? onPicture : offPicture));
+    SendMessage(app.buttonBar, BarSetAlternate, (WPARAM)index, (LPARAM)(on ? offPicture : onPicture));
+    UpdateWindow(app.buttonBar);
+}
+
+// In INI mode the displayed rows come from the sorted copies, so a full compare run follows;
+// otherwise the panes are refilled from the row model as it stands.
+static void OnShowDiffs(void)
+{
+    settings.ShowDiffs = settings.ShowDiffs == 0 ? 1 : 0;
+    CheckMenuItem(app.menu, CmdShowDiffs, MF_BYCOMMAND | (settings.ShowDiffs ? MF_CHECKED : MF_UNCHECKED));
+    ShowDiffsButtonState(settings.ShowDiffs);
+    if (app.iniModeActive)
+        PostMessage(app.mainWindow, WM_COMMAND, CmdRefresh, 0);
+    else
+        FillPanes();
+}
+
+// The wish is recorded even when the files cannot be compared in INI mode.
+static void OnIniMode(void)
+{
+    settings.IniMode = settings.IniMode == 0 ? 1 : 0;
+    ToggleIniMode(0, 1);
+}
+
+// Only one search dialog: a second request leaves the open one as it is.
+static void OnSearch(void)
+{
+    if (app.searchDialog)
+        return;
+    app.searchDialog = CreateDialog(app.instance, MAKEINTRESOURCE(DlgSearch), app.mainWindow, SEARCHPROC);
+}
+
+static void RunModal(uint16_t dialog, DLGPROC procedure)
+{
+    DialogBox(app.instance, MAKEINTRESOURCE(dialog), app.mainWindow, procedure);
+}
+
 // control: the window that sent the command (0 for menus and accelerators); code: its notification.
 // The button bar reports a click with code BarClicked; its other notifications are dropped.
 LRESULT OnCommand(uint16_t command, HWND control, uint16_t code)
@@ -39,7 +115,24 @@ LRESULT OnCommand(uint16_t command, HWND control, uint16_t code)
     if (app.buttonBar && control == app.buttonBar && code != BarClicked)
         return 0;
     switch (command) {
+    case IdLeftPane: OnPaneNotify(code); break;
+    case IdRightPane: OnPaneNotify(code); break;
+    case CmdOpenLeft: OpenSideCommand(0); break;
+    case CmdOpenRight: OpenSideCommand(1); break;
     case CmdExit: SendMessage(app.mainWindow, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+    case CmdReturnToCaller: OnReturnToCaller(); break;
+    case CmdEdit: RunModal(DlgEditFile, EDITPROC); break;
+    case CmdShowDiffs: OnShowDiffs(); break;
+    case CmdPrintLeft: PRINTFILE(app.mainWindow, command); break;
+    case CmdPrintRight: PRINTFILE(app.mainWindow, command); break;
+    case CmdPrintCompare: PRINTFILE(app.mainWindow, command); break;
+    case CmdPrinterSetup: PrnSetupDialog(app.mainWindow); break;
+    case CmdOptions: RunOptionsSheet(2, 0); break;
+    case CmdSearch: OnSearch(); break;
+    case CmdIniMode: OnIniMode(); break;
+    case CmdEditExclusions: EditExclusions(); break;
+    case CmdExclude: ExcludeSelected(); break;
+    case CmdUndoChanges: RunModal(DlgUndo, UNDOPROC); break;
     case CmdHelp: UtlHelpTopic(&helpRecord, HelpContents); break;
     case CmdHelpContents: UtlHelpTopic(&helpRecord, HelpContents); break;
     case CmdHelpQuick: UtlHelpTopic(&helpRecord, HelpQuick); break;

@@ -122,6 +122,13 @@ static LRESULT OnInitMenu(void)
     return 0;
 }
 
+// wParam of WM_DROPFILES: the drop, released by TakeDroppedFiles.
+static LRESULT OnDropFiles(HDROP drop)
+{
+    TakeDroppedFiles(drop);
+    return 0;
+}
+
 // WM_COMMAND: wParam is the command; lParam carries the control window (low word) and the
 // notification code (high word).
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -141,6 +148,7 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MEASUREITEM: return MeasurePaneRow((MEASUREITEMSTRUCT*)lParam);
     case WM_COMMAND: return OnCommand((uint16_t)wParam, (HWND)LOWORD(lParam), HIWORD(lParam));
     case WM_INITMENU: return OnInitMenu();
+    case WM_DROPFILES: return OnDropFiles((HDROP)wParam);
     case WM_MENUSELECT: return UtlDefaultMessage(window, message, wParam, lParam);
     case WM_ENTERIDLE: return UtlDefaultMessage(window, message, wParam, lParam);
     case WM_SETPANESPLIT: return SetPaneSplit(wParam, lParam);

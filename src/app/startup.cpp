@@ -158,7 +158,7 @@ BOOL InitInstance(void)
         CheckMenuItem(app.menu, CmdShowDiffs, MF_BYCOMMAND | MF_CHECKED);
     ApplyPaneFont(window, 0);
     DragAcceptFiles(window, TRUE);
-    RegisterDdeService();
+    RegisterDdeServer(app.instance, window);
     ShowWindow(window, settings.windowShow);
     UpdateWindow(window);
 

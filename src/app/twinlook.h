@@ -286,7 +286,7 @@ void AddSectionContext(void);
 int IsSectioned(int side);
 int BothSectioned(void);
 int16_t SectionOf(int side, int16_t row, int16_t* next);
-int ToggleIniMode(int postRefresh, int keepQuiet);
+int ToggleIniMode(int keepQuiet, int postRefresh);
 
 // Presentation (view/).
 LRESULT MeasurePaneRow(MEASUREITEMSTRUCT* measure);
@@ -319,7 +319,6 @@ BOOL CALLBACK OPTIONSPROC(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 int ReportError(UINT stringId, const char* argument);
 void ShowAboutBox(void);
 UINT CALLBACK THREEDHOOK(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-void RegisterDdeService(void);
 
 // The operations of the program's other subsystems, each declared beside its code.
 #include "app/files.h"

@@ -1,2 +1,35 @@
-// inimode.h: INI mode: comparing sorted copies of two INI files.
+// inimode.h: INI mode: comparing sorted copies of two INI files in place of the files themselves.
+// ToggleIniMode itself is declared with the program's shared operations in app/twinlook.h:
+//     int ToggleIniMode(int keepQuiet, int postRefresh);
+// It switches INI mode on when it is off and off when it is on, and returns 0, -1 (the left copy
+// failed) or -2 (the right copy failed). Command 122 calls it with (0, 1) after flipping the IniMode
+// setting; closing the main window with (1, 1); choosing a new file with (0, 0).
 #pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// Prefix of every work file name INI mode and the undo preview make. A side's fileName that carries
+// it was made by MakeSortFileName; only such files are ever deleted.
+#define SortFilePrefix "~qv"
+
+// Writes into buffer (NameSize bytes) a new unique work file name "~qvN." in the first directory of:
+// $TMP, $TMPDIR, the home directory of KrnHomeDir, "/", the current directory. The file is created
+// empty, exclusively (an existing file is never reused) and readable by its owner only, so that no
+// other user can see or plant its contents before it is written. Returns 0, or -1 when no name can
+// be made (buffer is then empty).
+int MakeSortFileName(char* buffer);
+
+// Writes the sorted copy of side's lines (from the row model on screen) into path. Returns 0, or -1
+// after showing string 335 (not created) or 334 (no section; the file is deleted).
+int WriteSortedCopy(int side, const char* path);
+
+// The next section of side not written yet whose header sorts first: its first and last row in
+// *first and *last. Returns 0, or -1 when every section is written.
+int NextSortSection(int side, int16_t* first, int16_t* last);
+
+// Writes the section of side from row first to row last: an empty line, the header, then the key
+// lines in ascending order. Returns 0, or -1 when a write fails.
+int WriteSortedSection(HFILE file, int side, int16_t first, int16_t last);
+

@@ -9,8 +9,10 @@
 //             off, and on with only the red lines left)
 //   bitmaps 40 to 44, their silhouettes: the outlines in black, which the bar shows embossed on
 //             a disabled button
+//   bitmaps 80 and 81, the faces of the options page's colour buttons (pictures2.cpp)
 #include "resources/resid.h"
 #include "resources/twinres.h"
+#include "resources/pictures2.h"
 
 // Keys shared by every picture: '.' is transparent (a bitmap shows the button face there).
 static const ResColorKey iconColours[] = {
@@ -506,5 +508,9 @@ const ResPicture TwinlookPictures[] = {
     {BmpEditOutline, RES_BITMAP, 24, 24, 0, 0, editOutline, iconColours, iconColourCount},
     {BmpIniOutline, RES_BITMAP, 24, 24, 0, 0, iniOutline, iconColours, iconColourCount},
     {BmpDiffsOutline, RES_BITMAP, 24, 24, 0, 0, diffsOutline, iconColours, iconColourCount},
+    {BmpColourUp, RES_BITMAP, ColourButtonSize, ColourButtonSize, 0, 0, colourUpPicture,
+     colourButtonKeys, ColourButtonKeyCount},
+    {BmpColourDown, RES_BITMAP, ColourButtonSize, ColourButtonSize, 0, 0, colourDownPicture,
+     colourButtonKeys, ColourButtonKeyCount},
 };
 const int TwinlookPictureCount = sizeof(TwinlookPictures) / sizeof(TwinlookPictures[0]);

@@ -3,10 +3,20 @@
 // gathered into the one resource set that main() hands to the platform. Start reading at resid.h, which numbers them all.
 #include "resources/twinres.h"
 #include "support/gui/guidlg.h"
+#include "support/prn/prndlg.h"
 
 // Dialog templates: the GUI library's options sheet runs from the program's resources.
+extern const ResDialog SearchDialogTemplate;
+extern const ResDialog OptionsDialogTemplate;
+extern const ResDialog EditFileDialog;
+extern const ResDialog UndoDialog;
 static const ResDialog TwinlookDialogs[] = {
-    GUI_DIALOG_TEMPLATES
+    GUI_DIALOG_TEMPLATES,
+    PRN_DIALOG_TEMPLATES,
+    SearchDialogTemplate,
+    OptionsDialogTemplate,
+    EditFileDialog,
+    UndoDialog,
 };
 
 const ResourceSet TwinlookResources = {

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "tests/app/program.h"
+#include "platform/commdlg/commdlg_testing.h"
 #include "platform/testing.h"
 #include "platform/user/msgbox/msgbox_testing.h"
 #include "resources/twinres.h"
@@ -48,8 +50,27 @@ static void EmptyProgramStorage()
     dividerDragging = 0;
 }
 
+// A DDE service is a socket in $XDG_RUNTIME_DIR/twinlook: each test process gets a folder of its
+// own, so that programs in server mode in tests run side by side do not take each other's service.
+// The folder is short, as a socket's path is at most 107 bytes, and goes when the process ends.
+struct PrivateRuntimeFolder {
+    std::string path = "/tmp/twinlook-test-" + std::to_string(getpid());
+    PrivateRuntimeFolder()
+    {
+        fs::create_directories(path);
+        fs::permissions(path, fs::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
+    }
+    ~PrivateRuntimeFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 void FreshProgram()
 {
+    static PrivateRuntimeFolder runtimeFolder;
     TestPlatformInit(&TwinlookResources);
     EmptyProgramStorage();
     fs::remove_all(TestFolder());
@@ -57,6 +78,9 @@ void FreshProgram()
     setenv("XDG_CONFIG_HOME", (TestFolder() + "/config").c_str(), 1);
     platform::TestClearMessageBoxLog();
     platform::TestMessageBoxAnswer([](const char*, const char*, UINT) { return IDOK; });
+    // The program asks for its files in open dialogs when it starts without them: unless a test
+    // answers otherwise, the user cancels them.
+    platform::SetFileDialogAnswer([](OPENFILENAME*, bool) { return FALSE; });
 }
 
 static std::function<void()> modalIdle;  // see WhileModal

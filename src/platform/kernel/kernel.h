@@ -51,6 +51,11 @@ HFILE WINAPI OpenFile(LPCSTR path, OFSTRUCT FAR* info, UINT style);
 // unique 0 the file is created, exclusively and readable by its owner only. The buffer must hold
 // 144 bytes. GetWindowsDirectory gives the home directory.
 UINT WINAPI GetTempFileName(BYTE drive, LPCSTR prefix, UINT unique, LPSTR tempFileName);
+// PlatformCreateNewFile: creates path as a new empty file the way GetTempFileName creates its own:
+// exclusively (never an existing file, nor through a planted link) and readable by its owner only,
+// for work files whose names the program makes itself. Returns 1 when made, 0 when the name is
+// taken, -1 when the folder refuses.
+int WINAPI PlatformCreateNewFile(LPCSTR path);
 UINT WINAPI GetWindowsDirectory(LPSTR buffer, UINT size);
 DWORD WINAPI GetWinFlags(void);
 // WinExec starts a program without a shell (see exec.h for the splitting of the command line);

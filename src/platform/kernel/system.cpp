@@ -84,6 +84,10 @@ UINT WINAPI GetTempFileName(BYTE /*drive*/, LPCSTR prefix, UINT unique, LPSTR te
     return 0;
 }
 
+int WINAPI PlatformCreateNewFile(LPCSTR path) {
+    return path && *path ? platform::CreateExclusively(path) : -1;
+}
+
 UINT WINAPI GetWindowsDirectory(LPSTR buffer, UINT size) {
     return platform::CopyOut(platform::HomeDirectory(), buffer, size);
 }

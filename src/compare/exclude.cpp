@@ -1,0 +1,202 @@
+// exclude.cpp: exclusions. Command 124 records the lines selected in the panes in the exclusion
+// list, a profile file "watchr/exclude.ini" below the home directory, each entry with the value
+// "1"; command 123 opens that list in the INI editor. The program never reads the list back: it is
+// for the tools that watch the files. Lines of a sectioned file are recorded by section and key,
+// lines of another eligible file by their first word:
+//
+//     sectioned        [win.ini windows]          Beep=1     (file name part, blank, header name)
+//     other eligible   [/home/anna/autoexec.bat]  SET=1      (the whole chosen name)
+//
+// A line here is a row text after its number column. A row text that begins with a blank is a note
+// (a moved line's partner, an empty side), not a line of the file, and is never recorded.
+#include <filesystem>
+
+#include "app/twinlook.h"
+
+// A row text is at most 549 characters; a section name adds a file name part and a blank.
+static const int EntryTextSize = 1024;
+
+// The value of every entry of the list.
+static const char ExcludedValue[] = "1";
+
+int ExclusionListPath(char* path)
+{
+    int16_t unknown = KrnHomeDir(path);
+    KrnAppendPath(path, ExclusionListName);
+    return unknown ? -1 : 0;
+}
+
+// A profile write into a missing folder fails, and the folder of the list is not there before the
+// first exclusion. A failure here shows itself as writes that fail, which are not reported.
+static void MakeExclusionFolder(void)
+{
+    char folder[KRN_PATHSIZE];
+    if (KrnHomeDir(folder) != 0)
+        return;
+    KrnAppendPath(folder, ExclusionFolderName);
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+}
+
+// The side's line in the row of a pane item, by the display list rule; null when the side has no
+// text there or only a note.
+static const char* LineOfItem(int side, int item, int16_t* row)
+{
+    int16_t r = (int16_t)(settings.ShowDiffs ? (item < diffCount ? DiffList[item] : -1) : item);
+    if (r < 0 || r >= rowCount)
+        return nullptr;
+    *row = r;
+    const char* text = RowText(r, side);
+    return text && text[0] != ' ' ? text + lineNumberWidth : nullptr;
+}
+
+static int IsItemSelected(int side, int item)
+{
+    return SendMessage(fileSides[side].paneWindow, LB_GETSEL, (WPARAM)item, 0) > 0;
+}
+
+static int ItemCount(int side)
+{
+    return (int)SendMessage(fileSides[side].paneWindow, LB_GETCOUNT, 0, 0);
+}
+
+static int HasSelection(int side)
+{
+    return fileSides[side].paneWindow && SendMessage(fileSides[side].paneWindow, LB_GETSELCOUNT, 0, 0) > 0;
+}
+
+// Copies into buffer the characters of text before the first stop character. Returns 1, or 0 when
+// there is no stop character or nothing before it.
+static int TextBefore(const char* text, char stop, char* buffer)
+{
+    int i = 0;
+    while (text[i] && text[i] != stop && i < EntryTextSize - 1) {
+        buffer[i] = text[i];
+        i++;
+    }
+    buffer[i] = 0;
+    return text[i] == stop && i > 0;
+}
+
+// The list's section of a sectioned file's header line: the file name part of the chosen name, a
+// blank, and the header's name, the text between its "[" and the "]" that closes it ("[windows]"
+// of win.ini gives "win.ini windows"). Blanks before the "[" and a comment after the "]" are no part
+// of the name, and a "]" in the section name would end it early in the list.
+static void SectionNameOf(int side, const char* header, char* name)
+{
+    char fileName[KRN_PATHSIZE];
+    KrnFileName(fileSides[side].chosenName, fileName);
+    const char* open = KrnSkipBlanks(header);
+    if (*open == ';')
+        open = KrnSkipBlanks(open + 1);
+    if (*open == '[')
+        open++;
+    char inside[EntryTextSize];
+    TextBefore(open, ']', inside);
+    wsprintf(name, "%s %s", (LPCSTR)fileName, (LPCSTR)inside);
+}
+
+void ExcludeIniKey(int side, int16_t row, const char* listPath)
+{
+    const char* text = RowText(row, side);
+    if (!text || text[0] == ' ')
+        return;
+    int16_t header = FindSectionHeader(side, row, -1, 1);
+    if (header == -1)
+        return;
+    char key[EntryTextSize];
+    if (!TextBefore(text + lineNumberWidth, '=', key))
+        return;
+    char section[EntryTextSize];
+    SectionNameOf(side, RowText(header, side) + lineNumberWidth, section);
+    WritePrivateProfileString(section, key, ExcludedValue, listPath);
+}
+
+// A selected header stands for its whole section: every line from the row after it up to the next
+// header row of the side, or to the last row of the comparison, whatever the panes display.
+void ExcludeIniLines(int side, const char* listPath)
+{
+    int count = ItemCount(side);
+    for (int item = 0; item < count; item++) {
+        int16_t row;
+        const char* line = IsItemSelected(side, item) ? LineOfItem(side, item, &row) : nullptr;
+        if (!line)
+            continue;
+        if (line[0] != '[') {
+            ExcludeIniKey(side, row, listPath);
+            continue;
+        }
+        int16_t next = FindSectionHeader(side, (int16_t)(row + 1), +1, 1);
+        int16_t end = next == -1 ? rowCount : next;
+        for (int16_t r = (int16_t)(row + 1); r < end; r++)
+            ExcludeIniKey(side, r, listPath);
+    }
+}
+
+void ExcludeFirstWords(int side, const char* listPath)
+{
+    int count = ItemCount(side);
+    for (int item = 0; item < count; item++) {
+        int16_t row;
+        const char* line = IsItemSelected(side, item) ? LineOfItem(side, item, &row) : nullptr;
+        char word[EntryTextSize];
+        if (line && TextBefore(line, ' ', word))
+            WritePrivateProfileString(fileSides[side].chosenName, word, ExcludedValue, listPath);
+    }
+}
+
+// IsSectioned is always asked first, so a sectioned file keeps iniClass 1 and never comes here.
+int IsWordExcludable(int side)
+{
+    FileSide& s = fileSides[side];
+    if (s.iniClass == 0 || s.iniClass == 3)
+        s.iniClass = (KrnFileAttributes(s.chosenName) & KRN_ATTR_FILE) ? 2 : 3;
+    return s.iniClass == 2;
+}
+
+static int CanExcludeSide(int side)
+{
+    return HasSelection(side) && (IsSectioned(side) || IsWordExcludable(side));
+}
+
+int CanExclude(void)
+{
+    return CanExcludeSide(0) || CanExcludeSide(1);
+}
+
+void ExcludeSelected(void)
+{
+    if (UtlNoteBox(app.instance, app.mainWindow, StrExcludeNote, StrNoteCaption, MB_OKCANCEL | MB_ICONINFORMATION, 0, 0) != 1)
+        return;
+    // Without a home directory the list has no place: it is not written into the root instead.
+    char path[KRN_PATHSIZE];
+    if (ExclusionListPath(path) != 0)
+        return;
+    MakeExclusionFolder();
+    for (int side = 0; side < 2; side++) {
+        if (!HasSelection(side))
+            continue;
+        if (IsSectioned(side))
+            ExcludeIniLines(side, path);
+        else if (IsWordExcludable(side))
+            ExcludeFirstWords(side, path);
+    }
+}
+
+// WinExec splits its command line at blanks and groups with double quotes, so a list path with
+// blanks goes in quotes; a path holding a quote cannot be handed over whole and is not started.
+void EditExclusions(void)
+{
+    char path[KRN_PATHSIZE];
+    ExclusionListPath(path);
+    char command[KRN_PATHSIZE + 16];
+    int hasBlank = 0;
+    int hasQuote = 0;
+    for (const char* c = path; *c; c++) {
+        hasBlank |= *c == ' ' || *c == '\t';
+        hasQuote |= *c == '"';
+    }
+    wsprintf(command, hasBlank ? "%s\"%s\"" : "%s%s", (LPCSTR)IniEditorCommand, (LPCSTR)path);
+    if (hasQuote || WinExec(command, SW_SHOWNORMAL) < 32)
+        ReportError(StrCannotStart, command);
+}

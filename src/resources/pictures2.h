@@ -1,0 +1,11 @@
+// pictures2.h: the faces of the colour buttons (pictures2.cpp), for the table of pictures.
+#pragma once
+
+#include "platform/platform.h"
+
+#define ColourButtonKeyCount 8
+#define ColourButtonSize 20
+
+extern const ResColorKey colourButtonKeys[ColourButtonKeyCount];
+extern const char* const colourUpPicture[ColourButtonSize];
+extern const char* const colourDownPicture[ColourButtonSize];

@@ -1,0 +1,138 @@
+// prn.cpp: the printing library's operations. A text file is printed by handing CUPS a UTF-8 copy
+// of it (the file is in the program's Windows-1251, or already UTF-8, as the screen reads it) as
+// plain text under the caller's title; CUPS's text filter lays out the pages. The type pitch is
+// chosen so that the set-up's characters fit on a printed line. The set-up dialog is in setup.cpp.
+// The library never looks for printers on the network: it lists the destinations CUPS already has.
+#include <cups/cups.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "platform/kernel/codepage.h"
+#include "support/prn/prn_testing.h"
+#include "support/prn/prnint.h"
+
+PrnSetup prnSetup = {"", PrnDefaultColumns};
+
+// Where tests send the jobs instead (prn_testing.h).
+static std::function<void(const char*, const char*)> printDiversion;
+
+void PrnTestDivertPrinting(std::function<void(const char* title, const char* file)> diversion)
+{
+    printDiversion = std::move(diversion);
+}
+
+// Width of the printed line in inches: a Letter or A4 page less CUPS's default side margins of a
+// quarter inch each, rounded down to what both sizes hold.
+static const double PrintedLineInches = 7.5;
+
+// The library's texts (Windows-1251 on the screen, written here in UTF-8 and converted).
+static const char NoDestinationText[] = "Принтер не установлен";
+static const char CannotReadText[] = "Невозможно прочитать файл %s";
+static const char RefusedText[] = "Задание не принято: %s";
+
+// The program's text (Windows-1251, or UTF-8 as the screen reads it) as UTF-8 for CUPS.
+static std::string Utf8Of(const char* text, size_t length)
+{
+    std::string utf8;
+    for (char32_t ch : platform::DecodeText(text, length))
+        platform::AppendUtf8(utf8, ch);
+    return utf8;
+}
+
+// Tells the user in a message box captioned with the printing program's name. format: one of the
+// library's texts, with one "%s" for argument (an ANSI text) unless argument is null.
+static void Complain(HWND owner, const char* program, const char* format, const char* argument)
+{
+    std::string ansiFormat;
+    for (char32_t ch : platform::DecodeText(format, strlen(format))) {
+        int byte = platform::UnicodeToAnsi(ch);
+        ansiFormat += (char)(byte < 0 ? '?' : byte);
+    }
+    char text[1024];
+    if (argument)
+        wsprintf(text, ansiFormat.c_str(), argument);
+    else
+        lstrcpyn(text, ansiFormat.c_str(), sizeof text);
+    MessageBox(owner, text, program, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The destination to print on: the chosen one while CUPS still has it, else the default.
+static int FindDestination(std::string* name)
+{
+    cups_dest_t* dests = nullptr;
+    int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    cups_dest_t* found = nullptr;
+    if (prnSetup.destination[0])
+        found = cupsGetDest(prnSetup.destination, nullptr, count, dests);
+    if (!found)
+        found = cupsGetDest(nullptr, nullptr, count, dests);
+    if (!found && count > 0)
+        found = &dests[0];
+    if (found)
+        *name = found->name;
+    cupsFreeDests(count, dests);
+    return found ? 0 : -1;
+}
+
+// Writes the UTF-8 form of the file into a new private temporary file. Returns 0, or -1.
+static int MakeUtf8Copy(const char* file, char* copy)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return -1;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = Utf8Of(bytes.data(), bytes.size());
+    if (!GetTempFileName(0, "PRN", 0, copy))
+        return -1;
+    std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), (std::streamsize)text.size());
+    out.close();
+    return out ? 0 : -1;
+}
+
+int16_t PrnPageColumns(HWND)
+{
+    return prnSetup.columns;
+}
+
+int16_t PrnPrintFile(HWND owner, const char* program, const char* title, const char* file,
+                     int16_t headers, int16_t, int16_t, int16_t)
+{
+    if (printDiversion) {
+        printDiversion(title, file);
+        return 0;
+    }
+    std::string destination;
+    if (FindDestination(&destination) < 0) {
+        Complain(owner, program, NoDestinationText, nullptr);
+        return -1;
+    }
+    char copy[144] = "";
+    if (MakeUtf8Copy(file, copy) < 0) {
+        if (copy[0])
+            remove(copy);
+        Complain(owner, program, CannotReadText, file);
+        return -2;
+    }
+    char pitch[16];
+    snprintf(pitch, sizeof pitch, "%.2f", prnSetup.columns / PrintedLineInches);
+    cups_option_t* options = nullptr;
+    int optionCount = cupsAddOption("cpi", pitch, 0, &options);
+    optionCount = cupsAddOption("document-format", CUPS_FORMAT_TEXT, optionCount, &options);
+    if (headers)
+        optionCount = cupsAddOption("prettyprint", "true", optionCount, &options);
+    std::string jobName = Utf8Of(title, strlen(title));
+    int job = cupsPrintFile(destination.c_str(), copy, jobName.c_str(), optionCount, options);
+    cupsFreeOptions(optionCount, options);
+    remove(copy);
+    if (job == 0) {
+        Complain(owner, program, RefusedText, cupsLastErrorString());
+        return -3;
+    }
+    return 0;
+}

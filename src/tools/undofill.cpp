@@ -1,0 +1,158 @@
+// undofill.cpp: the preview of dialog 20 in normal mode. Each row of RowTable gives at most one line
+// of the output: the older file's line where the row is selected in the newer file's pane, the
+// newer file's line elsewhere. Placeholders are never lines; a moved line whose new place is
+// selected goes back to its old place. The INI-mode preview is in undoini.cpp.
+#include "app/twinlook.h"
+
+// The newer pane's display position of each row while the preview is built (-1: not shown), so
+// that each row is found in one step instead of a search of DiffList.
+static HGLOBAL positionHandle;
+static int16_t* positions;
+
+const char* UndoRowText(int16_t row, int side)
+{
+    const char* text = RowText(row, side);
+    return text ? text : "";
+}
+
+const char* UndoContentOf(int16_t row, int side)
+{
+    const char* text = RowText(row, side);
+    if (!text)
+        return "";
+    int prefix = lineNumberWidth < RowTable[row].textLen[side] ? lineNumberWidth : RowTable[row].textLen[side];
+    return text + prefix;
+}
+
+static void BuildPositions(void)
+{
+    positionHandle = GlobalAlloc(GMEM_MOVEABLE, (DWORD)(rowCount > 0 ? rowCount : 1) * sizeof(int16_t));
+    positions = positionHandle ? (int16_t*)GlobalLock(positionHandle) : nullptr;
+    if (!positions)
+        return;
+    for (int r = 0; r < rowCount; r++)
+        positions[r] = settings.ShowDiffs ? -1 : (int16_t)r;
+    if (settings.ShowDiffs)
+        for (int i = 0; i < diffCount; i++)
+            if (DiffList[i] < (uint16_t)rowCount)
+                positions[DiffList[i]] = (int16_t)i;
+}
+
+static void FreePositions(void)
+{
+    if (positionHandle) {
+        GlobalUnlock(positionHandle);
+        GlobalFree(positionHandle);
+    }
+    positionHandle = 0;
+    positions = nullptr;
+}
+
+static int16_t PositionOfRow(int16_t row)
+{
+    if (positions)
+        return positions[row];
+    return settings.ShowDiffs ? DisplayIndexOfRow(row) : row;
+}
+
+static int IsRowSelected(int side, int16_t row)
+{
+    int16_t position = PositionOfRow(row);
+    return position >= 0 && SendMessage(fileSides[side].paneWindow, LB_GETSEL, (WPARAM)position, 0) > 0;
+}
+
+int IsLineSelected(int side, int32_t line)
+{
+    const FileSide& file = fileSides[side];
+    if (line < 1 || line > file.lineCount || !file.lineRows)
+        return 0;
+    int16_t row = (int16_t)file.lineRows[line - 1];
+    return row < rowCount && IsRowSelected(side, row);
+}
+
+// The line number a moved-line placeholder names: the first decimal number of its content.
+static int32_t MovedLineOf(const char* content)
+{
+    while (*content && !KrnIsDigit((unsigned char)*content))
+        content++;
+    int32_t line = 0;
+    KrnNextLong(&line, content);
+    return line;
+}
+
+// The entry row r gives, or null; *reverted tells whether it is the older file's line.
+static const char* EntryOfRow(int16_t r, int newer, int older, int* reverted)
+{
+    const RowEntry& row = RowTable[r];
+    *reverted = 0;
+    if (IsRowSelected(newer, r)) {
+        const char* text = UndoRowText(r, older);
+        if (!text[0] || text[0] == ' ')
+            return nullptr;
+        *reverted = row.kind != RowSame;
+        return UndoContentOf(r, older);
+    }
+    const char* text = UndoRowText(r, newer);
+    if (!text[0])
+        return nullptr;
+    if (text[0] != ' ')
+        return UndoContentOf(r, newer);
+    // A placeholder of the newer file stands where a moved line was before it moved: the line
+    // comes back here when its new place is selected.
+    if (row.kind != RowMoved || !IsLineSelected(newer, MovedLineOf(UndoContentOf(r, newer))))
+        return nullptr;
+    const char* old = UndoRowText(r, older);
+    if (!old[0] || old[0] == ' ')
+        return nullptr;
+    *reverted = 1;
+    return UndoContentOf(r, older);
+}
+
+static void AllocMarks(UINT count)
+{
+    undoState.marks = GlobalAlloc(GHND, count > 0 ? count : 1);
+    undoState.markBase = undoState.marks ? (uint8_t*)GlobalLock(undoState.marks) : nullptr;
+    if (!undoState.markBase && undoState.marks)
+        GlobalFree(undoState.marks);
+    if (!undoState.markBase)
+        undoState.marks = 0;
+    undoState.markCount = 0;
+}
+
+int FillUndoList(HWND list)
+{
+    int newer = NewerSide();
+    int older = 1 - newer;
+    HWND measured = fileSides[0].paneWindow;
+    HDC dc = GetDC(measured);
+    HGDIOBJ previous = fileSides[0].paneFont ? SelectObject(dc, fileSides[0].paneFont) : 0;
+    BuildPositions();
+    AllocMarks((UINT)(rowCount > 0 ? rowCount : 0));
+    int widest = 0;
+    int result = 0;
+    for (int16_t r = 0; r < rowCount; r++) {
+        RowTable[r].flags[0] &= (uint8_t)~RowReverted;
+        int reverted;
+        const char* entry = EntryOfRow(r, newer, older, &reverted);
+        if (!entry || result < 0)
+            continue;
+        if (reverted)
+            RowTable[r].flags[0] |= RowReverted;
+        int width = LOWORD(GetTextExtent(dc, entry, lstrlen(entry)));
+        if (width > widest)
+            widest = width;
+        LRESULT index = SendMessage(list, LB_ADDSTRING, 0, (LPARAM)entry);
+        if (index < 0)
+            result = -2;
+        else if (undoState.markBase && (UINT)index < (UINT)rowCount) {
+            undoState.markBase[index] = (uint8_t)reverted;
+            undoState.markCount = (UINT)index + 1;
+        }
+    }
+    FreePositions();
+    if (previous)
+        SelectObject(dc, previous);
+    ReleaseDC(measured, dc);
+    SendMessage(list, LB_SETHORIZONTALEXTENT, (WPARAM)(widest + extentMargin), 0);
+    return result;
+}

@@ -1,0 +1,176 @@
+// undoini.cpp: the preview of dialog 20 in INI mode. The panes show sorted work files, not the
+// compared files, so the rows cannot be written out as they stand: instead the selected changes are
+// applied key by key to a temporary copy of the newer file through the profile writer, and the
+// rewritten copy is read back into the INI block, whose lines the list's entries point at.
+#include "app/twinlook.h"
+
+// A row text holds at most this much (the row model's own limit), so a key or value of it fits.
+static const int RowPartSize = 1024;
+// Section names are kept in 128 bytes; a longer name is cut, as a profile reader would read it.
+static const int SectionSize = 128;
+// OpenFile's modes: read, deny others write access.
+static const UINT ReadDenyWrite = OF_READ | OF_SHARE_DENY_WRITE;
+
+// Copies source into the work file made for it. The work file is written through its own handle,
+// so that it keeps the owner-only access it was created with whatever the source's access is.
+static int CopyIntoWorkFile(const char* source, const char* work)
+{
+    OFSTRUCT record;
+    int in = KrnOpenFile(source, &record, ReadDenyWrite);
+    if (in < 0)
+        return -1;
+    int32_t size = KrnFileSize(in);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (DWORD)size + 1);
+    char* bytes = block ? (char*)GlobalLock(block) : nullptr;
+    int result = -1;
+    if (bytes && _hread((HFILE)in, bytes, size) == size) {
+        HFILE out = _lopen(work, OF_WRITE);
+        if (out != HFILE_ERROR) {
+            if (_hwrite(out, bytes, size) == size)
+                result = 0;
+            if (_lclose(out) == HFILE_ERROR)
+                result = -1;
+        }
+    }
+    if (bytes)
+        GlobalUnlock(block);
+    if (block)
+        GlobalFree(block);
+    _lclose((HFILE)in);
+    return result;
+}
+
+// Splits text at its first "=" into key and value. 0, or -1 without "=".
+static int SplitKey(const char* text, char* key, char* value)
+{
+    const char* equals = text;
+    while (*equals && *equals != '=')
+        equals++;
+    if (!*equals)
+        return -1;
+    int keyLength = (int)(equals - text);
+    lstrcpyn(key, text, (keyLength < RowPartSize ? keyLength : RowPartSize - 1) + 1);
+    lstrcpyn(value, equals + 1, RowPartSize);
+    return 0;
+}
+
+// A header candidate "[name]...]" names the section up to its last "]": 1 and section set, or 0
+// (no "]": not a header, the section stays).
+static int TakeSectionName(const char* candidate, char* section)
+{
+    const char* close = nullptr;
+    for (const char* c = candidate; *c; c++)
+        if (*c == ']')
+            close = c;
+    if (!close)
+        return 0;
+    int length = (int)(close - candidate - 1);
+    lstrcpyn(section, candidate + 1, (length < SectionSize ? length : SectionSize - 1) + 1);
+    return 1;
+}
+
+// Applies row r to the work file when it is selected in the newer pane at item.
+static void ApplyRow(int16_t r, int item, int newer, int older, char* section, const char* work)
+{
+    const char* mine = UndoContentOf(r, newer);
+    const char* theirs = UndoContentOf(r, older);
+    int header = 0;
+    if (mine[0] == '[')
+        header = TakeSectionName(mine, section);
+    else if (!mine[0] && theirs[0] == '[')
+        header = TakeSectionName(theirs, section);
+    if (SendMessage(fileSides[newer].paneWindow, LB_GETSEL, (WPARAM)item, 0) <= 0)
+        return;
+    char key[RowPartSize];
+    char value[RowPartSize];
+    if (header)
+        WritePrivateProfileString(section, nullptr, nullptr, work);
+    else if (theirs[0] && theirs[0] != ' ') {
+        if (SplitKey(theirs, key, value) == 0)
+            WritePrivateProfileString(section, key, value, work);
+    } else if (SplitKey(mine, key, value) == 0)
+        WritePrivateProfileString(section, key, nullptr, work);
+}
+
+static void ApplySelectedRows(const char* work)
+{
+    int newer = NewerSide();
+    char section[SectionSize] = "";
+    if (settings.ShowDiffs) {
+        for (int i = 0; i < rowCount && i < diffCount; i++)
+            ApplyRow((int16_t)DiffList[i], i, newer, 1 - newer, section, work);
+    } else {
+        for (int r = 0; r < rowCount; r++)
+            ApplyRow((int16_t)r, r, newer, 1 - newer, section, work);
+    }
+    WritePrivateProfileString(nullptr, nullptr, nullptr, work);
+}
+
+// Reads the rewritten copy into the INI block. 0, or -1.
+static int ReadWorkFile(const char* work, int32_t* size, char** text)
+{
+    OFSTRUCT record;
+    int file = KrnOpenFile(work, &record, ReadDenyWrite);
+    if (file < 0)
+        return -1;
+    *size = KrnFileSize(file);
+    undoState.iniBlock = GlobalAlloc(GHND, (DWORD)*size + 1);
+    char* bytes = undoState.iniBlock ? (char*)GlobalLock(undoState.iniBlock) : nullptr;
+    if (bytes)
+        _hread((HFILE)file, bytes, *size);  // a short read leaves zeros, which end the text
+    else if (undoState.iniBlock) {
+        GlobalFree(undoState.iniBlock);
+        undoState.iniBlock = 0;
+    }
+    _lclose((HFILE)file);
+    *text = bytes;
+    return bytes ? 0 : -1;
+}
+
+// Cuts the INI block into lines in place and lists them. 0, or -2 when the list is full.
+static int ListBlockLines(HWND list, char* bytes, int32_t size)
+{
+    HWND measured = fileSides[0].paneWindow;
+    HDC dc = GetDC(measured);
+    HGDIOBJ previous = fileSides[0].paneFont ? SelectObject(dc, fileSides[0].paneFont) : 0;
+    int widest = 0;
+    int result = 0;
+    int32_t at = 0;
+    while (at < size + 1 && bytes[at] && result == 0) {
+        char* line = bytes + at;
+        while (bytes[at] && bytes[at] != '\r' && bytes[at] != '\n')
+            at++;
+        int width = LOWORD(GetTextExtent(dc, line, (int)(bytes + at - line)));
+        if (width > widest)
+            widest = width;
+        if (bytes[at] == '\r')
+            bytes[at++] = 0;
+        if (bytes[at] == '\n')
+            bytes[at++] = 0;
+        if (SendMessage(list, LB_ADDSTRING, 0, (LPARAM)line) < 0)
+            result = -2;
+    }
+    if (previous)
+        SelectObject(dc, previous);
+    ReleaseDC(measured, dc);
+    SendMessage(list, LB_SETHORIZONTALEXTENT, (WPARAM)(widest + extentMargin), 0);
+    return result;
+}
+
+int FillUndoListIni(HWND list)
+{
+    char work[NameSize];
+    if (MakeSortFileName(work) != 0)
+        return -1;
+    int result = CopyIntoWorkFile(fileSides[NewerSide()].chosenName, work);
+    int32_t size = 0;
+    char* text = nullptr;
+    if (result == 0) {
+        ApplySelectedRows(work);
+        result = ReadWorkFile(work, &size, &text);
+    }
+    KrnDeleteFile(work);
+    if (result == 0)
+        result = ListBlockLines(list, text, size);
+    return result;
+}

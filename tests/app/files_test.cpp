@@ -1,0 +1,308 @@
+// Choosing files: the open dialogs of commands 100 and 101 (answered through the common dialogs'
+// test hook) and files dropped on the main window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/commdlg/commdlg_testing.h"
+#include "platform/testing.h"
+#include "tests/app/program.h"
+
+namespace {
+
+// What one open dialog was shown with.
+struct DialogSeen {
+    std::string title;
+    std::string initialDir;
+    DWORD filterIndex;
+    DWORD flags;
+    bool hooked;
+    std::string firstFilter;   // the first description and pattern, "|"-joined
+    std::string startName;     // the name field as the dialog opened
+};
+
+// Answers the open dialogs in turn: each with the path in `choices` (empty: cancel), setting the
+// filter index the user picked. Records what each dialog was shown with.
+void AnswerDialogs(std::vector<DialogSeen>* seen, std::vector<std::string> choices,
+                   DWORD pickedFilter = 0)
+{
+    platform::SetFileDialogAnswer([seen, choices, pickedFilter](OPENFILENAME* ofn, bool save) {
+        EXPECT_FALSE(save);
+        DialogSeen s;
+        s.title = ofn->lpstrTitle;
+        s.initialDir = ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "";
+        s.filterIndex = ofn->nFilterIndex;
+        s.flags = ofn->Flags;
+        s.hooked = ofn->lpfnHook == THREEDHOOK;
+        s.firstFilter = std::string(ofn->lpstrFilter) + "|" +
+                        (ofn->lpstrFilter + lstrlen(ofn->lpstrFilter) + 1);
+        s.startName = ofn->lpstrFile;
+        size_t turn = seen->size();
+        seen->push_back(s);
+        if (turn >= choices.size() || choices[turn].empty())
+            return FALSE;
+        if (pickedFilter)
+            ofn->nFilterIndex = pickedFilter;
+        return platform::FillFileResult(ofn, choices[turn].c_str());
+    });
+}
+
+std::string WindowText(HWND window)
+{
+    char text[NameSize] = "";
+    GetWindowText(window, text, sizeof(text));
+    return text;
+}
+
+TEST(OpenDialogs, StartWithoutNamesAsksForBothSidesInTurn)
+{
+    FreshProgram();
+    std::string left = WriteTestFile("Left.TXT", "one\ntwo\n", 200);
+    std::string right = WriteTestFile("sub_right.txt", "one\n2\n");
+    std::vector<DialogSeen> seen;
+    AnswerDialogs(&seen, {left, right}, 4);
+    RunProgram({}, [&] {
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].title, Ansi("Открыть левый файл"));
+        EXPECT_EQ(seen[1].title, Ansi("Открыть правый файл"));
+        char windows[NameSize];
+        GetWindowsDirectory(windows, sizeof(windows));
+        EXPECT_EQ(seen[0].initialDir, windows);
+        EXPECT_EQ(seen[0].filterIndex, 1u);
+        // The second dialog opens where the first file was chosen, with the filter last picked,
+        // and with an empty name field.
+        EXPECT_EQ(seen[1].initialDir, TestFolder());
+        EXPECT_EQ(seen[1].filterIndex, 4u);
+        EXPECT_EQ(seen[1].startName, "");
+        for (const DialogSeen& s : seen) {
+            EXPECT_EQ(s.flags, 0x1834u);
+            EXPECT_TRUE(s.hooked);
+            EXPECT_EQ(s.firstFilter, Ansi("Файлы .INI(*.INI)|*.ini"));
+        }
+        // Names keep their case.
+        EXPECT_STREQ(fileSides[0].fileName, left.c_str());
+        EXPECT_STREQ(fileSides[0].chosenName, left.c_str());
+        EXPECT_STREQ(fileSides[1].chosenName, right.c_str());
+        EXPECT_EQ(fileSides[0].fileSize, 8);
+        EXPECT_EQ(rowCount, 3);
+        EXPECT_EQ(PaneItems(1), 3);
+    });
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST(OpenDialogs, TheSystemDialogOpensAtStartWithTheLeftTitle)
+{
+    FreshProgram();
+    platform::SetFileDialogAnswer(nullptr);
+    RunProgram({}, [&] {
+        // The program first waits for input inside the dialog that command 100 opened.
+        HWND dialog = GetActiveWindow();
+        ASSERT_TRUE(dialog);
+        ASSERT_NE(dialog, app.mainWindow);
+        EXPECT_EQ(WindowText(dialog), Ansi("Открыть левый файл"));
+        EXPECT_FALSE(IsWindowEnabled(app.mainWindow));
+        EXPECT_TRUE(TestWriteWindowPng(dialog, (TestFolder() + "/open.png").c_str()));
+        SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(fileSides[0].fileName[0], 0);
+}
+
+TEST(OpenDialogs, ChoosingTheRightSideFirstAsksForTheLeftNext)
+{
+    FreshProgram();
+    std::string right = WriteTestFile("r.txt", "alpha\n");
+    std::vector<DialogSeen> seen;
+    RunProgram({}, [&] {
+        // The first dialog (left) was cancelled at start-up: nothing was asked since.
+        EXPECT_EQ(rowCount, 0);
+        strcpy(fileSides[1].caption, "driven");
+        fileSides[1].iniClass = 1;
+        SetWindowText(app.mainWindow, "Driven caption");
+        AnswerDialogs(&seen, {right, ""});
+        SendMessage(app.mainWindow, WM_COMMAND, CmdOpenRight, 0);
+        TestRunUntilIdle();
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].title, Ansi("Открыть правый файл"));
+        EXPECT_EQ(seen[1].title, Ansi("Открыть левый файл"));
+        EXPECT_STREQ(fileSides[1].fileName, right.c_str());
+        EXPECT_STREQ(fileSides[1].caption, "");
+        EXPECT_EQ(WindowText(app.mainWindow), programCaption);
+        EXPECT_EQ(fileSides[0].fileName[0], 0);
+        EXPECT_EQ(rowCount, 1);
+        // A cancel leaves the side's name as it was.
+        seen.clear();
+        AnswerDialogs(&seen, {""});
+        SendMessage(app.mainWindow, WM_COMMAND, CmdOpenRight, 0);
+        TestRunUntilIdle();
+        EXPECT_EQ(seen.size(), 1u);
+        EXPECT_STREQ(fileSides[1].fileName, right.c_str());
+    });
+}
+
+TEST(OpenDialogs, AnUnloadableFilterListShowsNoDialog)
+{
+    FreshProgram();
+    std::vector<DialogSeen> seen;
+    RunProgram({}, [&] {
+        AnswerDialogs(&seen, {"/etc/hostname"});
+        char name[NameSize] = "kept";
+        app.instance = (HINSTANCE)0x7777;  // an instance without the program's strings
+        EXPECT_EQ(ChooseFile(app.mainWindow, name, 0), 0);
+        app.instance = PROGRAM_INSTANCE;
+        EXPECT_STREQ(name, "kept");
+        EXPECT_TRUE(seen.empty());
+    });
+}
+
+// Where a drop lands, as a framebuffer position of the main window: the middle of a child.
+POINT DropPointOver(HWND child)
+{
+    RECT rect;
+    GetWindowRect(child, &rect);
+    POINT middle = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ScreenToClient(app.mainWindow, &middle);
+    middle.y += GetSystemMetrics(SM_CYMENU);  // the framebuffer holds the menu bar above the client
+    return middle;
+}
+
+struct DropCase {
+    const char* name;
+    int count;            // files dropped: new1.txt, NEW2.txt, new3.txt
+    int target;           // 0 left pane, 1 right pane, 2 divider
+    bool minimized;
+    const char* left;     // the names afterwards: a file of the test folder, or "old" for unchanged
+    const char* right;
+    bool tooMany;
+};
+
+const DropCase DropCases[] = {
+    {"OneOnTheRightPane", 1, 1, false, "old", "new1.txt", false},
+    {"OneOnTheLeftPane", 1, 0, false, "new1.txt", "old", false},
+    {"OneOnTheDivider", 1, 2, false, "new1.txt", "old", false},
+    {"OneOnTheMinimizedWindow", 1, 1, true, "new1.txt", "old", false},
+    {"TwoAnywhere", 2, 1, false, "new1.txt", "NEW2.txt", false},
+    {"ThreeAreRefused", 3, 1, false, "old", "old", true},
+};
+
+void PrintTo(const DropCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Drops : public testing::TestWithParam<DropCase> {};
+
+TEST_P(Drops, GoToTheirSides)
+{
+    const DropCase& c = GetParam();
+    FreshProgram();
+    std::string oldLeft = WriteTestFile("oldleft.txt", "a\nb\n");
+    std::string oldRight = WriteTestFile("oldright.txt", "a\nc\n");
+    std::vector<std::string> dropped = {WriteTestFile("new1.txt", "x\n"),
+                                        WriteTestFile("NEW2.txt", "x\ny\n"),
+                                        WriteTestFile("new3.txt", "z\n")};
+    RunProgram({oldLeft, oldRight}, [&] {
+        strcpy(fileSides[0].caption, "driven left");
+        strcpy(fileSides[1].caption, "driven right");
+        HWND over[3] = {fileSides[0].paneWindow, fileSides[1].paneWindow, app.divider};
+        POINT at = DropPointOver(over[c.target]);
+        if (c.minimized) {
+            TestDesktopShowState(app.mainWindow, SW_SHOWMINIMIZED);
+            TestRunUntilIdle();
+            ASSERT_TRUE(IsIconic(app.mainWindow));
+        }
+        const char* files[3] = {dropped[0].c_str(), dropped[1].c_str(), dropped[2].c_str()};
+        TestDesktopDrop(app.mainWindow, at.x, at.y, files, c.count);
+        TestRunUntilIdle();
+
+        std::string expectLeft = std::string(c.left) == "old" ? oldLeft : TestFolder() + "/" + c.left;
+        std::string expectRight = std::string(c.right) == "old" ? oldRight : TestFolder() + "/" + c.right;
+        EXPECT_STREQ(fileSides[0].fileName, expectLeft.c_str());
+        EXPECT_STREQ(fileSides[0].chosenName, expectLeft.c_str());
+        EXPECT_STREQ(fileSides[1].fileName, expectRight.c_str());
+        EXPECT_STREQ(fileSides[1].chosenName, expectRight.c_str());
+        // A side that took a dropped file shows its name, not the driving program's caption.
+        EXPECT_EQ(fileSides[0].caption[0] == 0, expectLeft != oldLeft);
+        EXPECT_EQ(fileSides[1].caption[0] == 0, expectRight != oldRight);
+        EXPECT_FALSE(IsIconic(app.mainWindow));
+        if (c.tooMany) {
+            EXPECT_EQ(BoxTexts(), std::vector<std::string> {"Пропущено слишком много файлов"});
+        } else {
+            EXPECT_TRUE(BoxTexts().empty());
+            // The comparison is of the new files: its facts and rows.
+            EXPECT_EQ(rowCount, c.count == 2 ? 2 : 3);
+            for (int side = 0; side < 2; side++) {
+                std::string name = fileSides[side].fileName;
+                int32_t size = name == dropped[0] ? 2 : name == dropped[1] ? 4 : -1;
+                if (size >= 0) {
+                    EXPECT_EQ(fileSides[side].fileSize, size) << side;
+                }
+            }
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Drops, testing::ValuesIn(DropCases),
+                         [](const testing::TestParamInfo<DropCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// Two INI files whose sections stand in another order: INI mode can compare them.
+void WriteIniPair(std::string* left, std::string* right)
+{
+    *left = WriteTestFile("left.ini", "[b]\nk=1\n[a]\nx=2\n", 300);
+    *right = WriteTestFile("right.ini", "[a]\nx=3\n[b]\nk=1\n");
+}
+
+bool IsWorkFile(int side)
+{
+    return std::string(fileSides[side].fileName) != fileSides[side].chosenName;
+}
+
+TEST(OpenDialogs, IniModeEndsBeforeTheDialogAndStaysOffOnCancel)
+{
+    FreshProgram();
+    std::string left, right;
+    WriteIniPair(&left, &right);
+    RunProgram({left, right}, [&] {
+        SendMessage(app.mainWindow, WM_COMMAND, CmdIniMode, 0);
+        TestRunUntilIdle();
+        ASSERT_EQ(app.iniModeActive, 1);
+        ASSERT_TRUE(IsWorkFile(0));
+        std::vector<DialogSeen> seen;
+        AnswerDialogs(&seen, {""});
+        SendMessage(app.mainWindow, WM_COMMAND, CmdOpenLeft, 0);
+        TestRunUntilIdle();
+        EXPECT_EQ(seen.size(), 1u);
+        EXPECT_EQ(app.iniModeActive, 0);
+        EXPECT_STREQ(fileSides[0].fileName, left.c_str());
+        EXPECT_STREQ(fileSides[1].fileName, right.c_str());
+    });
+}
+
+TEST(DroppedFiles, BringIniModeBackOnForTheNewFiles)
+{
+    FreshProgram();
+    std::string left, right;
+    WriteIniPair(&left, &right);
+    std::string dropped = WriteTestFile("other.ini", "[b]\nk=2\n[a]\nx=3\n");
+    RunProgram({left, right}, [&] {
+        SendMessage(app.mainWindow, WM_COMMAND, CmdIniMode, 0);
+        TestRunUntilIdle();
+        ASSERT_EQ(app.iniModeActive, 1);
+        POINT at = DropPointOver(fileSides[1].paneWindow);
+        const char* files[1] = {dropped.c_str()};
+        TestDesktopDrop(app.mainWindow, at.x, at.y, files, 1);
+        TestRunUntilIdle();
+        EXPECT_EQ(app.iniModeActive, 1);
+        EXPECT_STREQ(fileSides[1].chosenName, dropped.c_str());
+        EXPECT_STREQ(fileSides[0].chosenName, left.c_str());
+        EXPECT_TRUE(IsWorkFile(0));
+        EXPECT_TRUE(IsWorkFile(1));
+        EXPECT_TRUE(BoxTexts().empty());
+    });
+}
+
+}  // namespace

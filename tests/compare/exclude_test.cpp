@@ -1,0 +1,226 @@
+// Exclusions through the real program: the entries that selected lines of small INI files and of
+// other files write into the exclusion list, when command 124 can act, and how the list's editor is
+// started.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/user/msgbox/msgbox_testing.h"
+#include "tests/app/program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ListPath()
+{
+    return TestFolder() + "/config/twinlook/watchr/exclude.ini";
+}
+
+// The list's non-empty lines, without their line ends: "[section]" and "key=value" in file order.
+std::vector<std::string> ListLines()
+{
+    std::ifstream file(ListPath(), std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// The pane item of the row whose line on this side is `line` (all rows are displayed).
+int ItemOfLine(int side, const std::string& line)
+{
+    for (int row = 0; row < rowCount; row++) {
+        std::string text = RowTextAt(row, side);
+        if (text.size() >= (size_t)lineNumberWidth && text.substr(lineNumberWidth) == line)
+            return settings.ShowDiffs ? DisplayIndexOfRow((int16_t)row) : row;
+    }
+    ADD_FAILURE() << "no row shows " << line;
+    return -1;
+}
+
+void Select(int side, const std::string& line)
+{
+    SendMessage(fileSides[side].paneWindow, LB_SETSEL, TRUE, ItemOfLine(side, line));
+}
+
+const char WinIni[] =
+    "; settings of the desktop\n"
+    "[windows]\n"
+    "Beep=yes\n"
+    "Spooler=yes\n"
+    "load\n"
+    "NullPort=None\n"
+    "[desktop]\n"
+    "Wallpaper=(none)\n";
+const char OtherWinIni[] = "[windows]\nBeep=no\n[desktop]\nWallpaper=(none)\n";
+
+struct SelectionCase {
+    const char* what;
+    std::vector<std::string> selected;  // lines of the left file
+    std::vector<std::string> list;      // the list's lines afterwards
+};
+
+TEST(Exclusions, SelectedLinesOfAnIniFile)
+{
+    const SelectionCase cases[] = {
+        {"a key line", {"Beep=yes"}, {"[win.ini windows]", "Beep=1"}},
+        {"a header stands for its key lines", {"[windows]"},
+         {"[win.ini windows]", "Beep=1", "Spooler=1", "NullPort=1"}},
+        {"the last section", {"[desktop]"}, {"[win.ini desktop]", "Wallpaper=1"}},
+        {"lines without an equals sign or above the first section", {"load", "; settings of the desktop"}, {}},
+    };
+    for (const SelectionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        std::string left = WriteTestFile("win.ini", WinIni);
+        std::string right = WriteTestFile("other.ini", OtherWinIni);
+        RunProgram({left, right}, [&] {
+            for (const std::string& line : c.selected)
+                Select(0, line);
+            EXPECT_EQ(CanExclude(), 1);
+            ExcludeSelected();
+        });
+        EXPECT_EQ(ListLines(), c.list);
+        ASSERT_EQ(BoxTexts().size(), 1u);
+        EXPECT_EQ(BoxTexts()[0], "С этого момента выбранные строки будут исключены.");
+    }
+}
+
+// Only the differing rows are displayed, yet a selected header covers its whole section up to the
+// last row of the comparison.
+TEST(Exclusions, AHeaderInTheDifferencesOnlyDisplayCoversItsWholeSection)
+{
+    FreshProgram();
+    WriteProfile("[TWINLOOK Display]\nShowDiffs=1\n");
+    std::string left = WriteTestFile("win.ini", "[a]\nk=1\n[last]\nsame=1\nchanged=one\nalso=1\n");
+    std::string right = WriteTestFile("other.ini", "[a]\nk=1\n[last]\nsame=1\nchanged=two\nalso=1\n");
+    RunProgram({left, right}, [&] {
+        ASSERT_EQ(settings.ShowDiffs, 1);
+        ASSERT_LT(PaneItems(0), rowCount);
+        Select(0, "[last]");
+        ExcludeSelected();
+    });
+    EXPECT_EQ(ListLines(), (std::vector<std::string> {"[win.ini last]", "same=1", "changed=1", "also=1"}));
+}
+
+TEST(Exclusions, FirstWordsOfAnUnsectionedFile)
+{
+    FreshProgram();
+    std::string left = WriteTestFile("autoexec.bat", "SET PATH=C:\\DOS\nPROMPT=$P$G\n@ECHO OFF\n");
+    std::string right = WriteTestFile("old.bat", "SET PATH=C:\\\nPROMPT=$P$G\n");
+    RunProgram({left, right}, [&] {
+        Select(0, "SET PATH=C:\\DOS");
+        Select(0, "PROMPT=$P$G");
+        Select(0, "@ECHO OFF");
+        ExcludeSelected();
+    });
+    EXPECT_EQ(ListLines(), (std::vector<std::string> {"[" + left + "]", "SET=1", "@ECHO=1"}));
+}
+
+TEST(Exclusions, TheLeftPaneIsWrittenFirst)
+{
+    FreshProgram();
+    std::string left = WriteTestFile("win.ini", WinIni);
+    std::string right = WriteTestFile("system.ini", "[boot]\nshell=progman.exe\n");
+    RunProgram({left, right}, [&] {
+        Select(1, "shell=progman.exe");
+        Select(0, "Beep=yes");
+        ExcludeSelected();
+    });
+    EXPECT_EQ(ListLines(), (std::vector<std::string> {"[win.ini windows]", "Beep=1", "[system.ini boot]", "shell=1"}));
+}
+
+TEST(Exclusions, NothingIsWrittenUnlessTheNoteIsConfirmed)
+{
+    FreshProgram();
+    platform::TestMessageBoxAnswer([](const char*, const char*, UINT) { return IDCANCEL; });
+    std::string left = WriteTestFile("win.ini", WinIni);
+    std::string right = WriteTestFile("other.ini", OtherWinIni);
+    RunProgram({left, right}, [&] {
+        Select(0, "Beep=yes");
+        ExcludeSelected();
+    });
+    EXPECT_FALSE(fs::exists(ListPath()));
+}
+
+TEST(Exclusions, CommandExcludeNeedsASelectionInAFileThatQualifies)
+{
+    FreshProgram();
+    std::string left = WriteTestFile("win.ini", WinIni);
+    std::string right = WriteTestFile("notes.txt", "Beep=yes\nsome words\n");
+    RunProgram({left, right}, [&] {
+        EXPECT_EQ(CanExclude(), 0) << "nothing selected";
+        // A file gone since the comparison, before it was found eligible, is no longer one whose
+        // words can be recorded (one found eligible stays so until another file is chosen).
+        fs::remove(right);
+        Select(1, "some words");
+        EXPECT_EQ(CanExclude(), 0) << "an unsectioned file that is no regular file";
+        Select(0, "Beep=yes");
+        EXPECT_EQ(CanExclude(), 1) << "a sectioned file";
+    });
+}
+
+// A stand-in editor on PATH that records its arguments, one a line.
+void InstallEditor(const std::string& folder, const std::string& record)
+{
+    fs::create_directories(folder);
+    std::string script = folder + "/keyscope.exe";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record << ".part'\nmv '" << record
+                          << ".part' '" << record << "'\n";
+    fs::permissions(script, fs::perms::owner_all);
+}
+
+std::string WaitForFile(const std::string& path)
+{
+    for (int i = 0; i < 500 && !fs::exists(path); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(Exclusions, TheEditorGetsTheListPathAsOneArgument)
+{
+    FreshProgram();
+    std::string config = TestFolder() + "/my config";
+    fs::create_directories(config);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    std::string record = TestFolder() + "/arguments";
+    InstallEditor(TestFolder() + "/bin", record);
+    std::string path = std::getenv("PATH");
+    setenv("PATH", (TestFolder() + "/bin:" + path).c_str(), 1);
+    std::string left = WriteTestFile("win.ini", WinIni);
+    std::string right = WriteTestFile("other.ini", OtherWinIni);
+    RunProgram({left, right}, [&] { EditExclusions(); });
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(WaitForFile(record), config + "/twinlook/watchr/exclude.ini\n");
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+// A quote in the path cannot be handed to a program through a command line whole.
+TEST(Exclusions, AListPathWithAQuoteIsNotHandedToTheEditor)
+{
+    FreshProgram();
+    std::string config = TestFolder() + "/say \"hi\"";
+    fs::create_directories(config);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    std::string left = WriteTestFile("win.ini", WinIni);
+    std::string right = WriteTestFile("other.ini", OtherWinIni);
+    RunProgram({left, right}, [&] { EditExclusions(); });
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0], "Не удалось запустить keyscope.exe \"" + config + "/twinlook/watchr/exclude.ini\".");
+}
+
+}  // namespace

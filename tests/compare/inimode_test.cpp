@@ -1,0 +1,241 @@
+// INI mode through the real program: the sorted copies it writes of small INI files, where its
+// work files go and how they are made, and that leaving INI mode deletes the work files and only
+// them and brings the chosen names back.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "tests/app/program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char IniModeProfile[] = "[TWINLOOK Display]\nIniMode=1\n";
+// A sectioned file for the other side, so that INI mode can be switched on.
+const char OtherIni[] = "[x]\nk=1\n";
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Work files go to TMP first; each test gives them a folder of its own and takes TMP and TMPDIR
+// back when it ends.
+struct TempFolders {
+    std::string tmp;
+    TempFolders()
+    {
+        tmp = TestFolder() + "/tmp";
+        fs::create_directories(tmp);
+        setenv("TMP", tmp.c_str(), 1);
+        unsetenv("TMPDIR");
+    }
+    ~TempFolders()
+    {
+        unsetenv("TMP");
+        unsetenv("TMPDIR");
+    }
+};
+
+std::vector<std::string> WorkFilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("~qv", 0) == 0)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+struct SortCase {
+    const char* what;
+    const char* file;
+    const char* copy;  // the sorted copy, with "\n" for CR LF
+};
+
+std::string WithCrLf(const char* text)
+{
+    std::string out;
+    for (const char* c = text; *c; c++)
+        out += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
+    return out;
+}
+
+TEST(IniMode, SortedCopiesOfSmallIniFiles)
+{
+    const SortCase cases[] = {
+        {"sections in reverse order", "[b]\nk=2\n[a]\nk=1\n", "\n[a]\nk=1\n\n[b]\nk=2\n"},
+        {"equal headers: the later one first", "[Boot]\nx=1\n[boot]\ny=2\n", "\n[boot]\ny=2\n\n[Boot]\nx=1\n"},
+        {"keys without regard to case, the later of equals first", "[s]\nb=1\nA=2\na=1\n", "\n[s]\na=1\nA=2\nb=1\n"},
+        {"only headers and key lines are written",
+         "before=1\n[s]\n; x=1\n; a comment\n\nno equals sign\nk=v ; note\n;c;d=1\n",
+         "\n[s]\n; x=1\nk=v ; note\n"},
+        {"a commented header starts a section of its own", "[z]\nk=1\n; [old]\nq=2\n",
+         "\n; [old]\nq=2\n\n[z]\nk=1\n"},
+        {"a header without keys", "[empty]\n[full]\nk=1\n", "\n[empty]\n\n[full]\nk=1\n"},
+        {"leading blanks take part in the order", "[s]\n  z=1\na=2\n", "\n[s]\n  z=1\na=2\n"},
+    };
+    for (const SortCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        TempFolders temp;
+        WriteProfile(IniModeProfile);
+        std::string left = WriteTestFile("left.ini", c.file);
+        std::string right = WriteTestFile("right.ini", OtherIni);
+        RunProgram({left, right}, [&] {
+            ASSERT_EQ(app.iniModeActive, 1);
+            EXPECT_EQ(std::string(fileSides[0].savedName), left);
+            EXPECT_EQ(std::string(fileSides[1].savedName), right);
+            std::string copy = fileSides[0].fileName;
+            EXPECT_EQ(fs::path(copy).parent_path(), fs::path(temp.tmp));
+            EXPECT_TRUE(std::regex_match(fs::path(copy).filename().string(), std::regex("~qv[0-9]{0,5}\\.")))
+                << copy;
+            EXPECT_EQ(FileText(copy), WithCrLf(c.copy));
+            EXPECT_EQ(FileText(fileSides[1].fileName), WithCrLf("\n[x]\nk=1\n"));
+            // The comparison on screen is the one of the copies.
+            EXPECT_EQ(fileSides[0].lineCount, (int32_t)std::count(c.copy, c.copy + strlen(c.copy), '\n'));
+            EXPECT_EQ(GetMenuState(app.menu, CmdIniMode, MF_BYCOMMAND) & MF_CHECKED, (UINT)MF_CHECKED);
+        });
+        EXPECT_TRUE(BoxTexts().empty());
+        EXPECT_TRUE(WorkFilesIn(temp.tmp).empty()) << "closing the window leaves INI mode";
+    }
+}
+
+// Only readable by the owner: a sorted copy holds the user's settings, and /tmp is shared.
+TEST(IniMode, WorkFilesAreNewOwnerOnlyFilesAndTakenNamesAreSkipped)
+{
+    FreshProgram();
+    TempFolders temp;
+    char first[NameSize];
+    ASSERT_EQ(MakeSortFileName(first), 0);
+    std::smatch number;
+    std::string firstName = fs::path(first).filename().string();
+    ASSERT_TRUE(std::regex_match(firstName, number, std::regex("~qv([0-9]+)\\.")));
+    struct stat info;
+    ASSERT_EQ(stat(first, &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(info.st_size, 0);
+
+    // The counter goes up by one for each name tried; the next two names are taken already.
+    long next = std::stol(number[1]) + 1;
+    std::ofstream(temp.tmp + "/~qv" + std::to_string(next) + ".") << "mine";
+    std::ofstream(temp.tmp + "/~qv" + std::to_string(next + 1) + ".") << "mine too";
+    char second[NameSize];
+    ASSERT_EQ(MakeSortFileName(second), 0);
+    EXPECT_EQ(fs::path(second).filename().string(), "~qv" + std::to_string(next + 2) + ".");
+    EXPECT_EQ(FileText(temp.tmp + "/~qv" + std::to_string(next) + "."), "mine");
+}
+
+TEST(IniMode, WorkFilesGoToTheFirstFolderThatExists)
+{
+    struct FolderCase {
+        const char* what;
+        const char* tmp;     // relative to the test folder; null: unset
+        const char* tmpdir;
+        const char* expected;  // the folder of the work file, relative to the test folder
+    };
+    const FolderCase cases[] = {
+        {"TMP first", "a", "b", "a"},
+        {"a missing TMP passes to TMPDIR", "missing", "b", "b"},
+        {"TMP naming a file passes to TMPDIR", "plain-file", "b", "b"},
+        {"then the home directory", nullptr, nullptr, "config/twinlook"},
+    };
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        TempFolders temp;
+        fs::create_directories(TestFolder() + "/a");
+        fs::create_directories(TestFolder() + "/b");
+        fs::create_directories(TestFolder() + "/config/twinlook");
+        std::ofstream(TestFolder() + "/plain-file") << "x";
+        auto set = [](const char* name, const char* value) {
+            if (value)
+                setenv(name, (TestFolder() + "/" + value).c_str(), 1);
+            else
+                unsetenv(name);
+        };
+        set("TMP", c.tmp);
+        set("TMPDIR", c.tmpdir);
+        char name[NameSize];
+        ASSERT_EQ(MakeSortFileName(name), 0);
+        EXPECT_EQ(fs::path(name).parent_path(), fs::path(TestFolder() + "/" + c.expected));
+        fs::remove(name);
+    }
+}
+
+// The user's own files may carry the prefix in their names: leaving INI mode deletes the work files
+// it made and nothing else.
+TEST(IniMode, LeavingDeletesOnlyTheWorkFilesAndRestoresTheNames)
+{
+    FreshProgram();
+    TempFolders temp;
+    WriteProfile(IniModeProfile);
+    fs::create_directories(TestFolder() + "/~qvdata");
+    std::string left = WriteTestFile("~qvdata/~qv7.", "[b]\nk=2\n[a]\nk=1\n");
+    std::string right = WriteTestFile("~qv8.", OtherIni);
+    RunProgram({left, right}, [&] {
+        ASSERT_EQ(app.iniModeActive, 1);
+        std::string copies[2] = {fileSides[0].fileName, fileSides[1].fileName};
+        EXPECT_EQ(ToggleIniMode(0, 1), 0);
+        EXPECT_EQ(app.iniModeActive, 0);
+        for (int s = 0; s < 2; s++) {
+            EXPECT_FALSE(fs::exists(copies[s])) << copies[s];
+            EXPECT_EQ(fileSides[s].savedName[0], 0);
+        }
+        EXPECT_EQ(std::string(fileSides[0].fileName), left);
+        EXPECT_EQ(std::string(fileSides[1].fileName), right);
+        EXPECT_EQ(GetMenuState(app.menu, CmdIniMode, MF_BYCOMMAND) & MF_CHECKED, 0u);
+        MSG posted;
+        ASSERT_TRUE(PeekMessage(&posted, app.mainWindow, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
+        EXPECT_EQ(posted.wParam, (WPARAM)CmdRefresh);
+    });
+    EXPECT_TRUE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(right));
+    EXPECT_TRUE(WorkFilesIn(temp.tmp).empty());
+}
+
+TEST(IniMode, StaysOffUnlessBothFilesHaveSections)
+{
+    FreshProgram();
+    TempFolders temp;
+    WriteProfile(IniModeProfile);
+    std::string left = WriteTestFile("left.ini", "[a]\nk=1\n");
+    std::string right = WriteTestFile("right.txt", "k=1\nno sections here\n");
+    RunProgram({left, right}, [&] {
+        EXPECT_EQ(app.iniModeActive, 0);
+        EXPECT_EQ(ToggleIniMode(0, 1), 0);
+        EXPECT_EQ(app.iniModeActive, 0);
+        EXPECT_EQ(std::string(fileSides[0].fileName), left);
+        EXPECT_EQ(fileSides[0].savedName[0], 0);
+        MSG posted;
+        EXPECT_FALSE(PeekMessage(&posted, app.mainWindow, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
+    });
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_TRUE(WorkFilesIn(temp.tmp).empty());
+}
+
+TEST(IniMode, ACopyThatCannotBeCreatedIsReported)
+{
+    FreshProgram();
+    TempFolders temp;
+    std::string left = WriteTestFile("left.ini", "[a]\nk=1\n");
+    std::string right = WriteTestFile("right.ini", OtherIni);
+    RunProgram({left, right}, [&] {
+        EXPECT_EQ(WriteSortedCopy(0, (TestFolder() + "/missing/copy.").c_str()), -1);
+    });
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0], "Невозможно открыть временный файл для сортировки или отмены изменений.");
+}
+
+}  // namespace

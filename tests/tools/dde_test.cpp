@@ -1,0 +1,185 @@
+// The DDE server of server mode, driven as another program drives it: through DDEML's client calls
+// on the service's socket, from inside the running program.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/program.h"
+
+namespace {
+
+HDDEDATA CALLBACK ClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD)
+{
+    return 0;
+}
+
+// A driving program: a client instance with a conversation on the program's service.
+struct Client {
+    DWORD instance = 0;
+    HCONV conv = 0;
+
+    explicit Client(const char* topic)
+    {
+        DdeInitialize(&instance, ClientCallback, APPCMD_CLIENTONLY, 0);
+        HSZ service = DdeCreateStringHandle(instance, "TWINLOOK", 0);
+        HSZ topicHandle = DdeCreateStringHandle(instance, topic, 0);
+        conv = DdeConnect(instance, service, topicHandle, nullptr);
+    }
+    ~Client() { DdeUninitialize(instance); }
+
+    // Sends a command text (with its terminating zero, as programs do). True when acknowledged.
+    bool Execute(const std::string& text)
+    {
+        DWORD result = 0;
+        HDDEDATA done = DdeClientTransaction((void*)text.c_str(), (DWORD)text.size() + 1, conv, 0,
+                                             CF_TEXT, XTYP_EXECUTE, 5000, &result);
+        return done && (result & DDE_FACK);
+    }
+};
+
+// Runs the messages waiting for the program, as its loop would.
+void RunPostedMessages()
+{
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+}
+
+std::string WindowCaption()
+{
+    char caption[300] = "";
+    GetWindowText(app.mainWindow, caption, sizeof(caption));
+    return caption;
+}
+
+TEST(DdeServer, CarriesOutTheCommandsOfAnExecute)
+{
+    FreshProgram();
+    std::string left = WriteTestFile("Old.TXT", "alpha\nbeta\n", 200);
+    std::string right = WriteTestFile("new.txt", "alpha\ngamma\n", 100);
+    RunProgram({"-s"}, [&] {
+        ASSERT_NE(app.ddeInstance, 0u);
+        Client client("FILES");
+        ASSERT_NE(client.conv, 0u);
+
+        // Names match in any case; file names keep theirs; the size and date are read at once.
+        EXPECT_TRUE(client.Execute("[COMPARE(" + left + "," + right + ")]"));
+        EXPECT_EQ(fileSides[0].fileName, left);
+        EXPECT_EQ(fileSides[1].fileName, right);
+        EXPECT_EQ(fileSides[0].fileSize, 11);
+        EXPECT_NE(fileSides[0].fileDate, 0);
+        EXPECT_NE(fileSides[1].fileDate, 0);
+        // The compare run that the command posted compares the named files.
+        RunPostedMessages();
+        EXPECT_EQ(rowCount, 3);
+
+        // Two captions leave the window caption and the chosen names alone.
+        lstrcpy(fileSides[0].chosenName, "kept");
+        EXPECT_TRUE(client.Execute("[compare(" + left + "," + right + ")][captions(Left Side,RIGHT side)]"));
+        EXPECT_STREQ(fileSides[0].caption, "Left Side");
+        EXPECT_STREQ(fileSides[1].caption, "RIGHT side");
+        EXPECT_EQ(WindowCaption(), "Twinlook");
+        EXPECT_STREQ(fileSides[0].chosenName, "kept");
+
+        // A document name names the window and both sides.
+        fileSides[1].iniClass = 2;
+        EXPECT_TRUE(client.Execute("[captions(a,b,Report.INI)]"));
+        EXPECT_EQ(WindowCaption(), "Twinlook - Report.INI");
+        EXPECT_STREQ(fileSides[0].chosenName, "Report.INI");
+        EXPECT_STREQ(fileSides[1].chosenName, "Report.INI");
+        EXPECT_EQ(fileSides[1].iniClass, 0);
+
+        // An empty argument list followed by another command: both are carried out.
+        EXPECT_TRUE(client.Execute("[top()][current(2)][window(4660)]"));
+        EXPECT_EQ(app.currentSide, 2);
+        EXPECT_EQ(app.clientWindow, (HWND)4660);
+    });
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+struct RefusedText {
+    const char* text;
+    int16_t currentAfter;  // what the commands before the malformed one left in currentSide
+};
+
+TEST(DdeServer, RefusesMalformedTextsAfterCarryingOutWhatCameBefore)
+{
+    const std::string longArgument(300, 'x');
+    std::string longText = "[current(1)]" + std::string(1100, ' ');
+    const RefusedText cases[] = {
+        {"[top()", 0},                        // no closing bracket
+        {"[current(1)", 0},
+        {"[current(1,2,3,4)]", 0},            // a fourth argument
+        {"[bogus(1)]", 0},                    // not a command
+        {"[ top()]", 0},                      // blanks belong to the name
+        {"current(1)", 0},                    // no opening bracket
+        {"[current(1)][launch(rm)]", 1},      // the first command stays done
+        {"[current(2)][top(]", 2},
+        {"", 0},
+    };
+    FreshProgram();
+    RunProgram({"-s"}, [&] {
+        Client client("FILES");
+        ASSERT_NE(client.conv, 0u);
+        for (const RefusedText& refused : cases) {
+            app.currentSide = 0;
+            EXPECT_FALSE(client.Execute(refused.text)) << refused.text;
+            EXPECT_EQ(app.currentSide, refused.currentAfter) << refused.text;
+        }
+        // An argument or a text that does not fit its buffer is refused, not cut.
+        app.currentSide = 0;
+        EXPECT_FALSE(client.Execute("[captions(" + longArgument + ",b)]"));
+        EXPECT_STREQ(fileSides[1].caption, "");
+        EXPECT_FALSE(client.Execute(longText));
+        EXPECT_EQ(app.currentSide, 0);
+        // The conversation goes on after a refusal.
+        EXPECT_TRUE(client.Execute("[current(1)]"));
+        EXPECT_EQ(app.currentSide, 1);
+    });
+}
+
+TEST(DdeServer, RefusesOtherTopicsAndClosesAtDisconnection)
+{
+    FreshProgram();
+    RunProgram({"-s"}, [&] {
+        Client other("SYSTEM");
+        EXPECT_EQ(other.conv, 0u);
+        EXPECT_TRUE(IsWindow(app.mainWindow));
+        {
+            Client client("files");
+            ASSERT_NE(client.conv, 0u);
+        }
+        // The program sees the end of the conversation in its message loop; the quit message is
+        // left for the program's own loop.
+        MSG msg;
+        for (int turn = 0; turn < 1000 && IsWindow(app.mainWindow); turn++) {
+            if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+                continue;
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage((int)msg.wParam);
+                break;
+            }
+            DispatchMessage(&msg);
+        }
+        EXPECT_FALSE(IsWindow(app.mainWindow));
+    });
+}
+
+TEST(DdeServer, ServiceOnlyInServerModeAndAFailureIsReported)
+{
+    FreshProgram();
+    RunProgram({}, [] { EXPECT_EQ(app.ddeInstance, 0u); });
+    EXPECT_TRUE(BoxTexts().empty());
+
+    // Another program holds the service already.
+    FreshProgram();
+    DWORD holder = 0;
+    DdeInitialize(&holder, ClientCallback, 0, 0);
+    ASSERT_TRUE(DdeNameService(holder, DdeCreateStringHandle(holder, "TWINLOOK", 0), 0, DNS_REGISTER));
+    RunProgram({"-s"}, [] { EXPECT_EQ(app.ddeInstance, 0u); });
+    DdeUninitialize(holder);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0], "Невозможно установить сервер");
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// The print commands: what they hand to the printing library, and the comparison's listing byte
+// for byte. The printing library's own printing through CUPS is tested in tests/support/prn.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/prn/prn_testing.h"
+#include "support/prn/prnint.h"
+#include "tests/app/program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One job as the printing library received it.
+struct Job {
+    std::string title;
+    std::string file;
+    std::string text;     // the file's bytes while the job was handed over
+    unsigned mode = 0;    // its permission bits
+};
+
+std::vector<Job> jobs;
+
+void DivertPrinting()
+{
+    jobs.clear();
+    PrnTestDivertPrinting([](const char* title, const char* file) {
+        Job job{title, file, "", 0};
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        job.text = bytes.str();
+        struct stat facts {};
+        if (stat(file, &facts) == 0)
+            job.mode = facts.st_mode & 0777;
+        jobs.push_back(job);
+    });
+}
+
+// The files compared here have a fixed date, 5 March 2024 14:07, so that their facts are known.
+void SetFixedDate(const std::string& path)
+{
+    std::tm when{};
+    when.tm_year = 2024 - 1900;
+    when.tm_mon = 2;
+    when.tm_mday = 5;
+    when.tm_hour = 14;
+    when.tm_min = 7;
+    when.tm_isdst = -1;
+    auto moment = std::chrono::system_clock::from_time_t(std::mktime(&when));
+    fs::last_write_time(path, std::chrono::file_clock::from_sys(moment));
+}
+
+// Runs the program on two short relative names (the labels then hold the whole name and facts),
+// with the printer's line length `columns`.
+void RunOnTwoFiles(int16_t columns, const std::function<void()>& whileRunning)
+{
+    FreshProgram();
+    DivertPrinting();
+    SetFixedDate(WriteTestFile("a.txt", "one\ntwo\nthree\n"));
+    SetFixedDate(WriteTestFile("b.txt", "one\n2\nthree\nfour\n"));
+    fs::path before = fs::current_path();
+    fs::current_path(TestFolder());
+    prnSetup.columns = columns;
+    RunProgram({"a.txt", "b.txt"}, whileRunning);
+    prnSetup.columns = PrnDefaultColumns;
+    fs::current_path(before);
+    PrnTestDivertPrinting(nullptr);
+}
+
+// A text filled with blanks to width, or cut there.
+std::string Column(const std::string& text, size_t width)
+{
+    std::string column = text.substr(0, width);
+    column.resize(width, ' ');
+    return column;
+}
+
+std::string Line(const std::string& left, const std::string& right, size_t width)
+{
+    return Column(left, width) + " " + Column(right, width) + "\r\n";
+}
+
+const std::string leftLabel = Ansi("a.txt   14 байт  05.03.2024   14:07");
+const std::string rightLabel = Ansi("b.txt   17 байт  05.03.2024   14:07");
+
+TEST(PrintListing, HoldsTheLabelsAndEveryRowInTwoColumns)
+{
+    RunOnTwoFiles(80, [] {
+        EXPECT_EQ(PRINTFILE(app.mainWindow, CmdPrintCompare), 0);
+    });
+    ASSERT_EQ(jobs.size(), 1u);
+    const size_t w = 38;
+    std::string expected = Line(leftLabel, rightLabel, w) + "  \r\n" +
+                           Line("1: one", "1: one", w) + Line("2: two", "", w) +
+                           Line("", "2: 2", w) + Line("3: three", "3: three", w) +
+                           Line("", "4: four", w);
+    EXPECT_EQ(jobs[0].text, expected);
+    // The title tells the moment of printing: " на DD.MM.YYYY в HH:MM:SS".
+    EXPECT_EQ(jobs[0].title.substr(0, 4), Ansi(" на "));
+    EXPECT_EQ(jobs[0].title.size(), Ansi(" на 20.12.2026 в 03:20:35").size());
+    // A private temporary file, gone once printed.
+    EXPECT_EQ(jobs[0].mode, 0600u);
+    EXPECT_FALSE(fs::exists(jobs[0].file));
+}
+
+TEST(PrintListing, ColumnWidthFollowsThePrintersLine)
+{
+    struct Case {
+        int16_t columns;
+        size_t width;
+    };
+    // 80 and 81 characters give two columns and a blank within c - 2; lines too short for two
+    // columns give 10; a line too long for the listing's line buffer is held to 98.
+    const Case cases[] = {{80, 38}, {81, 39}, {4, 10}, {3, 10}, {-5, 10}, {250, 98}};
+    for (const Case& c : cases) {
+        RunOnTwoFiles(c.columns, [] { PRINTFILE(app.mainWindow, CmdPrintCompare); });
+        ASSERT_EQ(jobs.size(), 1u) << c.columns;
+        std::istringstream lines(jobs[0].text);
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(line, Column(leftLabel, c.width) + " " + Column(rightLabel, c.width) + "\r");
+        std::getline(lines, line);
+        EXPECT_EQ(line, "  \r");
+        int rows = 0;
+        while (std::getline(lines, line)) {
+            EXPECT_EQ(line.size(), 2 * c.width + 2) << c.columns << ": " << line;
+            rows++;
+        }
+        EXPECT_EQ(rows, 5) << c.columns;
+    }
+}
+
+TEST(PrintListing, OnlyTheDifferencesWhileOnlyTheyAreShown)
+{
+    RunOnTwoFiles(80, [] {
+        SendMessage(app.mainWindow, WM_COMMAND, CmdShowDiffs, 0);
+        ASSERT_EQ(settings.ShowDiffs, 1);
+        PRINTFILE(app.mainWindow, CmdPrintCompare);
+    });
+    ASSERT_EQ(jobs.size(), 1u);
+    const size_t w = 38;
+    EXPECT_EQ(jobs[0].text, Line(leftLabel, rightLabel, w) + "  \r\n" + Line("2: two", "", w) +
+                                Line("", "2: 2", w) + Line("", "4: four", w));
+}
+
+TEST(PrintListing, ServerModeLabelsAreTheCaptions)
+{
+    RunOnTwoFiles(80, [] {
+        app.serverMode = 1;
+        lstrcpy(fileSides[0].caption, "Left caption");
+        lstrcpy(fileSides[1].caption, "Right caption");
+        PRINTFILE(app.mainWindow, CmdPrintCompare);
+        app.serverMode = 0;
+    });
+    ASSERT_EQ(jobs.size(), 1u);
+    std::string first = jobs[0].text.substr(0, jobs[0].text.find('\n') + 1);
+    EXPECT_EQ(first, Line(Ansi("Left caption   14 байт  05.03.2024   14:07"),
+                          Ansi("Right caption   17 байт  05.03.2024   14:07"), 38));
+}
+
+TEST(PrintFile, EachSidesFileUnderItsOwnName)
+{
+    RunOnTwoFiles(80, [] {
+        EXPECT_EQ(PRINTFILE(app.mainWindow, CmdPrintLeft), 0);
+        EXPECT_EQ(PRINTFILE(app.mainWindow, CmdPrintRight), 0);
+    });
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].title, "a.txt");
+    EXPECT_EQ(jobs[0].file, "a.txt");
+    EXPECT_EQ(jobs[0].text, "one\ntwo\nthree\n");
+    EXPECT_EQ(jobs[1].title, "b.txt");
+    EXPECT_EQ(jobs[1].text, "one\n2\nthree\nfour\n");
+}
+
+TEST(PrintListing, FailuresPrintNothingAndLeaveNoFile)
+{
+    RunOnTwoFiles(80, [] {
+        // No file can be opened any more: the temporary file cannot be made.
+        std::string folder = TestFolder() + "/tmp";
+        fs::create_directories(folder);
+        setenv("TMPDIR", folder.c_str(), 1);
+        rlimit savedFiles{};
+        getrlimit(RLIMIT_NOFILE, &savedFiles);
+        int lowestFree = open("/dev/null", O_RDONLY);
+        close(lowestFree);
+        rlimit noFiles = savedFiles;
+        noFiles.rlim_cur = (rlim_t)lowestFree;
+        setrlimit(RLIMIT_NOFILE, &noFiles);
+        int16_t noFileResult = PRINTFILE(app.mainWindow, CmdPrintCompare);
+        setrlimit(RLIMIT_NOFILE, &savedFiles);
+        EXPECT_EQ(noFileResult, -1);
+        EXPECT_TRUE(fs::is_empty(folder));
+
+        // The disk fills up after a few bytes: the header line cannot be written whole.
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 20;
+        signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        int16_t result = PRINTFILE(app.mainWindow, CmdPrintCompare);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, SIG_DFL);
+        unsetenv("TMPDIR");
+        EXPECT_EQ(result, -2);
+        EXPECT_TRUE(fs::is_empty(folder));
+    });
+    EXPECT_TRUE(jobs.empty());
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+}  // namespace

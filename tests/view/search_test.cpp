@@ -1,0 +1,351 @@
+// The search dialog: opened by its command and driven through the program's own loop (the dialog
+// takes its keyboard messages through IsDialogMessage), it moves both panes to the next block of
+// matching or differing rows, or to the next row containing a text, and says when it found nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/commdlg/commdlg_testing.h"
+#include "platform/testing.h"
+#include "tests/app/program.h"
+
+namespace {
+
+// Rows 0-2 match, 3-4 differ (changed lines), 5-6 match, 7-8 differ (a line deleted, another
+// added), 9-10 match, 11-12 differ likewise, then a long matching tail from row 13, so that every
+// row of interest can be brought to the top of the panes.
+const int TailLines = 60;
+std::string Lines(const char* const* changed)
+{
+    std::string text = "same 0\nsame 1\nsame 2\n";
+    text += std::string(changed[0]) + "\n" + changed[1] + "\nsame 3\nsame 4\n" + changed[2] +
+            "\nsame 5\nsame 6\n" + changed[3] + "\n";
+    for (int i = 0; i < TailLines; i++)
+        text += "tail " + std::to_string(i) + "\n";
+    return text;
+}
+
+void RunOnTheFixture(const std::function<void()>& test)
+{
+    FreshProgram();
+    // The search's state lives while the program runs: each test is a fresh run.
+    searchMode = IdSearchMatching;
+    searchKind = SearchMatching;
+    searchMatchCase = 0;
+    searchText[0] = 0;
+    searchPlacement = WINDOWPLACEMENT {};
+    searchEnded = 0;
+    const char* const leftChanged[] = {"left abc", "left two", "left aBc", "left three"};
+    const char* const rightChanged[] = {"right ABC", "right two", "right xyz", "right only"};
+    std::string left = WriteTestFile("left.txt", Lines(leftChanged), 200);
+    std::string right = WriteTestFile("right.txt", Lines(rightChanged), 100);
+    RunProgram({left, right}, test);
+}
+
+// What the program's message loop does with a message, until nothing is left to do.
+void RunLoop()
+{
+    MSG msg;
+    for (int round = 0; round < 1000; round++) {
+        if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+            return;
+        if (app.searchDialog && IsDialogMessage(app.searchDialog, &msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+void OpenSearch()
+{
+    PostMessage(app.mainWindow, WM_COMMAND, CmdSearch, 0);
+    RunLoop();
+    ASSERT_TRUE(app.searchDialog);
+}
+
+HWND Item(int id)
+{
+    return GetDlgItem(app.searchDialog, id);
+}
+
+void Click(int id)
+{
+    TestClick(Item(id), 4, 4);
+    RunLoop();
+}
+
+int Top(int side = 0)
+{
+    return (int)SendMessage(fileSides[side].paneWindow, LB_GETTOPINDEX, 0, 0);
+}
+
+void SetTop(int item)
+{
+    SendMessage(fileSides[0].paneWindow, LB_SETTOPINDEX, item, 0);
+    SendMessage(fileSides[1].paneWindow, LB_SETTOPINDEX, item, 0);
+    RunLoop();
+}
+
+bool Selected(int side, int item)
+{
+    return SendMessage(fileSides[side].paneWindow, LB_GETSEL, item, 0) > 0;
+}
+
+void TypeText(const char* text)
+{
+    SendMessage(Item(IdSearchText), WM_SETTEXT, 0, (LPARAM)"");
+    TestClick(Item(IdSearchText), 4, 4);
+    TestTypeAnsi(text);
+    RunLoop();
+}
+
+std::string RowKinds()
+{
+    std::string kinds;
+    for (int row = 0; row < 13; row++)
+        kinds += RowTable[row].isDiff ? 'D' : 'S';
+    return kinds;
+}
+
+TEST(SearchDialog, OpensWithMatchingBlocksAndTheTextControlsGrey)
+{
+    RunOnTheFixture([] {
+        ASSERT_EQ(RowKinds(), "SSSDDSSDDSSDD");
+        OpenSearch();
+        EXPECT_TRUE(IsDlgButtonChecked(app.searchDialog, IdSearchMatching));
+        EXPECT_FALSE(IsDlgButtonChecked(app.searchDialog, IdSearchDiffering));
+        for (int id : {IdSearchText, IdSearchTextLabel, IdSearchMatchCase})
+            EXPECT_FALSE(IsWindowEnabled(Item(id))) << id;
+        Click(IdSearchForText);
+        for (int id : {IdSearchText, IdSearchTextLabel, IdSearchMatchCase})
+            EXPECT_TRUE(IsWindowEnabled(Item(id))) << id;
+        TestWriteWindowPng(app.searchDialog, "/tmp/twl-png/search.png");
+    });
+}
+
+TEST(SearchDialog, DifferingBlocksDownToTheEnd)
+{
+    RunOnTheFixture([] {
+        OpenSearch();
+        Click(IdSearchDiffering);
+        SetTop(1);
+        Click(IdSearchDown);
+        EXPECT_EQ(Top(0), 3);
+        EXPECT_EQ(Top(1), 3);
+        // From the top of a block the rest of it is passed over.
+        Click(IdSearchDown);
+        EXPECT_EQ(Top(), 7);
+        Click(IdSearchDown);
+        EXPECT_EQ(Top(), 11);
+        EXPECT_FALSE(searchEnded);
+        // No block below the last: the notice shows and "Ниже" is greyed, "Выше" still works.
+        Click(IdSearchDown);
+        EXPECT_EQ(Top(), 11);
+        EXPECT_TRUE(searchEnded);
+        EXPECT_FALSE(IsWindowEnabled(Item(IdSearchDown)));
+        EXPECT_TRUE(IsWindowEnabled(Item(IdSearchUp)));
+        UpdateWindow(app.searchDialog);
+        RECT notice;
+        GetWindowRect(Item(IdSearchNotice), &notice);
+        ScreenToClient(app.searchDialog, (POINT*)&notice.left);
+        ScreenToClient(app.searchDialog, (POINT*)&notice.right);
+        EXPECT_TRUE(EqualRect(&notice, &noticeRect));
+        int red = 0;
+        for (int y = notice.top; y < notice.bottom; y++)
+            for (int x = notice.left; x < notice.right; x++)
+                red += (TestClientPixel(app.searchDialog, x, y) & 0xFFFFFF) == 0xFF0000;
+        EXPECT_GT(red, 30);
+        TestWriteWindowPng(app.searchDialog, "/tmp/twl-png/search-ended.png");
+        // Any command takes the notice away and enables both directions again.
+        Click(IdSearchUp);
+        EXPECT_FALSE(searchEnded);
+        EXPECT_TRUE(IsWindowEnabled(Item(IdSearchDown)));
+        EXPECT_EQ(Top(), 7);
+    });
+}
+
+struct UpCase {
+    const char* what;
+    int kind;
+    int top;
+    int expected;
+};
+
+TEST(SearchDialog, UpGoesToTheFirstRowOfABlock)
+{
+    const UpCase cases[] = {
+        {"inside a differing block", IdSearchDiffering, 4, 3},
+        {"from a matching row below one", IdSearchDiffering, 9, 7},
+        {"from a block's first row", IdSearchDiffering, 7, 3},
+        {"inside a matching block", IdSearchMatching, 6, 5},
+        {"from a matching block's first row", IdSearchMatching, 5, 0},
+    };
+    RunOnTheFixture([&] {
+        OpenSearch();
+        for (const UpCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            Click(c.kind);
+            SetTop(c.top);
+            Click(IdSearchUp);
+            EXPECT_EQ(Top(), c.expected);
+        }
+        // Nothing above the first differing block.
+        Click(IdSearchDiffering);
+        SetTop(3);
+        Click(IdSearchUp);
+        EXPECT_EQ(Top(), 3);
+        EXPECT_TRUE(searchEnded);
+        EXPECT_FALSE(IsWindowEnabled(Item(IdSearchUp)));
+    });
+}
+
+TEST(SearchDialog, TextFoundOnlyOnTheRightSelectsItThere)
+{
+    RunOnTheFixture([] {
+        OpenSearch();
+        Click(IdSearchForText);
+        TypeText("only");
+        Click(IdSearchDown);
+        EXPECT_EQ(Top(0), 12);
+        EXPECT_EQ(Top(1), 12);
+        EXPECT_TRUE(Selected(1, 12));
+        EXPECT_FALSE(Selected(0, 12));
+        EXPECT_STREQ(searchText, "only");
+        // The next search starts below the hit; there is none, and the hit stays selected.
+        Click(IdSearchDown);
+        EXPECT_TRUE(searchEnded);
+        EXPECT_TRUE(Selected(1, 12));
+        // Switching to a block kind deselects it.
+        Click(IdSearchMatching);
+        EXPECT_FALSE(Selected(1, 12));
+    });
+}
+
+TEST(SearchDialog, CaseIsIgnoredUnlessAsked)
+{
+    RunOnTheFixture([] {
+        OpenSearch();
+        Click(IdSearchForText);
+        TypeText("abc");
+        // Without case: "left abc" and "right ABC" on row 3, then "left aBc" on row 7.
+        Click(IdSearchDown);
+        EXPECT_EQ(Top(), 3);
+        EXPECT_TRUE(Selected(0, 3));
+        EXPECT_TRUE(Selected(1, 3));
+        Click(IdSearchDown);
+        EXPECT_EQ(Top(), 7);
+        EXPECT_TRUE(Selected(0, 7));
+        EXPECT_FALSE(Selected(0, 3));
+        EXPECT_FALSE(Selected(1, 3));
+        // With case only "left abc"; searching up from the hit in view finds it.
+        Click(IdSearchMatchCase);
+        EXPECT_TRUE(searchMatchCase);
+        Click(IdSearchUp);
+        EXPECT_EQ(Top(), 3);
+        EXPECT_TRUE(Selected(0, 3));
+        EXPECT_FALSE(Selected(1, 3));
+        EXPECT_FALSE(Selected(0, 7));
+    });
+}
+
+TEST(SearchDialog, AHitScrolledOutOfViewRestartsAtTheTop)
+{
+    const int tail5 = 13 + 5, tail50 = 13 + 50;
+    RunOnTheFixture([&] {
+        OpenSearch();
+        Click(IdSearchForText);
+        TypeText("tail 5");
+        Click(IdSearchDown);
+        EXPECT_EQ(Top(), tail5);
+        // Scrolled away, the hit is out of view: "Выше" starts at the top item and finds it again
+        // (from the hit itself nothing lies above it).
+        SetTop(30);
+        Click(IdSearchUp);
+        EXPECT_EQ(Top(), tail5);
+        EXPECT_FALSE(searchEnded);
+        // In view, the next search starts one row below the hit. (Near the end of the list the
+        // panes stop short of bringing it to the top.)
+        Click(IdSearchDown);
+        EXPECT_EQ(LOWORD(searchHit), tail50);
+        EXPECT_TRUE(Selected(0, tail50));
+        EXPECT_FALSE(Selected(0, tail5));
+    });
+}
+
+TEST(SearchDialog, ClosingDeselectsAndRemembersThePlace)
+{
+    RunOnTheFixture([] {
+        OpenSearch();
+        Click(IdSearchForText);
+        TypeText("two");
+        Click(IdSearchDown);
+        EXPECT_TRUE(Selected(0, 4));
+        SetWindowPos(app.searchDialog, 0, 37, 41, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        RECT before;
+        GetWindowRect(app.searchDialog, &before);
+        // Esc reaches the dialog through the loop and closes it.
+        TestKey(VK_ESCAPE);
+        RunLoop();
+        EXPECT_FALSE(app.searchDialog);
+        EXPECT_FALSE(Selected(0, 4));
+        EXPECT_EQ(searchPlacement.length, sizeof(WINDOWPLACEMENT));
+        OpenSearch();
+        RECT after;
+        GetWindowRect(app.searchDialog, &after);
+        EXPECT_TRUE(EqualRect(&before, &after));
+        // The kind and the text come back too.
+        EXPECT_TRUE(IsDlgButtonChecked(app.searchDialog, IdSearchForText));
+        char text[SearchTextSize];
+        GetDlgItemText(app.searchDialog, IdSearchText, text, sizeof(text));
+        EXPECT_STREQ(text, "two");
+    });
+}
+
+TEST(SearchDialog, WithOnlyDifferencesShownPositionsAreItems)
+{
+    RunOnTheFixture([] {
+        PostMessage(app.mainWindow, WM_COMMAND, CmdShowDiffs, 0);
+        RunLoop();
+        ASSERT_TRUE(settings.ShowDiffs);
+        ASSERT_EQ(PaneItems(0), diffCount);
+        OpenSearch();
+        Click(IdSearchForText);
+        TypeText("only");
+        Click(IdSearchDown);
+        // Row 12 is the sixth item of the shown list.
+        ASSERT_EQ(diffCount, 6);
+        EXPECT_EQ(DiffList[5], 12);
+        EXPECT_EQ(LOWORD(searchHit), 5);
+        EXPECT_TRUE(Selected(1, 5));
+    });
+}
+
+TEST(SearchDialog, WithoutAComparisonTheButtonsDoNothing)
+{
+    FreshProgram();
+    searchPlacement = WINDOWPLACEMENT {};
+    searchEnded = 0;
+    // The program asks for a file first: the user cancels it.
+    platform::SetFileDialogAnswer([](OPENFILENAME*, bool) { return FALSE; });
+    RunProgram({}, [] {
+        OpenSearch();
+        Click(IdSearchDown);
+        EXPECT_FALSE(searchEnded);
+        EXPECT_TRUE(IsWindowEnabled(Item(IdSearchDown)));
+    });
+    platform::SetFileDialogAnswer(nullptr);
+}
+
+TEST(ContainsIgnoringCase, LatinAndCyrillic)
+{
+    FreshProgram();
+    const char* line = "x Hello \xCF\xD0\xC8\xC2\xC5\xD2 abc";  // "ПРИВЕТ"
+    EXPECT_EQ(ContainsIgnoringCase(line, "hELLo"), line + 2);
+    EXPECT_EQ(ContainsIgnoringCase(line, "\xEF\xF0\xE8\xE2\xE5\xF2"), line + 8);  // "привет"
+    EXPECT_EQ(ContainsIgnoringCase(line, "ABC"), line + 15);
+    EXPECT_EQ(ContainsIgnoringCase(line, "abd"), nullptr);
+    EXPECT_EQ(ContainsIgnoringCase(line, ""), nullptr);
+    EXPECT_EQ(ContainsIgnoringCase("ab", "abc"), nullptr);
+}
+
+}  // namespace
