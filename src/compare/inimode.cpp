@@ -7,7 +7,7 @@
 // The sort reads the lines from the row model on screen and needs no index: the next section is
 // found by a scan of all rows and the next line by a scan of its section, with one mark byte per
 // row (sortMarks) as the only extra memory, and lines are written straight from the text heaps.
-// Equal lines (lstrcmpi 0) are taken later one first, which the ">= 0" comparisons below make so.
+// Of two equal lines (lstrcmpi 0) the later is written first: the ">= 0" comparisons below do that.
 #include <cstdlib>
 
 #include "app/twinlook.h"

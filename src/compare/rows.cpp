@@ -1,8 +1,8 @@
 // rows.cpp: the main file of the compare folder, which owns everything between the comparison
 // engine and the panes: the row function and the row model it builds (here), the compare run with
-// the display lists and the section lists (comparerun.cpp), and INI mode (inimode.cpp). The engine
-// (support/scan) is called only by the compare run and reports every row to COMPARECALLBACK before
-// ScanCompareFiles returns, on the program's own thread.
+// the display lists and the section lists (comparerun.cpp), INI mode (inimode.cpp) and the
+// exclusion list (exclude.cpp). The engine (support/scan) is called only by the compare run and
+// reports every row to COMPARECALLBACK before ScanCompareFiles returns, on the program's own thread.
 //
 // The row model. The comparison engine reports its result one row at a time to the row
 // function COMPARECALLBACK; this file turns those reports into one RowTable of 16-byte RowEntry

@@ -195,6 +195,42 @@ TEST(OptionsPage, ClickingALabelMovesTheFocusToItsButton)
     });
 }
 
+// The faces are stretched over the buttons: raised with a light left edge while released, sunken
+// with a dark one while pressed. (Column 0 takes the focus frame once the button has the focus.)
+bool LightAt(HWND window, int x, int y)
+{
+    uint32_t p = TestClientPixel(window, x, y);
+    return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 3 * 0xB0;
+}
+
+TEST(OptionsPage, ColourButtonsShowTheirFaces)
+{
+    RunOnTheFixture([] {
+        platform::SetColorDialogAnswer([](CHOOSECOLOR*) { return FALSE; });
+        WithPage([](HWND page) {
+            HWND button = GetDlgItem(page, IdOptMovedButton);
+            UpdateWindow(button);
+            RECT rect;
+            GetClientRect(button, &rect);
+            EXPECT_TRUE(LightAt(button, 1, rect.bottom / 2));
+            int red = 0;
+            for (int y = 0; y < rect.bottom; y++)
+                for (int x = 0; x < rect.right; x++)
+                    red += (TestClientPixel(button, x, y) & 0xFFFFFF) == 0xFF0000;
+            EXPECT_GT(red, 4);
+            TestMouseDown(button, 5, 5);
+            TestRunUntilIdle();
+            UpdateWindow(button);
+            EXPECT_FALSE(LightAt(button, 1, rect.bottom / 2));
+            TestMouseUp(button, 5, 5);
+            TestRunUntilIdle();
+            UpdateWindow(button);
+            EXPECT_TRUE(LightAt(button, 1, rect.bottom / 2));
+            Press(page, IDCANCEL);
+        });
+    });
+}
+
 TEST(OptionsPage, ABiggerFontMakesTallerRowsAndKeepsTheComparison)
 {
     RunOnTheFixture([] {
