@@ -153,6 +153,14 @@ static BOOL OnClose(HWND dialog)
     return TRUE;
 }
 
+// The dialog also goes when its owner, the main window, does: the loop must not hand messages to a
+// handle that a later window may take over.
+static void OnDestroy(HWND dialog)
+{
+    if (app.searchDialog == dialog)
+        app.searchDialog = 0;
+}
+
 static BOOL OnInitDialog(HWND dialog)
 {
     UtlContextHelp(DlgSearch, SearchHelpContext);
@@ -216,6 +224,7 @@ BOOL CALLBACK SEARCHPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CTLCOLOR: return (BOOL)GuiCtlColor(message, wParam, lParam);
     case WM_DRAWITEM: OnDrawItem(dialog, (const DRAWITEMSTRUCT*)lParam); return FALSE;
     case WM_COMMAND: return OnCommand(dialog, (int)wParam);
+    case WM_DESTROY: OnDestroy(dialog); return FALSE;
     default: return FALSE;
     }
 }

@@ -14,7 +14,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/testing.h"
 #include "support/prn/prn_testing.h"
+#include "support/prn/prndlg.h"
 #include "support/prn/prnint.h"
 #include "tests/app/program.h"
 
@@ -219,6 +221,70 @@ TEST(PrintListing, FailuresPrintNothingAndLeaveNoFile)
     });
     EXPECT_TRUE(jobs.empty());
     EXPECT_TRUE(BoxTexts().empty());
+}
+
+}  // namespace
+
+namespace {
+
+std::string TextOf(HWND window)
+{
+    char text[256] = "";
+    GetWindowText(window, text, sizeof(text));
+    return text;
+}
+
+// Command 113: the printing library's set-up dialog. Without a print service there are no
+// destinations to list; the characters per line are the library's own setting.
+TEST(PrinterSetup, SetsTheCharactersPerLineAndRefusesNumbersOutOfRange)
+{
+    setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
+    FreshProgram();
+    RunProgram({}, [] {
+        int step = 0;
+        HWND dialog = 0;
+        WhileModal([&] {
+            HWND front = GetActiveWindow();
+            if (!front || front == app.mainWindow)
+                return;
+            dialog = front;
+            HWND edit = GetDlgItem(dialog, PrnColumnsEdit);
+            switch (step++) {
+            case 0:
+                EXPECT_EQ(TextOf(dialog), Ansi("Настройка принтера"));
+                EXPECT_EQ(TextOf(edit), "80");
+                EXPECT_EQ(SendDlgItemMessage(dialog, PrnDestinations, LB_GETCOUNT, 0, 0), 0);
+                TestWriteWindowPng(dialog, TWINLOOK_TEST_OUT "/printer-setup.png");
+                SetWindowText(edit, "5");
+                SendMessage(dialog, WM_COMMAND, IDOK, 0);
+                break;
+            case 1:
+                // Still open: 5 is below the limit.
+                EXPECT_TRUE(IsWindow(dialog));
+                SetWindowText(edit, "132");
+                SendMessage(dialog, WM_COMMAND, IDOK, 0);
+                break;
+            default: break;
+            }
+        });
+        EXPECT_EQ(PrnSetupDialog(app.mainWindow), 1);
+        EXPECT_EQ(PrnPageColumns(app.mainWindow), 132);
+
+        // Cancel keeps the setting.
+        step = 0;
+        WhileModal([&] {
+            HWND front = GetActiveWindow();
+            if (front && front != app.mainWindow && step++ == 0) {
+                SetWindowText(GetDlgItem(front, PrnColumnsEdit), "100");
+                SendMessage(front, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        SendMessage(app.mainWindow, WM_COMMAND, CmdPrinterSetup, 0);
+        WhileModal(nullptr);
+        EXPECT_EQ(PrnPageColumns(app.mainWindow), 132);
+    });
+    prnSetup.columns = PrnDefaultColumns;
+    unsetenv("CUPS_SERVER");
 }
 
 }  // namespace

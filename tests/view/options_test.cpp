@@ -105,26 +105,49 @@ TEST(OptionsPage, OkAppliesTheBoxesAndStartsACompareRunForNewOptions)
     }, "[TWINLOOK Compare]\nFlags=25\n");  // bits 8 and 16 are none the page knows
 }
 
-TEST(OptionsPage, LineNumbersRefillThePanesAndStatisticsRepaint)
+// Either change refills the panes: the selection is cleared and they start again at the first row.
+TEST(OptionsPage, LineNumbersOrAColourRefillThePanes)
+{
+    for (int colour = 0; colour < 2; colour++) {
+        SCOPED_TRACE(colour ? "a colour" : "the line numbers");
+        RunOnTheFixture([colour] {
+            settings.ShowLines = 1;
+            HWND left = fileSides[0].paneWindow;
+            SendMessage(left, LB_SETSEL, TRUE, 5);
+            SendMessage(left, LB_SETTOPINDEX, 20, 0);
+            int16_t flags = settings.Flags;
+            platform::SetColorDialogAnswer([](CHOOSECOLOR* cc) {
+                cc->rgbResult = RGB(0, 0, 160);
+                return TRUE;
+            });
+            WithPage([colour](HWND page) {
+                Click(page, colour ? IdOptMovedButton : IdOptShowLines);
+                Click(page, IDOK);
+            });
+            EXPECT_EQ(settings.ShowLines, colour ? 1 : 0);
+            EXPECT_EQ(settings.Flags, flags);
+            EXPECT_EQ(SendMessage(left, LB_GETSEL, 5, 0), 0);
+            EXPECT_EQ(SendMessage(left, LB_GETTOPINDEX, 0, 0), 0);
+            EXPECT_EQ(PaneItems(0), rowCount);
+        });
+    }
+}
+
+// The statistics panel goes: the whole main window is to be repainted.
+TEST(OptionsPage, StatisticsOffRepaintsTheMainWindow)
 {
     RunOnTheFixture([] {
         settings.ShowStats = 1;
-        settings.ShowLines = 1;
-        HWND left = fileSides[0].paneWindow;
-        SendMessage(left, LB_SETSEL, TRUE, 5);
-        SendMessage(left, LB_SETTOPINDEX, 20, 0);
-        int16_t flags = settings.Flags;
         WithPage([](HWND page) {
-            Click(page, IdOptShowLines);
             Click(page, IdOptShowStats);
-            Click(page, IDOK);
+            UpdateWindow(app.mainWindow);
+            Press(page, IDOK);
+            RECT client, update;
+            GetClientRect(app.mainWindow, &client);
+            EXPECT_TRUE(GetUpdateRect(app.mainWindow, &update, FALSE));
+            EXPECT_TRUE(EqualRect(&client, &update));
         });
-        EXPECT_EQ(settings.ShowLines, 0);
         EXPECT_EQ(settings.ShowStats, 0);
-        EXPECT_EQ(settings.Flags, flags);
-        EXPECT_EQ(SendMessage(left, LB_GETSEL, 5, 0), 0);
-        EXPECT_EQ(SendMessage(left, LB_GETTOPINDEX, 0, 0), 0);
-        EXPECT_EQ(PaneItems(0), rowCount);
     });
 }
 

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "platform/commdlg/commdlg_testing.h"
 #include "platform/testing.h"
 #include "tests/app/program.h"
 
@@ -298,6 +297,9 @@ TEST(SearchDialog, ClosingDeselectsAndRemembersThePlace)
         char text[SearchTextSize];
         GetDlgItemText(app.searchDialog, IdSearchText, text, sizeof(text));
         EXPECT_STREQ(text, "two");
+        // Destroyed with its owner, the dialog is forgotten by the loop.
+        DestroyWindow(app.searchDialog);
+        EXPECT_FALSE(app.searchDialog);
     });
 }
 
@@ -325,15 +327,13 @@ TEST(SearchDialog, WithoutAComparisonTheButtonsDoNothing)
     FreshProgram();
     searchPlacement = WINDOWPLACEMENT {};
     searchEnded = 0;
-    // The program asks for a file first: the user cancels it.
-    platform::SetFileDialogAnswer([](OPENFILENAME*, bool) { return FALSE; });
+    // The program asks for a file first; the harness cancels it.
     RunProgram({}, [] {
         OpenSearch();
         Click(IdSearchDown);
         EXPECT_FALSE(searchEnded);
         EXPECT_TRUE(IsWindowEnabled(Item(IdSearchDown)));
     });
-    platform::SetFileDialogAnswer(nullptr);
 }
 
 TEST(ContainsIgnoringCase, LatinAndCyrillic)
