@@ -29,6 +29,12 @@ extern UndoDialogState undoState;
 const char* UndoRowText(int16_t row, int side);
 const char* UndoContentOf(int16_t row, int side);
 
+// The newer pane's entry of each row (-1 for a row not shown, while only differences are shown),
+// kept in a table while a preview is built so that each row is found in one step.
+void BuildUndoPositions(void);
+void FreeUndoPositions(void);
+int16_t UndoPanePosition(int16_t row);
+
 // The side of the newer file (0 left, 1 right): the compare run's verdict on the dates.
 int NewerSide(void);
 

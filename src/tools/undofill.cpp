@@ -24,7 +24,7 @@ const char* UndoContentOf(int16_t row, int side)
     return text + prefix;
 }
 
-static void BuildPositions(void)
+void BuildUndoPositions(void)
 {
     positionHandle = GlobalAlloc(GMEM_MOVEABLE, (DWORD)(rowCount > 0 ? rowCount : 1) * sizeof(int16_t));
     positions = positionHandle ? (int16_t*)GlobalLock(positionHandle) : nullptr;
@@ -38,7 +38,7 @@ static void BuildPositions(void)
                 positions[DiffList[i]] = (int16_t)i;
 }
 
-static void FreePositions(void)
+void FreeUndoPositions(void)
 {
     if (positionHandle) {
         GlobalUnlock(positionHandle);
@@ -48,7 +48,7 @@ static void FreePositions(void)
     positions = nullptr;
 }
 
-static int16_t PositionOfRow(int16_t row)
+int16_t UndoPanePosition(int16_t row)
 {
     if (positions)
         return positions[row];
@@ -57,7 +57,7 @@ static int16_t PositionOfRow(int16_t row)
 
 static int IsRowSelected(int side, int16_t row)
 {
-    int16_t position = PositionOfRow(row);
+    int16_t position = UndoPanePosition(row);
     return position >= 0 && SendMessage(fileSides[side].paneWindow, LB_GETSEL, (WPARAM)position, 0) > 0;
 }
 
@@ -126,7 +126,7 @@ int FillUndoList(HWND list)
     HWND measured = fileSides[0].paneWindow;
     HDC dc = GetDC(measured);
     HGDIOBJ previous = fileSides[0].paneFont ? SelectObject(dc, fileSides[0].paneFont) : 0;
-    BuildPositions();
+    BuildUndoPositions();
     AllocMarks((UINT)(rowCount > 0 ? rowCount : 0));
     int widest = 0;
     int result = 0;
@@ -149,7 +149,7 @@ int FillUndoList(HWND list)
             undoState.markCount = (UINT)index + 1;
         }
     }
-    FreePositions();
+    FreeUndoPositions();
     if (previous)
         SelectObject(dc, previous);
     ReleaseDC(measured, dc);

@@ -69,8 +69,11 @@ static int TakeSectionName(const char* candidate, char* section)
     return 1;
 }
 
-// Applies row r to the work file when it is selected in the newer pane at item.
-static void ApplyRow(int16_t r, int item, int newer, int older, char* section, const char* work)
+// Applies row r to the work file when it is selected in the newer pane. Every row is walked, shown
+// or not, so that the section in force is the row's own: while only differences are shown a
+// changed key's header is often not among the rows shown, and the key must not be written into
+// whichever section was shown last.
+static void ApplyRow(int16_t r, int newer, int older, char* section, const char* work)
 {
     const char* mine = UndoContentOf(r, newer);
     const char* theirs = UndoContentOf(r, older);
@@ -79,7 +82,8 @@ static void ApplyRow(int16_t r, int item, int newer, int older, char* section, c
         header = TakeSectionName(mine, section);
     else if (!mine[0] && theirs[0] == '[')
         header = TakeSectionName(theirs, section);
-    if (SendMessage(fileSides[newer].paneWindow, LB_GETSEL, (WPARAM)item, 0) <= 0)
+    int16_t item = UndoPanePosition(r);
+    if (item < 0 || SendMessage(fileSides[newer].paneWindow, LB_GETSEL, (WPARAM)item, 0) <= 0)
         return;
     char key[RowPartSize];
     char value[RowPartSize];
@@ -96,13 +100,10 @@ static void ApplySelectedRows(const char* work)
 {
     int newer = NewerSide();
     char section[SectionSize] = "";
-    if (settings.ShowDiffs) {
-        for (int i = 0; i < rowCount && i < diffCount; i++)
-            ApplyRow((int16_t)DiffList[i], i, newer, 1 - newer, section, work);
-    } else {
-        for (int r = 0; r < rowCount; r++)
-            ApplyRow((int16_t)r, r, newer, 1 - newer, section, work);
-    }
+    BuildUndoPositions();
+    for (int r = 0; r < rowCount; r++)
+        ApplyRow((int16_t)r, newer, 1 - newer, section, work);
+    FreeUndoPositions();
     WritePrivateProfileString(nullptr, nullptr, nullptr, work);
 }
 

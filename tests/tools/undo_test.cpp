@@ -364,24 +364,89 @@ TEST(UndoTest, TheNewerPaneOrTheCurrentSideDecides)
 
 }  // namespace
 namespace {
-TEST(UndoScratch, Ini)
+
+// INI mode: the panes show sorted work files, so the preview rewrites a copy of the real newer file.
+const char IniOlder[] = "[Alpha]\nkey0=only old\nkey1=old1\nkey2=same\n[Beta]\nb1=x\n[Gamma]\ng=1\n";
+const char IniNewer[] = "[Gamma]\ng=1\n[Alpha]\nkey1=new1\nkey2=same\nkey3=added\n[Delta]\nd=1\n[Beta]\nb1=y\n";
+
+// Runs the program on the INI pair in INI mode, with work files made in a folder of the test's own.
+void RunIniPair(const std::function<void(const std::string& newer)>& work)
 {
     FreshProgram();
     std::string tmp = TestFolder() + "/tmp";
     fs::create_directories(tmp);
     setenv("TMP", tmp.c_str(), 1);
-    std::string older = WriteTestFile("older.ini", "[Alpha]\nkey0=only old\nkey1=old1\nkey2=same\n; a note\n[Beta]\nb1=x\n[Gamma]\ng=1\n", OlderAge);
-    std::string newer = WriteTestFile("newer.ini", "[Gamma]\ng=1\n[Alpha]\nkey1=new1\nkey2=same\nkey3=added\n[Beta]\nb1=y\n", NewerAge);
+    std::string older = WriteTestFile("older.ini", IniOlder, OlderAge);
+    std::string newer = WriteTestFile("newer.ini", IniNewer, NewerAge);
     RunProgram({newer, older}, [&] {
         ToggleIniMode(0, 1);
         TestRunUntilIdle();
-        printf("ini %d rows %d\n", app.iniModeActive, rowCount);
-        for (int r = 0; r < rowCount; r++)
-            printf("%d k%d [%s] [%s]\n", r, RowTable[r].kind, RowTextAt(r,0).c_str(), RowTextAt(r,1).c_str());
-        Preview p; RunUndo(&p);
-        for (auto& l : p.lines) printf("  <%s>\n", l.c_str());
+        ASSERT_TRUE(app.iniModeActive);
+        work(newer);
         ToggleIniMode(0, 1);
     });
     unsetenv("TMP");
+    EXPECT_TRUE(fs::is_empty(tmp));  // the preview's copy is gone as well as the sorted files
 }
+
+TEST(UndoIni, SelectedKeysAndSectionsAreRewrittenInTheRealFile)
+{
+    // Rows of the sorted comparison: 1 [Alpha], 2 key0 (older only), 3 key1 (changed), 4 key2,
+    // 5 key3 (newer only), 7 [Beta], 8 b1 (changed), 10 [Delta] and 11 d (newer only), 13 [Gamma].
+    // A selected header selects its section's rows with it, as the panes link them.
+    struct Case {
+        const char* what;
+        int showDiffs;
+        std::vector<int> selected;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"nothing selected: the newer file as it is", 0, {},
+         {"[Gamma]", "g=1", "[Alpha]", "key1=new1", "key2=same", "key3=added", "[Delta]", "d=1", "[Beta]", "b1=y"}},
+        {"the older value of a changed key", 0, {3},
+         {"[Gamma]", "g=1", "[Alpha]", "key1=old1", "key2=same", "key3=added", "[Delta]", "d=1", "[Beta]", "b1=y"}},
+        {"a key only the older file has is added", 0, {2},
+         {"[Gamma]", "g=1", "[Alpha]", "key1=new1", "key2=same", "key3=added", "key0=only old", "[Delta]", "d=1",
+          "[Beta]", "b1=y"}},
+        {"a key only the newer file has is deleted", 0, {5},
+         {"[Gamma]", "g=1", "[Alpha]", "key1=new1", "key2=same", "[Delta]", "d=1", "[Beta]", "b1=y"}},
+        {"a section only the newer file has is deleted", 0, {10},
+         {"[Gamma]", "g=1", "[Alpha]", "key1=new1", "key2=same", "key3=added", "[Beta]", "b1=y"}},
+        {"a shared section becomes the older file's", 0, {7},
+         {"[Gamma]", "g=1", "[Alpha]", "key1=new1", "key2=same", "key3=added", "[Delta]", "d=1", "[Beta]", "b1=x"}},
+        // Items are DiffList positions (2, 3, 5, 8, 9, 10, 11): item 3 is b1, whose header is not
+        // among the rows shown; it still belongs to [Beta].
+        {"only differences shown: a key keeps its own section", 1, {3},
+         {"[Gamma]", "g=1", "[Alpha]", "key1=new1", "key2=same", "key3=added", "[Delta]", "d=1", "[Beta]", "b1=x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunIniPair([&](const std::string& newer) {
+            if (settings.ShowDiffs != c.showDiffs)
+                SendMessage(app.mainWindow, WM_COMMAND, CmdShowDiffs, 0);
+            Select(0, c.selected);
+            Preview preview;
+            EXPECT_EQ(RunUndo(&preview, [](HWND dialog) { Press(dialog, IdUndoSave); }), 1);
+            EXPECT_TRUE(preview.reverted.empty());
+            std::vector<std::string> shown;
+            for (const std::string& line : preview.lines)
+                if (!line.empty())
+                    shown.push_back(line);
+            EXPECT_EQ(shown, c.lines);
+            EXPECT_EQ(ReadBytes(newer), CrLf(preview.lines));
+        });
+    }
 }
+
+TEST(UndoIni, ACopyThatCannotBeMadeIsReportedAndTheDialogNeverShows)
+{
+    RunIniPair([](const std::string& newer) {
+        fs::remove(newer);
+        EXPECT_EQ(RunUndo(nullptr, [](HWND) { ADD_FAILURE() << "the dialog showed"; }), 0);
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string> {
+                                  "Невозможно открыть временный файл для сортировки или отмены изменений."}));
+        EXPECT_FALSE(fs::exists(newer));
+    });
+}
+
+}  // namespace

@@ -95,7 +95,7 @@ TEST(OptionsPage, OkAppliesTheBoxesAndStartsACompareRunForNewOptions)
             EXPECT_TRUE(IsDlgButtonChecked(page, IdOptIgnoreBlanks));
             EXPECT_FALSE(IsDlgButtonChecked(page, IdOptIgnoreCase));
             EXPECT_EQ(IsDlgButtonChecked(page, IdOptShowStats) != 0, settings.ShowStats != 0);
-            TestWriteWindowPng(GetParent(page), "/tmp/twl-png/options.png");
+            TestWriteWindowPng(GetParent(page), (std::string(TWINLOOK_TEST_OUT) + "/options.png").c_str());
             Click(page, IdOptIgnoreCase);
             Click(page, IDOK);
         });
@@ -103,6 +103,20 @@ TEST(OptionsPage, OkAppliesTheBoxesAndStartsACompareRunForNewOptions)
         // The new run compared without regard to case.
         EXPECT_EQ(RowTable[1].isDiff, 0);
     }, "[TWINLOOK Compare]\nFlags=25\n");  // bits 8 and 16 are none the page knows
+}
+
+// The page has OK, Cancel and Help of its own: the sheet hides its buttons while the page shows.
+TEST(OptionsPage, TheSheetLeavesTheAnswerToThePagesOwnButtons)
+{
+    RunOnTheFixture([] {
+        WithPage([](HWND page) {
+            HWND sheet = GetParent(page);
+            EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, IDOK)));
+            EXPECT_FALSE(IsWindowVisible(GetDlgItem(sheet, IDOK)));
+            EXPECT_FALSE(IsWindowVisible(GetDlgItem(sheet, IDCANCEL)));
+            Click(page, IDCANCEL);
+        });
+    });
 }
 
 // Either change refills the panes: the selection is cleared and they start again at the first row.
@@ -178,7 +192,7 @@ TEST(OptionsPage, AChosenColourStaysAfterCancel)
                 for (int x = 0; x < rect.right; x++)
                     green += (TestClientPixel(label, x, y) & 0xFFFFFF) == 0x008000;
             EXPECT_GT(green, 20);
-            TestWriteWindowPng(GetParent(page), "/tmp/twl-png/options-colour.png");
+            TestWriteWindowPng(GetParent(page), (std::string(TWINLOOK_TEST_OUT) + "/options-colour.png").c_str());
             Click(page, IdOptShowStats);
             Click(page, IDCANCEL);
         });

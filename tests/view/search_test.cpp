@@ -118,7 +118,7 @@ TEST(SearchDialog, OpensWithMatchingBlocksAndTheTextControlsGrey)
         Click(IdSearchForText);
         for (int id : {IdSearchText, IdSearchTextLabel, IdSearchMatchCase})
             EXPECT_TRUE(IsWindowEnabled(Item(id))) << id;
-        TestWriteWindowPng(app.searchDialog, "/tmp/twl-png/search.png");
+        TestWriteWindowPng(app.searchDialog, (std::string(TWINLOOK_TEST_OUT) + "/search.png").c_str());
     });
 }
 
@@ -154,7 +154,7 @@ TEST(SearchDialog, DifferingBlocksDownToTheEnd)
             for (int x = notice.left; x < notice.right; x++)
                 red += (TestClientPixel(app.searchDialog, x, y) & 0xFFFFFF) == 0xFF0000;
         EXPECT_GT(red, 30);
-        TestWriteWindowPng(app.searchDialog, "/tmp/twl-png/search-ended.png");
+        TestWriteWindowPng(app.searchDialog, (std::string(TWINLOOK_TEST_OUT) + "/search-ended.png").c_str());
         // Any command takes the notice away and enables both directions again.
         Click(IdSearchUp);
         EXPECT_FALSE(searchEnded);

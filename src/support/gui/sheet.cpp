@@ -108,6 +108,12 @@ static void ShowPage(HWND window, int page)
         ShowWindow(GetDlgItem(window, id), page == BarPage ? SW_SHOW : SW_HIDE);
     if (sheet.programPage)
         ShowWindow(sheet.programPage, page == ProgramPage ? SW_SHOW : SW_HIDE);
+    // A program page with an OK button of its own answers for the sheet; the sheet's buttons would
+    // only stand twice beside its own.
+    int pageAnswers = page == ProgramPage && GetDlgItem(sheet.programPage, IDOK) != 0;
+    static const int SheetButtons[] = {IDOK, IDCANCEL, GuiHelpButton};
+    for (int id : SheetButtons)
+        ShowWindow(GetDlgItem(window, id), pageAnswers ? SW_HIDE : SW_SHOW);
     SendDlgItemMessage(window, GuiSheetPages, LB_SETCURSEL, page, 0);
     TellPageActive();
 }

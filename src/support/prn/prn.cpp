@@ -26,9 +26,10 @@ void PrnTestDivertPrinting(std::function<void(const char* title, const char* fil
     printDiversion = std::move(diversion);
 }
 
-// Width of the printed line in inches: a Letter or A4 page less CUPS's default side margins of a
-// quarter inch each, rounded down to what both sizes hold.
-static const double PrintedLineInches = 7.5;
+// Side margins of half an inch, in points, and the width of the printed line between them: an A4
+// page (8.27 inches, the narrower of A4 and Letter) less the margins, rounded down.
+static const char SideMargin[] = "36";
+static const double PrintedLineInches = 7.25;
 
 // The library's texts (Windows-1251 on the screen, written here in UTF-8 and converted).
 static const char NoDestinationText[] = "Принтер не установлен";
@@ -123,6 +124,8 @@ int16_t PrnPrintFile(HWND owner, const char* program, const char* title, const c
     snprintf(pitch, sizeof pitch, "%.2f", prnSetup.columns / PrintedLineInches);
     cups_option_t* options = nullptr;
     int optionCount = cupsAddOption("cpi", pitch, 0, &options);
+    optionCount = cupsAddOption("page-left", SideMargin, optionCount, &options);
+    optionCount = cupsAddOption("page-right", SideMargin, optionCount, &options);
     optionCount = cupsAddOption("document-format", CUPS_FORMAT_TEXT, optionCount, &options);
     if (headers)
         optionCount = cupsAddOption("prettyprint", "true", optionCount, &options);

@@ -8,12 +8,14 @@
 
 #include "platform/platform.h"
 
-// Prints the text file `file` on the chosen destination as a job named `title`; `program` names the
-// printing program in the job. The four numbers are the family's print flags (Twinlook passes
-// 1, 1, 0, 0: page headers on, pages numbered, no copies beyond one, no form feed at the end).
+// Prints the text file `file` on the chosen destination as a job named `title`; `program` is the
+// caption of the library's message boxes. headers non-zero gives each page a header line with the
+// title, the date and the page number; the other three of the family's print flags (numbered
+// pages, copies, a closing form feed; Twinlook passes 1, 0, 0) have no further effect here: the
+// header numbers the pages, one copy is printed, and CUPS ends every page itself.
 // The file has been handed to the print service when this returns. Returns 0, or a negative number
-// after a message box has told the user what went wrong (no destination, file unreadable, the
-// service refused the job).
+// after a message box has told the user what went wrong: -1 no destination, -2 the file could not
+// be read, -3 the service refused the job.
 int16_t PrnPrintFile(HWND owner, const char* program, const char* title, const char* file,
                      int16_t headers, int16_t numbered, int16_t copies, int16_t formFeed);
 

@@ -137,6 +137,38 @@ std::string NewestJobPdf(const fs::path& folder, fs::file_time_type since)
     return found;
 }
 
+// Prints content as a file through the library and gives the text of the PDF that the queue
+// wrote into the user's ~/PDF, named after the title; "" (after a failure is recorded) when none
+// came. title: without blanks, which the queue changes in the file's name.
+std::string PrintAndReadBack(const fs::path& work, const char* title, const std::string& content)
+{
+    std::string file = (work / "print.txt").string();
+    std::ofstream(file, std::ios::binary) << content;
+    fs::path pdfFolder = fs::path(getpwuid(geteuid())->pw_dir) / "PDF";
+    auto start = fs::file_time_type::clock::now() - std::chrono::seconds(2);
+    EXPECT_EQ(PrnPrintFile(0, "TWINLOOK", title, file.c_str(), 1, 1, 0, 0), 0);
+
+    std::string pdf;
+    std::string queue = "?";
+    auto until = std::chrono::steady_clock::now() + JobLimit;
+    while (std::chrono::steady_clock::now() < until) {
+        RunTool({"lpstat", "-o", QueueName}, &queue);
+        pdf = NewestJobPdf(pdfFolder, start);
+        if (queue.empty() && !pdf.empty() && pdf.find(title) != std::string::npos)
+            break;
+        pdf.clear();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    if (pdf.empty()) {
+        ADD_FAILURE() << "no PDF of " << title << " in " << pdfFolder << "; queue: " << queue;
+        return "";
+    }
+    std::string text;
+    EXPECT_EQ(RunTool({"pdftotext", "-layout", pdf, "-"}, &text), 0);
+    fs::remove(pdf);
+    return text;
+}
+
 TEST(PrnPrintFile, PrintsTheTextUnderItsTitleThroughCups)
 {
     for (const char* tool : {"/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/bin/pdftotext"})
@@ -158,40 +190,30 @@ TEST(PrnPrintFile, PrintsTheTextUnderItsTitleThroughCups)
     TestPlatformInit();
     platform::TestClearMessageBoxLog();
     platform::TestMessageBoxAnswer([](const char*, const char*, UINT) { return IDOK; });
-    // The program's text: Windows-1251 ("Первая строка"), CR LF.
-    std::string file = (work / "listing.txt").string();
-    std::ofstream(file, std::ios::binary)
-        << "Page text, line one\r\n\xCF\xE5\xF0\xE2\xE0\xFF \xF1\xF2\xF0\xEE\xEA\xE0\r\n";
     lstrcpy(prnSetup.destination, QueueName);
-    const char* home = getpwuid(geteuid())->pw_dir;
-    fs::path pdfFolder = fs::path(home) / "PDF";
-    auto start = fs::file_time_type::clock::now() - std::chrono::seconds(2);
+    prnSetup.columns = PrnDefaultColumns;
 
-    EXPECT_EQ(PrnPrintFile(0, "TWINLOOK", "Twinlook listing", file.c_str(), 1, 1, 0, 0), 0);
-    for (const platform::MessageBoxRecord& box : platform::TestMessageBoxLog())
-        ADD_FAILURE() << "message box: " << box.text;
-
-    std::string pdf;
-    auto until = std::chrono::steady_clock::now() + JobLimit;
-    std::string queue = "?";
-    while (std::chrono::steady_clock::now() < until) {
-        RunTool({"lpstat", "-o", QueueName}, &queue);
-        pdf = NewestJobPdf(pdfFolder, start);
-        if (queue.empty() && !pdf.empty())
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    RunTool({"lpadmin", "-x", QueueName});
-    prnSetup.destination[0] = 0;
-    ASSERT_FALSE(pdf.empty()) << "no PDF in " << pdfFolder << "; queue: " << queue;
-
-    std::string text;
-    EXPECT_EQ(RunTool({"pdftotext", "-layout", pdf, "-"}, &text), 0);
-    fs::remove(pdf);
+    // The program's text: Windows-1251 ("Первая строка"), CR LF.
+    std::string text = PrintAndReadBack(work, "TwinlookListing",
+        "Page text, line one\r\n\xCF\xE5\xF0\xE2\xE0\xFF \xF1\xF2\xF0\xEE\xEA\xE0\r\n");
     EXPECT_NE(text.find("Page text, line one"), std::string::npos) << text;
     EXPECT_NE(text.find("Первая строка"), std::string::npos) << text;
     // The page header carries the job's title.
-    EXPECT_NE(text.find("Twinlook listing"), std::string::npos) << text;
+    EXPECT_NE(text.find("TwinlookListing"), std::string::npos) << text;
+
+    // A line as long as a listing's line at 80 characters is not wrapped. (A job of its own: with
+    // digits and Cyrillic in one job the PDF's text layer loses the Cyrillic letters, though they
+    // are printed.)
+    std::string wide;
+    for (int i = 0; wide.size() < 79; i++)
+        wide += (char)('0' + i % 10);
+    text = PrintAndReadBack(work, "wide", wide + "\r\n");
+    EXPECT_NE(text.find(wide + "\n"), std::string::npos) << text;
+
+    RunTool({"lpadmin", "-x", QueueName});
+    prnSetup.destination[0] = 0;
+    for (const platform::MessageBoxRecord& box : platform::TestMessageBoxLog())
+        ADD_FAILURE() << "message box: " << box.text;
 }
 
 TEST(PrnPrintFile, AFileThatCannotBeReadIsReported)
