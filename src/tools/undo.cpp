@@ -1,7 +1,7 @@
 // undo.cpp: dialog 20, undoing the selected changes. The dialog previews the newer file with every
 // change selected in its pane taken back to the older file's version (undofill.cpp builds the
-// preview, in INI mode key by key) and saves that text over the newer file or under a name the user
-// chooses (undosave.cpp). The list holds no strings of its own: each entry's item data points at a
+// preview, undoini.cpp builds it key by key in INI mode) and saves that text over the newer file
+// or under a name the user chooses (undosave.cpp). The list holds no strings of its own: each entry's item data points at a
 // text that lives in a side's text heap or in the INI block, which stay put while the modal dialog
 // is open. Start reading at UNDOPROC.
 #include "app/twinlook.h"

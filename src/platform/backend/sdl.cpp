@@ -210,6 +210,7 @@ void OnMouse(const SDL_Event& ev) {
 }
 
 void Translate(const SDL_Event& ev) {
+    if (ev.type==SDL_WINDOWEVENT) std::fprintf(stderr,"DBG win %u ev %d\n", ev.window.windowID, ev.window.event); else if (ev.type==SDL_KEYDOWN||ev.type==SDL_KEYUP) std::fprintf(stderr,"DBG key %u type %x sc %d\n", ev.key.windowID, ev.type, ev.key.keysym.scancode);
     switch (ev.type) {
         case SDL_QUIT: {
             Event e;

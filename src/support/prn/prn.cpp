@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/codepage.h"
 #include "support/prn/prn_testing.h"
@@ -31,17 +32,28 @@ void PrnTestDivertPrinting(std::function<void(const char* title, const char* fil
 static const char SideMargin[] = "36";
 static const double PrintedLineInches = 7.25;
 
+// The buffer GetTempFileName fills: 144 bytes, as it documents.
+#define PrnTempNameSize 144
+
 // The library's texts (Windows-1251 on the screen, written here in UTF-8 and converted).
 static const char NoDestinationText[] = "Принтер не установлен";
 static const char CannotReadText[] = "Невозможно прочитать файл %s";
 static const char RefusedText[] = "Задание не принято: %s";
 
-// The program's text (Windows-1251, or UTF-8 as the screen reads it) as UTF-8 for CUPS.
+// The program's text (Windows-1251, or UTF-8 as the screen reads it) as UTF-8 for CUPS. Each line
+// is judged on its own, as the screen judges each run of text: a listing puts lines of a UTF-8 file
+// beside lines of a Windows-1251 one.
 static std::string Utf8Of(const char* text, size_t length)
 {
     std::string utf8;
-    for (char32_t ch : platform::DecodeText(text, length))
-        platform::AppendUtf8(utf8, ch);
+    size_t start = 0;
+    while (start < length) {
+        const void* newline = memchr(text + start, '\n', length - start);
+        size_t end = newline ? (size_t)((const char*)newline - text) + 1 : length;
+        for (char32_t ch : platform::DecodeText(text + start, end - start))
+            platform::AppendUtf8(utf8, ch);
+        start = end;
+    }
     return utf8;
 }
 
@@ -62,22 +74,45 @@ static void Complain(HWND owner, const char* program, const char* format, const 
     MessageBox(owner, text, program, MB_OK | MB_ICONEXCLAMATION);
 }
 
-// The destination to print on: the chosen one while CUPS still has it, else the default.
+// The value of the name attribute `name` in each group of an IPP answer to `operation`.
+static std::vector<std::string> AskScheduler(ipp_op_t operation, const char* name)
+{
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, name);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    std::vector<std::string> values;
+    for (ipp_attribute_t* found = ippFindAttribute(response, name, IPP_TAG_NAME); found;
+         found = ippFindNextAttribute(response, name, IPP_TAG_NAME))
+        values.push_back(ippGetString(found, 0, nullptr));
+    ippDelete(response);
+    return values;
+}
+
+// cupsGetDests would do, but it also browses the network for printers (DNS-SD); the scheduler's
+// own lists are asked for instead.
+void PrnSchedulerQueues(std::vector<std::string>* names, std::string* defaultName)
+{
+    *names = AskScheduler(IPP_OP_CUPS_GET_PRINTERS, "printer-name");
+    std::vector<std::string> fallback = AskScheduler(IPP_OP_CUPS_GET_DEFAULT, "printer-name");
+    *defaultName = fallback.empty() ? "" : fallback[0];
+}
+
+// The destination to print on: the chosen one while the scheduler still has it, else its
+// default, else its first queue.
 static int FindDestination(std::string* name)
 {
-    cups_dest_t* dests = nullptr;
-    int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    cups_dest_t* found = nullptr;
-    if (prnSetup.destination[0])
-        found = cupsGetDest(prnSetup.destination, nullptr, count, dests);
-    if (!found)
-        found = cupsGetDest(nullptr, nullptr, count, dests);
-    if (!found && count > 0)
-        found = &dests[0];
-    if (found)
-        *name = found->name;
-    cupsFreeDests(count, dests);
-    return found ? 0 : -1;
+    std::vector<std::string> queues;
+    std::string fallback;
+    PrnSchedulerQueues(&queues, &fallback);
+    for (const std::string& queue : queues)
+        if (prnSetup.destination[0] && queue == prnSetup.destination) {
+            *name = queue;
+            return 0;
+        }
+    if (fallback.empty() && !queues.empty())
+        fallback = queues[0];
+    *name = fallback;
+    return fallback.empty() ? -1 : 0;
 }
 
 // Writes the UTF-8 form of the file into a new private temporary file. Returns 0, or -1.
@@ -113,7 +148,7 @@ int16_t PrnPrintFile(HWND owner, const char* program, const char* title, const c
         Complain(owner, program, NoDestinationText, nullptr);
         return -1;
     }
-    char copy[144] = "";
+    char copy[PrnTempNameSize] = "";
     if (MakeUtf8Copy(file, copy) < 0) {
         if (copy[0])
             remove(copy);

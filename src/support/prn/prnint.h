@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/prn/prn.h"
@@ -23,6 +25,10 @@ struct PrnSetup {
 };
 extern PrnSetup prnSetup;
 
-// The destinations CUPS knows, each name into the list box; the chosen one (or the default) is
+// The print queues of the CUPS scheduler and the name of its default queue ("" when it has none
+// or cannot be reached). Only the scheduler is asked: nothing browses the network for printers.
+void PrnSchedulerQueues(std::vector<std::string>* names, std::string* defaultName);
+
+// The scheduler's queues, each name into the list box; the chosen one (or the default) is
 // selected. Returns how many there are.
 int PrnListDestinations(HWND listBox);

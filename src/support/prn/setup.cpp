@@ -1,25 +1,26 @@
 // setup.cpp: the printer set-up dialog: the destinations CUPS has (the chosen or default one
 // selected) and the characters per printed line. OK keeps both for the rest of the run; a number
 // outside the limits keeps the dialog open with the field selected.
-#include <cups/cups.h>
+#include <string>
+#include <vector>
 
 #include "support/prn/prndlg.h"
 #include "support/prn/prnint.h"
 
 int PrnListDestinations(HWND listBox)
 {
-    cups_dest_t* dests = nullptr;
-    int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    int selected = -1;
-    for (int i = 0; i < count; i++) {
-        SendMessage(listBox, LB_ADDSTRING, 0, (LPARAM)dests[i].name);
-        if (prnSetup.destination[0] ? lstrcmp(prnSetup.destination, dests[i].name) == 0
-                                    : dests[i].is_default && selected < 0)
-            selected = i;
+    std::vector<std::string> queues;
+    std::string fallback;
+    PrnSchedulerQueues(&queues, &fallback);
+    const char* chosen = prnSetup.destination[0] ? prnSetup.destination : fallback.c_str();
+    int selected = 0;
+    for (size_t i = 0; i < queues.size(); i++) {
+        SendMessage(listBox, LB_ADDSTRING, 0, (LPARAM)queues[i].c_str());
+        if (queues[i] == chosen)
+            selected = (int)i;
     }
-    cupsFreeDests(count, dests);
-    SendMessage(listBox, LB_SETCURSEL, (WPARAM)(selected < 0 ? 0 : selected), 0);
-    return count;
+    SendMessage(listBox, LB_SETCURSEL, (WPARAM)selected, 0);
+    return (int)queues.size();
 }
 
 static BOOL OnSetupInit(HWND dialog)

@@ -193,11 +193,21 @@ TEST(PrnPrintFile, PrintsTheTextUnderItsTitleThroughCups)
     lstrcpy(prnSetup.destination, QueueName);
     prnSetup.columns = PrnDefaultColumns;
 
-    // The program's text: Windows-1251 ("Первая строка"), CR LF.
+    // The set-up dialog's list holds the scheduler's queues with the chosen one selected.
+    HWND list = CreateWindow("LISTBOX", "", WS_POPUP, 0, 0, 200, 100, 0, 0, PROGRAM_INSTANCE, nullptr);
+    EXPECT_GE(PrnListDestinations(list), 1);
+    char selected[PrnDestinationSize] = "";
+    SendMessage(list, LB_GETTEXT, (WPARAM)SendMessage(list, LB_GETCURSEL, 0, 0), (LPARAM)selected);
+    EXPECT_STREQ(selected, QueueName);
+    DestroyWindow(list);
+
+    // The program's text: Windows-1251 ("Первая строка"), CR LF, beside a line of a UTF-8 file.
     std::string text = PrintAndReadBack(work, "TwinlookListing",
-        "Page text, line one\r\n\xCF\xE5\xF0\xE2\xE0\xFF \xF1\xF2\xF0\xEE\xEA\xE0\r\n");
+        "Page text, line one\r\n\xCF\xE5\xF0\xE2\xE0\xFF \xF1\xF2\xF0\xEE\xEA\xE0\r\n"
+        "Вторая строка\r\n");
     EXPECT_NE(text.find("Page text, line one"), std::string::npos) << text;
     EXPECT_NE(text.find("Первая строка"), std::string::npos) << text;
+    EXPECT_NE(text.find("Вторая строка"), std::string::npos) << text;
     // The page header carries the job's title.
     EXPECT_NE(text.find("TwinlookListing"), std::string::npos) << text;
 
