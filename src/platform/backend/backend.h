@@ -94,6 +94,8 @@ struct Backend {
     void (*setMinimumSize)(HWND hwnd, int width, int height);
     void (*show)(HWND hwnd, ShowMode mode, bool activate);
     void (*raise)(HWND hwnd);
+    // The window system's active window changed: the keys belong to `hwnd` now.
+    void (*focus)(HWND hwnd);
     void (*present)(HWND hwnd, const Surface& surface, const std::vector<RECT>& rects);
     void (*setCursor)(const CursorImage* image);
     void (*clipCursor)(const RECT* screen);

@@ -92,6 +92,7 @@ void SetFrame(HWND hwnd, RECT frame) { state.windows[hwnd].desc.frame = frame; }
 void SetMinimumSize(HWND, int, int) {}
 void Show(HWND hwnd, ShowMode mode, bool) { state.windows[hwnd].mode = mode; }
 void Raise(HWND) {}
+void Focus(HWND) {}
 void Present(HWND, const Surface&, const std::vector<RECT>&) {}
 void SetCursor(const CursorImage*) {}
 void ClipCursor(const RECT*) {}
@@ -125,6 +126,7 @@ const Backend& Headless() {
         .setMinimumSize = SetMinimumSize,
         .show = Show,
         .raise = Raise,
+        .focus = Focus,
         .present = Present,
         .setCursor = SetCursor,
         .clipCursor = ClipCursor,

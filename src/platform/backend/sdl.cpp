@@ -21,6 +21,8 @@
 namespace platform::backend {
 
 int SdlDisplayDescriptor(SDL_Window* window);
+bool SdlDesktopKeepsFocus(SDL_Window* window);
+void SdlGiveFocus(SDL_Window* window);
 
 namespace {
 
@@ -47,6 +49,8 @@ struct State {
     Drop drop;
     bool clipped = false;
     RECT clip{};
+    HWND focus = 0;  // the window system's active window, which should have the keys
+    int desktopKeepsFocus = -1;  // a window manager decides the focus: 1, none: 0, not known yet: -1
 };
 
 State* state = nullptr;
@@ -210,7 +214,6 @@ void OnMouse(const SDL_Event& ev) {
 }
 
 void Translate(const SDL_Event& ev) {
-    if (ev.type==SDL_WINDOWEVENT) std::fprintf(stderr,"DBG win %u ev %d\n", ev.window.windowID, ev.window.event); else if (ev.type==SDL_KEYDOWN||ev.type==SDL_KEYUP) std::fprintf(stderr,"DBG key %u type %x sc %d\n", ev.key.windowID, ev.type, ev.key.keysym.scancode);
     switch (ev.type) {
         case SDL_QUIT: {
             Event e;
@@ -338,6 +341,7 @@ void DestroyWindow(HWND hwnd) {
     if (!w) return;
     state->byId.erase(SDL_GetWindowID(w));
     state->windows.erase(hwnd);
+    if (state->focus == hwnd) state->focus = 0;
     SDL_DestroyWindow(w);
 }
 
@@ -371,9 +375,20 @@ void SetMinimumSize(HWND hwnd, int width, int height) {
     if (SDL_Window* w = Of(hwnd)) SDL_SetWindowMinimumSize(w, width, height);
 }
 
-void Show(HWND hwnd, ShowMode mode, bool activate) {
-    SDL_Window* w = Of(hwnd);
+// Without a window manager the focus is ours to keep on the active window (sdl_x11.cpp says why).
+void KeepFocus() {
+    SDL_Window* w = Of(state->focus);
     if (!w) return;
+    if (state->desktopKeepsFocus < 0) state->desktopKeepsFocus = SdlDesktopKeepsFocus(w) ? 1 : 0;
+    if (state->desktopKeepsFocus == 0) SdlGiveFocus(w);
+}
+
+void Focus(HWND hwnd) {
+    state->focus = hwnd;
+    KeepFocus();
+}
+
+void ShowSdlWindow(SDL_Window* w, ShowMode mode) {
     switch (mode) {
         case ShowMode::Hidden: SDL_HideWindow(w); return;
         case ShowMode::Normal:
@@ -389,7 +404,16 @@ void Show(HWND hwnd, ShowMode mode, bool activate) {
             SDL_MaximizeWindow(w);
             break;
     }
-    if (activate) SDL_RaiseWindow(w);
+}
+
+void Show(HWND hwnd, ShowMode mode, bool activate) {
+    SDL_Window* w = Of(hwnd);
+    if (!w) return;
+    ShowSdlWindow(w, mode);
+    if (activate && (mode == ShowMode::Normal || mode == ShowMode::Maximized)) SDL_RaiseWindow(w);
+    // SDL has just given the focus to the window it showed; one shown without activation (a menu's
+    // popup) hands it back.
+    if (hwnd != state->focus) KeepFocus();
 }
 
 void Raise(HWND hwnd) {
@@ -525,6 +549,7 @@ const Backend& Sdl() {
         .setMinimumSize = SetMinimumSize,
         .show = Show,
         .raise = Raise,
+        .focus = Focus,
         .present = Present,
         .setCursor = SetCursor,
         .clipCursor = ClipCursor,

@@ -78,6 +78,7 @@ void ActivateWindow(HWND hwnd, int how) {
     }
     if (!Find(hwnd)) return;
     F().active = hwnd;
+    if (Window* now = Find(hwnd); now->top->backendCreated && backend::Current()) backend::Current()->focus(hwnd);
     RaiseTopLevel(hwnd);
     if (!old) TellAll(WM_ACTIVATEAPP, TRUE);
     if (F().active != hwnd) return;

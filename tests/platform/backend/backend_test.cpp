@@ -205,4 +205,42 @@ TEST(Backend, SdlShowsTheWindowUnderXvfb) {
     EXPECT_EQ(Slurp(marker), "endsession");
 }
 
+// Without a window manager SDL gives the X focus to each window it shows and leaves it nowhere
+// when that window goes: after a menu's popup or a message box closed, the main window must
+// still hear the keyboard.
+TEST(Backend, SdlKeepsTheKeysOnTheActiveWindowUnderXvfb) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
+    struct Case {
+        const char* setting;
+        const char* closeFirst;  // the key that closes what the probe opened, or none
+    };
+    const Case cases[] = {{"PROBE_POPUP=1", nullptr}, {"PROBE_MESSAGEBOX=1", "Return"}};
+    Xvfb xvfb;
+    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
+    std::string xdotool = "DISPLAY=" + xvfb.display() + " xdotool ";
+    for (const Case& c : cases) {
+        std::string ready = Out("probe_ready_keys"), keys = Out("probe_keys");
+        std::remove(ready.c_str());
+        std::remove(keys.c_str());
+        // The pointer rests off the window: the keys must follow the focus, not the pointer.
+        ASSERT_EQ(std::system((xdotool + "mousemove 900 700").c_str()), 0);
+        pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "PROBE_READY=" + ready,
+                                         "PROBE_KEYS=" + keys, c.setting});
+        ASSERT_TRUE(WaitForFile(ready, 20)) << c.setting << ": the probe never painted";
+        if (c.closeFirst) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ASSERT_EQ(std::system((xdotool + "key " + c.closeFirst).c_str()), 0);
+        }
+        bool heard = false;
+        for (int attempt = 0; attempt < 30 && !heard; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ASSERT_EQ(std::system((xdotool + "key a").c_str()), 0);
+            heard = Slurp(keys) == "key";
+        }
+        EXPECT_TRUE(heard) << c.setting << ": the main window heard no key";
+        kill(pid, SIGTERM);
+        EXPECT_EQ(WaitExit(pid, 20), 0) << c.setting;
+    }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // probe.cpp: a small program on the platform for the backend tests: one window filled with a
 // colour of its own and a red square. It writes the file named by PROBE_READY once it has
 // painted, and the file named by PROBE_MARKER when the session ends (WM_ENDSESSION). With
-// PROBE_MESSAGEBOX set it opens a message box over its window as soon as its loop runs.
+// PROBE_MESSAGEBOX set it opens a message box over its window as soon as its loop runs; with
+// PROBE_POPUP set it shows and closes a caption-less popup (as a menu does) before it paints. It
+// writes "key" to the file named by PROBE_KEYS when its window hears the A key.
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,7 +30,21 @@ LRESULT OnPaint(HWND hwnd) {
     FillRect(dc, &square, red);
     DeleteObject(red);
     EndPaint(hwnd, &ps);
-    WriteFile("PROBE_READY", "painted");
+    if (GetWindow(hwnd, GW_OWNER) == 0) WriteFile("PROBE_READY", "painted");
+    return 0;
+}
+
+// A popup such as a menu's drop-down: shown without activation, then gone.
+LRESULT OnShowPopup(HWND hwnd) {
+    HWND popup = CreateWindow("Probe", "", WS_POPUP, 100, 100, 80, 60, hwnd, 0, 0, nullptr);
+    ShowWindow(popup, SW_SHOWNOACTIVATE);
+    UpdateWindow(popup);
+    DestroyWindow(popup);
+    return 0;
+}
+
+LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
+    if (key == 'A' && GetWindow(hwnd, GW_OWNER) == 0) WriteFile("PROBE_KEYS", "key");
     return 0;
 }
 
@@ -37,7 +53,11 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         case WM_PAINT: return OnPaint(hwnd);
         case WM_ENDSESSION: WriteFile("PROBE_MARKER", "endsession"); return 0;
         case WM_USER: MessageBox(hwnd, "Probe", "Probe", MB_OK); return 0;
-        case WM_DESTROY: PostQuitMessage(7); return 0;
+        case WM_USER + 1: return OnShowPopup(hwnd);
+        case WM_KEYDOWN: return OnKeyDown(hwnd, wParam);
+        case WM_DESTROY:
+            if (GetWindow(hwnd, GW_OWNER) == 0) PostQuitMessage(7);
+            return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -54,6 +74,7 @@ int PASCAL ProbeMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     if (!hwnd) return 2;
     ShowWindow(hwnd, show);
     if (std::getenv("PROBE_MESSAGEBOX")) PostMessage(hwnd, WM_USER, 0, 0);
+    if (std::getenv("PROBE_POPUP")) PostMessage(hwnd, WM_USER + 1, 0, 0);
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) {
         TranslateMessage(&msg);
