@@ -150,11 +150,16 @@ TEST(Backend, SdlSaysSoWhenThereIsNoDisplay) {
     EXPECT_NE(Slurp(log).find("no display is available"), std::string::npos) << Slurp(log);
 }
 
+// How many display numbers one test's search for a free one looks at.
+constexpr int kXvfbSearch = 30;
+
 // An X server of its own, on a display number that scripts/xvfb-check (91 to 140) does not use.
+// Tests that run at the same time search from different numbers: two searches from one number
+// both find it free before either server has taken it.
 class Xvfb {
 public:
-    bool Start() {
-        for (int n = 141; n < 200 && display_.empty(); ++n) {
+    bool Start(int first) {
+        for (int n = first; n < first + kXvfbSearch && display_.empty(); ++n) {
             std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
             if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) continue;
@@ -181,7 +186,7 @@ private:
 TEST(Backend, SdlShowsTheWindowUnderXvfb) {
     if (!OnPath("Xvfb") || !OnPath("xwd") || !OnPath("convert")) GTEST_SKIP() << "Xvfb, xwd or convert is missing";
     Xvfb xvfb;
-    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
+    ASSERT_TRUE(xvfb.Start(141)) << "Xvfb did not start";
     std::string ready = Out("probe_ready_sdl"), marker = Out("probe_marker_sdl"), shot = Out("probe_xvfb.png");
     std::remove(ready.c_str());
     std::remove(marker.c_str());
@@ -216,7 +221,7 @@ TEST(Backend, SdlKeepsTheKeysOnTheActiveWindowUnderXvfb) {
     };
     const Case cases[] = {{"PROBE_POPUP=1", nullptr}, {"PROBE_MESSAGEBOX=1", "Return"}};
     Xvfb xvfb;
-    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
+    ASSERT_TRUE(xvfb.Start(141 + kXvfbSearch)) << "Xvfb did not start";
     std::string xdotool = "DISPLAY=" + xvfb.display() + " xdotool ";
     for (const Case& c : cases) {
         std::string ready = Out("probe_ready_keys"), keys = Out("probe_keys");
