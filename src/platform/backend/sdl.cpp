@@ -50,6 +50,7 @@ struct State {
     bool clipped = false;
     RECT clip{};
     HWND focus = 0;  // the window system's active window, which should have the keys
+    bool captured = false;  // the window system holds the mouse capture
     int desktopKeepsFocus = -1;  // a window manager decides the focus: 1, none: 0, not known yet: -1
 };
 
@@ -110,6 +111,8 @@ bool SwallowsText(Uint16 mod) {
 
 UINT CurrentModifiers() { return Modifiers(static_cast<Uint16>(SDL_GetModState())); }
 
+SDL_Window* Of(HWND hwnd);
+
 HWND WindowOf(Uint32 id) {
     auto it = state->byId.find(id);
     return it != state->byId.end() ? it->second : 0;
@@ -164,7 +167,16 @@ void OnWindowEvent(const SDL_WindowEvent& w) {
         case SDL_WINDOWEVENT_MAXIMIZED: e.type = Event::Maximized; break;
         case SDL_WINDOWEVENT_RESTORED: e.type = Event::Restored; break;
         case SDL_WINDOWEVENT_CLOSE: e.type = Event::CloseRequested; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = Event::FocusGained; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // Where the backend hands the focus out itself, a gain that arrives for another
+            // window is the echo of an earlier hand-over: acting on it would activate that
+            // window again, and two such echoes would pass the activation to and fro for ever.
+            if (state->desktopKeepsFocus == 0 && hwnd != state->focus) return;
+            // SDL lets the mouse capture go whenever the focus moves; the window system may
+            // still hold it (a menu's popup took the focus for a moment).
+            if (state->captured) SDL_CaptureMouse(SDL_TRUE);
+            e.type = Event::FocusGained;
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST: e.type = Event::FocusLost; break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN: e.type = Event::Exposed; break;
@@ -188,6 +200,44 @@ void OnKey(const SDL_KeyboardEvent& k) {
     if (e.vk) Send(e);
 }
 
+bool Contains(SDL_Window* w, int x, int y) {
+    if (!w || !(SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN)) return false;
+    int wx, wy, width, height;
+    SDL_GetWindowPosition(w, &wx, &wy);
+    SDL_GetWindowSize(w, &width, &height);
+    return x >= wx && y >= wy && x < wx + width && y < wy + height;
+}
+
+// A window of ours that shows screen point (x, y): a popup first, as popups lie above the rest.
+HWND WindowAtScreen(int x, int y) {
+    HWND found = 0;
+    for (const auto& [hwnd, w] : state->windows)
+        if (Contains(w.window, x, y) && (!found || w.popup)) found = hwnd;
+    return found;
+}
+
+// SDL reports a button at the last pointer position it knows of, and for the window it believes
+// the pointer is in. Both go stale when the keyboard focus moves while the mouse is captured (a
+// menu's popup takes the focus for a moment; SDL drops the capture then and misses the pointer's
+// next moves): a click would land where the pointer was long before, or on no window at all. The
+// pointer itself says where a click is: in the window SDL named when the pointer is over it, else
+// over another window of ours, else (captured) in the capturing window's coordinates.
+void PlaceByPointer(Event* e) {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    if (!Contains(Of(e->window), x, y)) {
+        HWND under = WindowAtScreen(x, y);
+        if (under || !state->captured) e->window = under;
+        else if (!e->window) e->window = state->focus;
+    }
+    SDL_Window* w = Of(e->window);
+    if (!w) return;
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(w, &wx, &wy);
+    e->x = x - wx;
+    e->y = y - wy;
+}
+
 void OnMouse(const SDL_Event& ev) {
     Event e;
     if (ev.type == SDL_MOUSEMOTION) {
@@ -209,6 +259,7 @@ void OnMouse(const SDL_Event& ev) {
         e.button = Button(ev.button.button);
         if (!e.button) return;
     }
+    if (!e.window || e.type != Event::MouseMove) PlaceByPointer(&e);
     e.modifiers = CurrentModifiers();
     if (e.window) Send(e);
 }
@@ -512,7 +563,10 @@ bool CursorPos(POINT* screen) {
 }
 
 void WarpCursor(POINT screen) { SDL_WarpMouseGlobal(screen.x, screen.y); }
-void CaptureMouse(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+void CaptureMouse(bool on) {
+    state->captured = on;
+    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
 
 // Waits on the display's descriptor and the program's together. A signal interrupts the wait, and
 // SDL has made SIGTERM an SDL_QUIT by then.

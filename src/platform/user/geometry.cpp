@@ -234,14 +234,16 @@ void RaiseTopLevel(HWND hwnd) {
     if (at == list.end()) return;
     list.erase(at);
     list.insert(list.begin(), hwnd);
+    // The desktop raises it first, so that the windows it owns, raised after it, stay above it
+    // there too (a desktop without a window manager keeps no owner above its windows).
+    Window* w = Find(hwnd);
+    if (w && w->top && w->top->backendCreated && (w->style & WS_VISIBLE) && backend::Current())
+        backend::Current()->raise(hwnd);
     // The windows it owns stay above it, in their order.
     std::vector<HWND> owned;
     for (HWND h : list)
         if (Window* o = Find(h); o && o->owner == hwnd) owned.push_back(h);
     for (auto it = owned.rbegin(); it != owned.rend(); ++it) RaiseTopLevel(*it);
-    Window* w = Find(hwnd);
-    if (w && w->top && w->top->backendCreated && (w->style & WS_VISIBLE) && backend::Current())
-        backend::Current()->raise(hwnd);
 }
 
 }  // namespace platform::user

@@ -23,7 +23,9 @@ HWND helpWindow;            // the help window, 0 while none is open
 HWND helpText;              // its edit control
 
 const char HelpClass[] = "OBHelpWindow:3";
-const int HelpWidth = 520;
+// The help file breaks its own lines, at most 73 characters long: in the system font the widest
+// needs about 590 pixels, and the scroll bar comes on top. 640 is also the narrowest screen.
+const int HelpWidth = 640;
 const int HelpHeight = 400;
 const int PathSize = 1024;
 const int IdHelpText = 1;

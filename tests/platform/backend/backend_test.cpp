@@ -248,4 +248,54 @@ TEST(Backend, SdlKeepsTheKeysOnTheActiveWindowUnderXvfb) {
     }
 }
 
+// A menu loop holds the capture while its popup takes the focus for a moment; SDL then loses
+// the window under the pointer and reports the next click for no window: the click must still
+// reach the capturing window, where it was made.
+TEST(Backend, SdlDeliversClicksWhileAPopupIsOpenUnderXvfb) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
+    Xvfb xvfb;
+    ASSERT_TRUE(xvfb.Start(141 + 2 * kXvfbSearch)) << "Xvfb did not start";
+    std::string xdotool = "DISPLAY=" + xvfb.display() + " xdotool ";
+    std::string ready = Out("probe_ready_click"), click = Out("probe_click");
+    std::remove(ready.c_str());
+    std::remove(click.c_str());
+    ASSERT_EQ(std::system((xdotool + "mousemove 900 700").c_str()), 0);
+    pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "PROBE_READY=" + ready,
+                                     "PROBE_CLICK=" + click, "PROBE_CAPTURE=1"});
+    ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string at = std::to_string(kClientLeft + 150) + " " + std::to_string(kClientTop + 150);
+    ASSERT_EQ(std::system((xdotool + "mousemove " + at + " sleep 0.2 click 1").c_str()), 0);
+    EXPECT_TRUE(WaitForFile(click, 5)) << "the click reached no window";
+    EXPECT_EQ(Slurp(click), "click 150 150");
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 20), 0);
+}
+
+// A desktop without a window manager keeps no owner below the windows it owns: the platform
+// does. A click on the probe's window activates it, and its green owned window stays on top.
+TEST(Backend, SdlKeepsOwnedWindowsAboveTheirOwnerUnderXvfb) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("xwd") || !OnPath("convert"))
+        GTEST_SKIP() << "Xvfb, xdotool, xwd or convert is missing";
+    Xvfb xvfb;
+    ASSERT_TRUE(xvfb.Start(141 + 3 * kXvfbSearch)) << "Xvfb did not start";
+    std::string ready = Out("probe_ready_owned"), shot = Out("probe_owned.png");
+    std::remove(ready.c_str());
+    pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "PROBE_READY=" + ready,
+                                     "PROBE_OWNED=1"});
+    ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string xdotool = "DISPLAY=" + xvfb.display() + " xdotool ";
+    std::string at = std::to_string(kClientLeft + 20) + " " + std::to_string(kClientTop + 20);
+    ASSERT_EQ(std::system((xdotool + "mousemove " + at + " click 1").c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string command = "xwd -root -silent -display " + xvfb.display() + " | convert xwd:- png:" + shot;
+    Image image;
+    ASSERT_TRUE(std::system(command.c_str()) == 0 && ReadPng(shot, &image));
+    // Inside both windows: the owned one must cover its owner there.
+    EXPECT_EQ(image.At(300, 250), 0x00FF00u) << "screenshot " << shot;
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 20), 0);
+}
+
 }  // namespace

@@ -3,7 +3,10 @@
 // painted, and the file named by PROBE_MARKER when the session ends (WM_ENDSESSION). With
 // PROBE_MESSAGEBOX set it opens a message box over its window as soon as its loop runs; with
 // PROBE_POPUP set it shows and closes a caption-less popup (as a menu does) before it paints. It
-// writes "key" to the file named by PROBE_KEYS when its window hears the A key.
+// writes "key" to the file named by PROBE_KEYS when its window hears the A key. With PROBE_CAPTURE
+// set it takes the mouse capture and leaves a popup open (as a menu loop does) and writes where
+// its window was clicked ("click X Y", client coordinates) to the file named by PROBE_CLICK. With
+// PROBE_OWNED set it opens a green window of its own (as a modeless dialog) over its window.
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +15,7 @@
 namespace {
 
 constexpr COLORREF kFill = RGB(0, 128, 255);
+constexpr COLORREF kOwnedFill = RGB(0, 255, 0);
 
 void WriteFile(const char* variable, const char* text) {
     const char* path = std::getenv(variable);
@@ -43,6 +47,29 @@ LRESULT OnShowPopup(HWND hwnd) {
     return 0;
 }
 
+LRESULT OnCaptureWithPopup(HWND hwnd) {
+    SetCapture(hwnd);
+    HWND popup = CreateWindow("Probe", "", WS_POPUP, 100, 100, 80, 60, hwnd, 0, 0, nullptr);
+    ShowWindow(popup, SW_SHOWNOACTIVATE);
+    UpdateWindow(popup);
+    return 0;
+}
+
+LRESULT OnShowOwned(HWND hwnd) {
+    HWND owned = CreateWindow("ProbeOwned", "Owned", WS_POPUP | WS_CAPTION, 200, 150, 200, 150, hwnd, 0, 0, nullptr);
+    ShowWindow(owned, SW_SHOW);
+    return 0;
+}
+
+LRESULT OnButtonDown(HWND hwnd, LPARAM lParam) {
+    if (GetWindow(hwnd, GW_OWNER) != 0) return 0;
+    char text[64];
+    std::snprintf(text, sizeof text, "click %d %d", static_cast<int16_t>(LOWORD(lParam)),
+                  static_cast<int16_t>(HIWORD(lParam)));
+    WriteFile("PROBE_CLICK", text);
+    return 0;
+}
+
 LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
     if (key == 'A' && GetWindow(hwnd, GW_OWNER) == 0) WriteFile("PROBE_KEYS", "key");
     return 0;
@@ -54,7 +81,10 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         case WM_ENDSESSION: WriteFile("PROBE_MARKER", "endsession"); return 0;
         case WM_USER: MessageBox(hwnd, "Probe", "Probe", MB_OK); return 0;
         case WM_USER + 1: return OnShowPopup(hwnd);
+        case WM_USER + 2: return OnCaptureWithPopup(hwnd);
+        case WM_USER + 3: return OnShowOwned(hwnd);
         case WM_KEYDOWN: return OnKeyDown(hwnd, wParam);
+        case WM_LBUTTONDOWN: return OnButtonDown(hwnd, lParam);
         case WM_DESTROY:
             if (GetWindow(hwnd, GW_OWNER) == 0) PostQuitMessage(7);
             return 0;
@@ -70,11 +100,17 @@ int PASCAL ProbeMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     wc.hbrBackground = CreateSolidBrush(kFill);
     wc.lpszClassName = "Probe";
     if (!RegisterClass(&wc)) return 1;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hbrBackground = CreateSolidBrush(kOwnedFill);
+    wc.lpszClassName = "ProbeOwned";
+    if (!RegisterClass(&wc)) return 1;
     HWND hwnd = CreateWindow("Probe", "Probe", WS_OVERLAPPEDWINDOW, 60, 40, 320, 240, 0, 0, instance, nullptr);
     if (!hwnd) return 2;
     ShowWindow(hwnd, show);
     if (std::getenv("PROBE_MESSAGEBOX")) PostMessage(hwnd, WM_USER, 0, 0);
     if (std::getenv("PROBE_POPUP")) PostMessage(hwnd, WM_USER + 1, 0, 0);
+    if (std::getenv("PROBE_CAPTURE")) PostMessage(hwnd, WM_USER + 2, 0, 0);
+    if (std::getenv("PROBE_OWNED")) PostMessage(hwnd, WM_USER + 3, 0, 0);
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) {
         TranslateMessage(&msg);

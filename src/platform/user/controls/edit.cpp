@@ -1,6 +1,8 @@
-// edit.cpp: the single-line "EDIT" class: a line of text with a caret and a selection, edited
-// with the keyboard and the mouse, scrolled sideways to keep the caret in view (ES_AUTOHSCROLL),
-// shown as asterisks with ES_PASSWORD, folded to one case with ES_UPPERCASE or ES_LOWERCASE.
+// edit.cpp: the "EDIT" class: a line of text with a caret and a selection, edited with the
+// keyboard and the mouse, scrolled sideways to keep the caret in view (ES_AUTOHSCROLL), shown as
+// asterisks with ES_PASSWORD, folded to one case with ES_UPPERCASE or ES_LOWERCASE. With
+// ES_MULTILINE the text is shown as word-wrapped lines (edit_lines.cpp) from the top, scrolled
+// by lines with the vertical scroll bar, the wheel and the caret keys (a help text, a note).
 //
 // The selection runs from `anchor` to `caret` (either may be the larger). Every change the user
 // makes goes through ReplaceSelection, which keeps the text limit of EM_LIMITTEXT and tells the
@@ -10,6 +12,7 @@
 #include <cstring>
 
 #include "platform/user/controls/controls.h"
+#include "platform/user/controls/edit_lines.h"
 
 namespace platform::controls {
 
@@ -42,6 +45,8 @@ struct Edit {
     int anchor = 0;
     int caret = 0;
     int scroll = 0;  // pixels of the text hidden on the left
+    int top = 0;     // multi-line: the first line shown
+    bool vscroll = false;  // made with WS_VSCROLL: the bar shows whenever the lines overflow
     int limit = kDefaultTextLimit;
     HFONT font = 0;
     bool focused = false;
@@ -52,6 +57,7 @@ struct Edit {
     int SelStart() const { return std::min(anchor, caret); }
     int SelEnd() const { return std::max(anchor, caret); }
     bool ReadOnly() const { return (Style() & ES_READONLY) != 0; }
+    bool Multi() const { return (Style() & ES_MULTILINE) != 0; }
 };
 
 // ---- Geometry -----------------------------------------------------------------------------
@@ -108,6 +114,29 @@ public:
         return low;
     }
     int Height() const { return metrics_.tmHeight; }
+    // The width of characters [from, to).
+    int Span(int from, int to) const {
+        if (!dc_.get() || to <= from) return 0;
+        SIZE size = {};
+        GetTextExtentPoint(dc_.get(), shown_.c_str() + from, to - from, &size);
+        return size.cx;
+    }
+    // The character position of line `line` nearest to offset x from the line's start.
+    int PositionInLine(const EditLine& line, int x) const {
+        int low = line.start;
+        int high = line.end;
+        while (low < high) {
+            int mid = (low + high) / 2;
+            if (Span(line.start, mid) < x) {
+                low = mid + 1;
+            } else {
+                high = mid;
+            }
+        }
+        if (low > line.start && x - Span(line.start, low - 1) < Span(line.start, low) - x) return low - 1;
+        return low;
+    }
+    const std::string& Text() const { return shown_; }
 
 private:
     WindowDC dc_;
@@ -115,6 +144,50 @@ private:
     TEXTMETRIC metrics_ = {};
     int saved_ = 0;
 };
+
+// ---- Multi-line geometry --------------------------------------------------------------------
+
+std::vector<EditLine> Lines(const Edit& e, const Measure& m) {
+    RECT area = TextArea(e);
+    return WrapEditText(m.Text(), area.right - area.left, [&m](int from, int to) { return m.Span(from, to); });
+}
+
+int VisibleLines(const Edit& e, const Measure& m) {
+    RECT area = TextArea(e);
+    return std::max(1, static_cast<int>(area.bottom - area.top) / std::max(1, m.Height()));
+}
+
+int LastTop(const Edit& e, const Measure& m, const std::vector<EditLine>& lines) {
+    return std::max(0, static_cast<int>(lines.size()) - VisibleLines(e, m));
+}
+
+void UpdateScrollBar(const Edit& e, const Measure& m, const std::vector<EditLine>& lines) {
+    if (!e.vscroll) return;
+    SetScrollRange(e.hwnd, SB_VERT, 0, LastTop(e, m, lines), FALSE);
+    SetScrollPos(e.hwnd, SB_VERT, e.top, TRUE);
+}
+
+// Scrolls the lines to `top` (kept in range); returns whether they moved.
+bool ScrollLinesTo(Edit& e, int top) {
+    Measure m(e);
+    std::vector<EditLine> lines = Lines(e, m);
+    top = std::clamp(top, 0, LastTop(e, m, lines));
+    bool moved = top != e.top;
+    e.top = top;
+    UpdateScrollBar(e, m, lines);
+    return moved;
+}
+
+// Keeps the caret's line in view; returns whether the lines moved.
+bool ScrollLinesToCaret(Edit& e) {
+    Measure m(e);
+    std::vector<EditLine> lines = Lines(e, m);
+    int line = LineOfPosition(lines, e.caret);
+    int top = e.top;
+    if (line < top) top = line;
+    if (line >= top + VisibleLines(e, m)) top = line - VisibleLines(e, m) + 1;
+    return ScrollLinesTo(e, top);
+}
 
 int TextTop(const Edit& e, int textHeight) {
     RECT area = TextArea(e);
@@ -125,11 +198,21 @@ void PlaceCaret(const Edit& e) {
     if (!e.focused) return;
     Measure m(e);
     RECT area = TextArea(e);
+    if (e.Multi()) {
+        std::vector<EditLine> lines = Lines(e, m);
+        int line = LineOfPosition(lines, e.caret);
+        int x = area.left + m.Span(lines[line].start, e.caret);
+        int y = area.top + (line - e.top) * m.Height();
+        if (line < e.top || line >= e.top + VisibleLines(e, m)) y = -m.Height();  // out of view
+        SetCaretPos(x, y);
+        return;
+    }
     SetCaretPos(area.left + m.X(e.caret) - e.scroll, TextTop(e, m.Height()));
 }
 
 // Scrolls so that the caret shows; returns whether the text moved.
 bool ScrollToCaret(Edit& e) {
+    if (e.Multi()) return ScrollLinesToCaret(e);
     if (!(e.Style() & ES_AUTOHSCROLL)) return false;
     Measure m(e);
     RECT area = TextArea(e);
@@ -152,6 +235,31 @@ void DrawRun(HDC dc, int x, int y, const std::string& shown, int from, int to, c
     TextOut(dc, x + m.X(from), y, shown.c_str() + from, to - from);
 }
 
+// One shown line at `y` with the part of [selStart, selEnd) on it highlighted.
+void DrawLine(HDC dc, int x, int y, const EditLine& line, int selStart, int selEnd, const Measure& m) {
+    const std::string& shown = m.Text();
+    int from = std::clamp(selStart, line.start, line.end);
+    int to = std::clamp(selEnd, line.start, line.end);
+    COLORREF text = GetTextColor(dc);
+    if (from > line.start) TextOut(dc, x, y, shown.c_str() + line.start, from - line.start);
+    if (line.end > to) TextOut(dc, x + m.Span(line.start, to), y, shown.c_str() + to, line.end - to);
+    if (from < to) {
+        RECT selected = {x + m.Span(line.start, from), y, x + m.Span(line.start, to), y + m.Height()};
+        FillColor(dc, selected, GetSysColor(COLOR_HIGHLIGHT));
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        TextOut(dc, selected.left, y, shown.c_str() + from, to - from);
+        SetTextColor(dc, text);
+    }
+}
+
+void DrawLines(const Edit& e, HDC dc, const Measure& m, int selStart, int selEnd) {
+    RECT area = TextArea(e);
+    std::vector<EditLine> lines = Lines(e, m);
+    int last = std::min(static_cast<int>(lines.size()), e.top + VisibleLines(e, m) + 1);
+    for (int i = e.top; i < last; ++i)
+        DrawLine(dc, area.left, area.top + (i - e.top) * m.Height(), lines[i], selStart, selEnd, m);
+}
+
 void DrawEdit(const Edit& e, HDC dc) {
     SavedDC saved(dc);
     SelectObject(dc, FontOrSystem(e.font));
@@ -170,6 +278,10 @@ void DrawEdit(const Edit& e, HDC dc) {
     int end = e.SelEnd();
     bool showSelection = start < end && (e.focused || (e.Style() & ES_NOHIDESEL));
     if (!showSelection) start = end = e.Length();
+    if (e.Multi()) {
+        DrawLines(e, dc, m, start, end);
+        return;
+    }
     int x = area.left - e.scroll;
     DrawRun(dc, x, y, shown, 0, start, m);
     DrawRun(dc, x, y, shown, end, e.Length(), m);
@@ -212,7 +324,7 @@ void FoldCase(const Edit& e, std::string& text) {
 // Whether the whole text would still fit the visible width (a box without ES_AUTOHSCROLL takes
 // no more than it can show).
 bool Fits(const Edit& e, const std::string& text) {
-    if (e.Style() & ES_AUTOHSCROLL) return true;
+    if ((e.Style() & ES_AUTOHSCROLL) || e.Multi()) return true;
     Edit probe = e;
     probe.text = text;
     RECT area = TextArea(e);
@@ -281,7 +393,7 @@ void Paste(Edit& e) {
     // A single line takes a pasted text up to its first line break.
     std::string text = Clipboard();
     size_t lineEnd = text.find_first_of("\r\n");
-    if (lineEnd != std::string::npos) text.resize(lineEnd);
+    if (lineEnd != std::string::npos && !e.Multi()) text.resize(lineEnd);
     ReplaceSelection(e, text, true);
 }
 
@@ -329,9 +441,46 @@ void OnDelete(Edit& e, bool shift) {
     DeleteSelection(e);
 }
 
+// The position in the line `delta` lines away from the caret's, at the caret's x.
+int PositionLinesAway(const Edit& e, int delta) {
+    Measure m(e);
+    std::vector<EditLine> lines = Lines(e, m);
+    int line = LineOfPosition(lines, e.caret);
+    int x = m.Span(lines[line].start, e.caret);
+    int target = std::clamp(line + delta, 0, static_cast<int>(lines.size()) - 1);
+    return m.PositionInLine(lines[target], x);
+}
+
+// The start (or end) of the caret's shown line.
+int LineEdge(const Edit& e, bool end) {
+    Measure m(e);
+    std::vector<EditLine> lines = Lines(e, m);
+    const EditLine& line = lines[LineOfPosition(lines, e.caret)];
+    return end ? line.end : line.start;
+}
+
+// Up, Down, Page Up, Page Down, Home and End of a multi-line control; false for other keys.
+bool OnLineKey(Edit& e, UINT key, bool shift, bool ctrl) {
+    int page = 0;
+    {
+        Measure m(e);
+        page = VisibleLines(e, m);
+    }
+    switch (key) {
+    case VK_UP: MoveCaret(e, PositionLinesAway(e, -1), shift); return true;
+    case VK_DOWN: MoveCaret(e, PositionLinesAway(e, 1), shift); return true;
+    case VK_PRIOR: MoveCaret(e, PositionLinesAway(e, -page), shift); return true;
+    case VK_NEXT: MoveCaret(e, PositionLinesAway(e, page), shift); return true;
+    case VK_HOME: MoveCaret(e, ctrl ? 0 : LineEdge(e, false), shift); return true;
+    case VK_END: MoveCaret(e, ctrl ? e.Length() : LineEdge(e, true), shift); return true;
+    default: return false;
+    }
+}
+
 void OnKeyDown(Edit& e, UINT key) {
     bool shift = IsKeyDown(VK_SHIFT);
     bool ctrl = IsKeyDown(VK_CONTROL);
+    if (e.Multi() && OnLineKey(e, key, shift, ctrl)) return;
     switch (key) {
     case VK_LEFT: MoveCaret(e, ctrl ? WordLeft(e, e.caret) : e.caret - 1, shift); break;
     case VK_RIGHT: MoveCaret(e, ctrl ? WordRight(e, e.caret) : e.caret + 1, shift); break;
@@ -363,6 +512,10 @@ void OnChar(Edit& e, UINT ch) {
     case kCharCut: Cut(e); return;
     default: break;
     }
+    if (ch == '\r' && e.Multi() && !e.ReadOnly()) {
+        ReplaceSelection(e, "\r\n", true);
+        return;
+    }
     if (ch < ' ' || ch > 0xFF || e.ReadOnly()) return;  // Tab, Enter and Esc belong to the dialog
     ReplaceSelection(e, std::string(1, static_cast<char>(ch)), true);
 }
@@ -372,6 +525,15 @@ void OnChar(Edit& e, UINT ch) {
 int PositionAtPoint(const Edit& e, LPARAM lParam) {
     int x = static_cast<int16_t>(LOWORD(lParam));
     RECT area = TextArea(e);
+    if (e.Multi()) {
+        Measure m(e);
+        std::vector<EditLine> lines = Lines(e, m);
+        int y = static_cast<int16_t>(HIWORD(lParam));
+        int line = e.top + (y - static_cast<int>(area.top)) / std::max(1, m.Height());
+        if (y < area.top) line = e.top - 1;
+        line = std::clamp(line, 0, static_cast<int>(lines.size()) - 1);
+        return m.PositionInLine(lines[line], x - area.left);
+    }
     return Measure(e).PositionAt(x - area.left + e.scroll);
 }
 
@@ -428,6 +590,7 @@ void OnKillFocus(Edit& e) {
 void OnCreate(Edit& e, const CREATESTRUCT* create) {
     e.text = create->lpszName ? create->lpszName : "";
     e.anchor = e.caret = 0;
+    e.vscroll = (create->style & WS_VSCROLL) != 0;
 }
 
 void OnReplaceSel(Edit& e, LPCSTR text) { ReplaceSelection(e, text ? text : "", false); }
@@ -436,6 +599,7 @@ void OnSetText(Edit& e, LPCSTR text) {
     e.text = text ? text : "";
     e.anchor = e.caret = 0;
     e.scroll = 0;
+    e.top = 0;
     TextChanged(e);
 }
 
@@ -504,6 +668,45 @@ void OnSetFont(Edit& e, WPARAM font, LPARAM redraw) {
     if (LOWORD(redraw)) Redraw(e);
 }
 
+// WM_VSCROLL of a multi-line control: the lines move, the caret stays where it is in the text.
+void OnVScroll(Edit& e, WPARAM code, LPARAM lParam) {
+    int page = 0, last = 0;
+    {
+        Measure m(e);
+        std::vector<EditLine> lines = Lines(e, m);
+        page = VisibleLines(e, m);
+        last = LastTop(e, m, lines);
+    }
+    int top = e.top;
+    switch (code) {
+    case SB_LINEUP: --top; break;
+    case SB_LINEDOWN: ++top; break;
+    case SB_PAGEUP: top -= page; break;
+    case SB_PAGEDOWN: top += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: top = static_cast<int16_t>(LOWORD(lParam)); break;
+    case SB_TOP: top = 0; break;
+    case SB_BOTTOM: top = last; break;
+    default: return;
+    }
+    if (!ScrollLinesTo(e, top) || !IsWindowVisible(e.hwnd)) return;
+    InvalidateRect(e.hwnd, nullptr, FALSE);
+    PlaceCaret(e);
+}
+
+// A multi-line control keeps Enter (unless read-only, where Enter is the dialog's default button).
+LRESULT DialogCode(const Edit& e) {
+    LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    if (e.Multi() && !e.ReadOnly()) code |= DLGC_WANTALLKEYS;
+    return code;
+}
+
+int LineCount(const Edit& e) {
+    if (!e.Multi()) return 1;
+    Measure m(e);
+    return static_cast<int>(Lines(e, m).size());
+}
+
 LRESULT HandleEditMessage(Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = e.hwnd;
     switch (message) {
@@ -525,13 +728,14 @@ LRESULT HandleEditMessage(Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: OnSetText(e, reinterpret_cast<LPCSTR>(lParam)); return TRUE;
     case WM_GETTEXT: return OnGetText(e, wParam, lParam);
     case WM_GETTEXTLENGTH: return e.Length();
-    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_GETDLGCODE: return DialogCode(e);
+    case WM_VSCROLL: OnVScroll(e, wParam, lParam); return 0;
     case EM_GETSEL: return MAKELRESULT(e.SelStart(), e.SelEnd());
     case EM_SETSEL: OnSetSel(e, lParam); return 0;
     case EM_REPLACESEL: OnReplaceSel(e, reinterpret_cast<LPCSTR>(lParam)); return 0;
     case EM_GETLINE: return OnGetLine(e, lParam);
     case EM_LINELENGTH: return e.Length();
-    case EM_GETLINECOUNT: return 1;
+    case EM_GETLINECOUNT: return LineCount(e);
     case EM_LIMITTEXT: OnLimitText(e, wParam); return 0;
     case EM_GETRECT: return OnGetRect(e, lParam);
     case EM_SETREADONLY: OnSetReadOnly(e, wParam); return TRUE;
