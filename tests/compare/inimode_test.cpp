@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "tests/app/program.h"
@@ -22,6 +21,18 @@ namespace {
 const char IniModeProfile[] = "[TWINLOOK Display]\nIniMode=1\n";
 // A sectioned file for the other side, so that INI mode can be switched on.
 const char OtherIni[] = "[x]\nk=1\n";
+
+// The counter of a work file name, "~qv", up to five digits and ".": -1 when the name is none,
+// 0 for the bare prefix.
+long WorkFileCounter(const std::string& name)
+{
+    if (name.size() < 4 || name.compare(0, 3, "~qv") != 0 || name.back() != '.')
+        return -1;
+    std::string digits = name.substr(3, name.size() - 4);
+    if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return digits.empty() ? 0 : std::stol(digits);
+}
 
 std::string FileText(const std::string& path)
 {
@@ -99,8 +110,7 @@ TEST(IniMode, SortedCopiesOfSmallIniFiles)
             EXPECT_EQ(std::string(fileSides[1].savedName), right);
             std::string copy = fileSides[0].fileName;
             EXPECT_EQ(fs::path(copy).parent_path(), fs::path(temp.tmp));
-            EXPECT_TRUE(std::regex_match(fs::path(copy).filename().string(), std::regex("~qv[0-9]{0,5}\\.")))
-                << copy;
+            EXPECT_GE(WorkFileCounter(fs::path(copy).filename().string()), 0) << copy;
             EXPECT_EQ(FileText(copy), WithCrLf(c.copy));
             EXPECT_EQ(FileText(fileSides[1].fileName), WithCrLf("\n[x]\nk=1\n"));
             // The comparison on screen is the one of the copies.
@@ -119,16 +129,16 @@ TEST(IniMode, WorkFilesAreNewOwnerOnlyFilesAndTakenNamesAreSkipped)
     TempFolders temp;
     char first[NameSize];
     ASSERT_EQ(MakeSortFileName(first), 0);
-    std::smatch number;
     std::string firstName = fs::path(first).filename().string();
-    ASSERT_TRUE(std::regex_match(firstName, number, std::regex("~qv([0-9]+)\\.")));
+    long counter = WorkFileCounter(firstName);
+    ASSERT_TRUE(counter >= 0 && firstName != "~qv.") << firstName;
     struct stat info;
     ASSERT_EQ(stat(first, &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(info.st_size, 0);
 
     // The counter goes up by one for each name tried; the next two names are taken already.
-    long next = std::stol(number[1]) + 1;
+    long next = counter + 1;
     std::ofstream(temp.tmp + "/~qv" + std::to_string(next) + ".") << "mine";
     std::ofstream(temp.tmp + "/~qv" + std::to_string(next + 1) + ".") << "mine too";
     char second[NameSize];
