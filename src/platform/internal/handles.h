@@ -18,14 +18,18 @@ public:
 
     // Stores `object` and returns its handle, or 0 when the table is full.
     uint16_t Add(std::unique_ptr<T> object) {
+        // The table grows until it reaches its limit before a freed handle is given again, so
+        // that a stale handle stays stale for as long as possible.
         size_t n = slots_.size();
+        if (first_ + n < kLimit) {
+            slots_.emplace_back();
+            return Place(n, std::move(object));
+        }
         for (size_t i = 0; i < n; ++i) {
             size_t at = (next_ + i) % n;
             if (!slots_[at]) return Place(at, std::move(object));
         }
-        if (first_ + n >= kLimit) return 0;
-        slots_.emplace_back();
-        return Place(n, std::move(object));
+        return 0;
     }
 
     T* Get(uint16_t handle) const {
@@ -53,7 +57,7 @@ private:
 
     uint16_t Place(size_t at, std::unique_ptr<T> object) {
         slots_[at] = std::move(object);
-        next_ = at + 1;  // round-robin reuse: a freed slot is the last to be taken again
+        next_ = at + 1;  // once full, round-robin reuse: a freed slot is the last to be taken again
         return static_cast<uint16_t>(first_ + at);
     }
 

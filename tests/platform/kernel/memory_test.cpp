@@ -78,6 +78,11 @@ TEST(GlobalMemory, StaleAndForeignHandlesNameNothing) {
     EXPECT_EQ(GlobalSize(mem), 0u);
     EXPECT_EQ(GlobalFree(mem), mem);  // freeing twice fails, returning the handle
     EXPECT_EQ(GlobalReAlloc(mem, 16, GMEM_MOVEABLE), 0);
+    // The next block gets a handle of its own, so the stale one still names nothing.
+    HGLOBAL next = GlobalAlloc(GHND, 8);
+    EXPECT_NE(next, mem);
+    EXPECT_EQ(GlobalLock(mem), nullptr);
+    GlobalFree(next);
 
     HLOCAL local = LocalAlloc(LHND, 8);
     ASSERT_NE(local, 0);
