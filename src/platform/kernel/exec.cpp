@@ -1,8 +1,7 @@
 // exec.cpp: WinExec. A program is started without a shell, from the arguments SplitCommandLine
 // makes, so no character of a file name is ever interpreted. The program is looked up on PATH as
-// written and without ".exe"; a Windows program that is not there (a name ending in ".exe", such
-// as "notepad.exe") is replaced by the desktop's default application for the file it was given
-// (xdg-open FILE).
+// written and without ".exe"; the Windows editor "notepad.exe", when it is not there, is replaced
+// by the desktop's default application for the file it was given (xdg-open FILE).
 //
 // The program runs detached, in a session of its own with input from /dev/null: WinExec starts it
 // through a short-lived intermediate process that is reaped at once, so the program ends up a
@@ -32,7 +31,6 @@ constexpr UINT kExecPathNotFound = 3;
 constexpr UINT kExecAccessDenied = 5;
 constexpr UINT kExecInvalidProgram = 11;
 
-constexpr char kDesktopOpener[] = "xdg-open";
 constexpr int kExitForkFailed = 1;   // the intermediate process could not start the program
 constexpr int kExitExecFailed = 127;  // the program's process after a failed exec, as shells use
 
@@ -125,8 +123,8 @@ UINT WINAPI WinExec(LPCSTR commandLine, UINT /*show*/) {
     if (args.empty()) return platform::kExecFileNotFound;
     std::string program = platform::FindProgram(args[0]);
     if (!program.empty()) return platform::Start(program, args);
-    if (!platform::HasExeSuffix(args[0]) || args.size() < 2) return platform::kExecFileNotFound;
-    std::string opener = platform::FindProgram(platform::kDesktopOpener);
+    if (!platform::StandsForDesktopOpener(args[0]) || args.size() < 2) return platform::kExecFileNotFound;
+    std::string opener = platform::FindDesktopOpener();
     if (opener.empty()) return platform::kExecFileNotFound;
-    return platform::Start(opener, {platform::kDesktopOpener, args[1]});
+    return platform::Start(opener, {opener, args[1]});
 }

@@ -151,12 +151,16 @@ std::string WithoutTrailingBlanks(std::string name) {
 }
 
 // OF_EXIST: the file itself, or for a bare program name ("notepad.exe ", DOS ignoring the
-// trailing blanks) the program found along PATH. Returns the full path, or "" when none exists.
+// trailing blanks) the program found along PATH, or the desktop opener that stands for it. Returns the full path, or "" when none exists.
 std::string LocateExisting(const std::string& path) {
     std::string full = FullPath(path);
     if (access(full.c_str(), F_OK) == 0) return full;
     std::string name = WithoutTrailingBlanks(path);
-    return IsBareName(name) ? FindProgram(name) : "";
+    if (!IsBareName(name)) return "";
+    std::string program = FindProgram(name);
+    // WinExec starts the desktop's default application in the editor's place, so it exists too.
+    if (program.empty() && StandsForDesktopOpener(name)) program = FindDesktopOpener();
+    return program;
 }
 
 HFILE Fail(OFSTRUCT* info, UINT error) {

@@ -16,6 +16,9 @@ namespace {
 constexpr char kDefaultSearchPath[] = "/usr/local/bin:/usr/bin:/bin";
 constexpr char kDefaultTempDirectory[] = "/tmp";
 constexpr char kExeSuffix[] = ".exe";
+// The Windows editor that a Linux desktop replaces by its default application for a file.
+constexpr char kDesktopEditor[] = "notepad.exe";
+constexpr char kDesktopOpener[] = "xdg-open";
 
 bool IsDirectory(const std::string& path) {
     struct stat info;
@@ -114,5 +117,14 @@ std::string FindProgram(const std::string& name) {
         if (IsExecutableFile(place)) return place;
     return "";
 }
+
+bool StandsForDesktopOpener(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower == kDesktopEditor;
+}
+
+std::string FindDesktopOpener() { return FindProgram(kDesktopOpener); }
 
 }  // namespace platform

@@ -30,5 +30,10 @@ bool HasExeSuffix(const std::string& name);
 // ending in ".exe", without that suffix. Returns the path of the first regular executable file
 // found, or an empty string.
 std::string FindProgram(const std::string& name);
+// Whether a program name stands for the desktop's default application when it is not installed:
+// the Windows editor "notepad.exe", in any case. Other missing programs stay missing.
+bool StandsForDesktopOpener(const std::string& name);
+// The desktop's default application (xdg-open) on PATH, or "" when there is none.
+std::string FindDesktopOpener();
 
 }  // namespace platform

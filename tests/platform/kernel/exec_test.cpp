@@ -115,6 +115,7 @@ TEST_F(ExecTest, MissingWindowsEditorOpensTheFileWithTheDesktop) {
     ASSERT_GE(WinExec("notepad.exe \"/tmp/my file.txt\" ", SW_SHOWNORMAL), 32u);
     std::string record = WaitForRecord();
     EXPECT_EQ(record.substr(0, record.find("stdin=")), Args({"/tmp/my file.txt"}));
+    EXPECT_EQ(WinExec("keyscope.exe /tmp/list.ini", SW_SHOWNORMAL), 2u) << "only the editor is replaced";
 }
 
 TEST_F(ExecTest, FailuresAreBelow32) {

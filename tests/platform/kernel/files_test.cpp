@@ -159,6 +159,9 @@ TEST(OpenFile, ExistTestsFilesAndSearchesProgramsOnPath) {
     EXPECT_EQ(OpenFile("notepad.exe ", &info, OF_EXIST), HFILE_ERROR);
     EXPECT_EQ(info.nErrCode, 2u);
     EXPECT_EQ(OpenFile((folder / "missing").c_str(), &info, OF_EXIST), HFILE_ERROR);
+    WriteFile(folder / "bin/xdg-open", "#!/bin/sh\n", 0755);
+    EXPECT_NE(OpenFile("notepad.exe ", &info, OF_EXIST), HFILE_ERROR) << "the desktop opens files in its place";
+    EXPECT_EQ(OpenFile("keyscope.exe ", &info, OF_EXIST), HFILE_ERROR) << "no other program is replaced";
 }
 
 TEST(TempFileName, NewOwnerOnlyFilesWithThePrefix) {
