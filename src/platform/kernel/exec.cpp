@@ -3,7 +3,7 @@
 // written and without ".exe"; the Windows editor "notepad.exe", when it is not there, is replaced
 // by the desktop's default application for the file it was given (xdg-open FILE).
 //
-// The program runs detached, in a session of its own with input from /dev/null: WinExec starts it
+// The program runs detached, in its own session with input from /dev/null: WinExec starts it
 // through a short-lived intermediate process that is reaped at once, so the program ends up a
 // child of init and never a zombie of ours. A close-on-exec pipe carries the exec error back, so a
 // program that cannot be started is reported as Windows would.

@@ -56,7 +56,7 @@ bool ReadPng(const std::string& path, Image* image) {
 
 std::string Out(const char* name) { return std::string(TWINLOOK_TEST_OUT) + "/" + name; }
 
-// Starts a program in a session of its own (Xvfb started without one can vanish) with extra
+// Starts a program in its own session (Xvfb started without one can vanish) with extra
 // environment variables.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
     pid_t pid = fork();

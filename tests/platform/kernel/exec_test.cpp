@@ -97,7 +97,7 @@ TEST_F(ExecTest, RunsDetachedWithoutAZombie) {
     ASSERT_GE(WinExec("recorder", SW_SHOWNORMAL), 32u);
     std::string record = WaitForRecord();
     EXPECT_NE(record.find("stdin=null\n"), std::string::npos) << record;
-    EXPECT_EQ(record.find("sid=" + std::to_string(getsid(0)) + "\n"), std::string::npos) << "a session of its own";
+    EXPECT_EQ(record.find("sid=" + std::to_string(getsid(0)) + "\n"), std::string::npos) << "its own session";
     int status;
     EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "no child of ours is left to reap";
     EXPECT_EQ(errno, ECHILD);
