@@ -98,3 +98,6 @@ const ResAccelTable* FindResAccelTable(HINSTANCE instance, LPCSTR name);
 const ResPicture* FindResPicture(HINSTANCE instance, LPCSTR name, int kind);
 // Converts UTF-8 resource text to Windows-1251 (characters outside the code page become '?').
 int Utf8ToAnsi(const char* utf8, char* out, int outSize);
+// True when a zero-terminated text is well-formed UTF-8 holding a multi-byte sequence: the test by
+// which text output takes a run as UTF-8 rather than as Windows-1251.
+BOOL IsUtf8Text(const char* text);

@@ -63,40 +63,6 @@ const char* ContainsIgnoringCase(const char* line, const char* text)
 // number column adds a few more.
 static const int AnsiLineSize = 1024;
 
-// Length of the UTF-8 sequence that begins with this byte, 0 when it begins none.
-static int SequenceLength(unsigned char lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
-// A line read from a UTF-8 file: well-formed UTF-8 with at least one multi-byte sequence, the
-// same test by which the panes draw it as UTF-8.
-static int IsUtf8Line(const char* line)
-{
-    int multiByte = 0;
-    for (const unsigned char* p = (const unsigned char*)line; *p;) {
-        if (*p < 0x80) {
-            p++;
-            continue;
-        }
-        int length = SequenceLength(*p);
-        if (length == 0)
-            return 0;
-        for (int i = 1; i < length; i++)
-            if ((p[i] & 0xC0) != 0x80)
-                return 0;
-        p += length;
-        multiByte = 1;
-    }
-    return multiByte;
-}
-
 // A side of a row is examined when it holds a real line: a note (a move note, or the blanks of a
 // side without a line) begins with a blank in its number column. The text typed into the dialog
 // is Windows-1251, so a line of a UTF-8 file is searched in its Windows-1251 form, where the case
@@ -109,7 +75,7 @@ static int SideContains(const RowEntry& row, int side, const char* text, BOOL ma
     if (stored[0] == ' ')
         return 0;
     char ansi[AnsiLineSize];
-    if (IsUtf8Line(stored)) {
+    if (IsUtf8Text(stored)) {
         Utf8ToAnsi(stored, ansi, sizeof(ansi));
         stored = ansi;
     }

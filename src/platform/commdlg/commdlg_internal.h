@@ -34,6 +34,10 @@ BOOL HookInitDialog(const Hooked& hooked, HWND dialog, WPARAM wParam, BOOL ownRe
 // the registered HELPMSGSTRING message with the record, as Windows 3.1 does.
 void OnHelpButton(const Hooked& hooked, HWND owner);
 
+// The text of a control without the blanks around it (the fields of these dialogs hold at most
+// 1023 characters).
+std::string ItemText(HWND dialog, int id);
+
 // A message box over the dialog, captioned with the dialog's title.
 int DialogMessage(HWND dialog, const std::string& text, UINT type);
 

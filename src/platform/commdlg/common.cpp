@@ -79,6 +79,15 @@ void OnHelpButton(const Hooked& hooked, HWND owner) {
     if (owner && helpMessage) SendMessage(owner, helpMessage, 0, hooked.record);
 }
 
+std::string ItemText(HWND dialog, int id) {
+    char text[1024] = "";
+    GetDlgItemText(dialog, id, text, sizeof text);
+    std::string value = text;
+    value.erase(0, value.find_first_not_of(' '));
+    value.erase(value.find_last_not_of(' ') + 1);
+    return value;
+}
+
 int DialogMessage(HWND dialog, const std::string& text, UINT type) {
     char caption[128] = "";
     GetWindowText(dialog, caption, sizeof caption);

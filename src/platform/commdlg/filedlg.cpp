@@ -54,15 +54,6 @@ struct FileDialog {
     std::vector<FolderRow> rows;  // the folders list, row by row
 };
 
-std::string ItemText(HWND dialog, int id) {
-    char text[kMaxText] = "";
-    GetDlgItemText(dialog, id, text, sizeof text);
-    std::string value = text;
-    value.erase(0, value.find_first_not_of(' '));
-    value.erase(value.find_last_not_of(' ') + 1);
-    return value;
-}
-
 std::string CurrentFolder() {
     char path[kMaxText];
     return getcwd(path, sizeof path) ? std::string(path) : std::string("/");

@@ -40,15 +40,6 @@ struct FontDialog {
     bool filling = false;  // the dialog itself is setting a name field: no EN_CHANGE handling
 };
 
-std::string ItemText(HWND dialog, int id) {
-    char text[kMaxText] = "";
-    GetDlgItemText(dialog, id, text, sizeof text);
-    std::string value = text;
-    value.erase(0, value.find_first_not_of(' '));
-    value.erase(value.find_last_not_of(' ') + 1);
-    return value;
-}
-
 void SetField(HWND dialog, FontDialog& d, int id, const std::string& text) {
     d.filling = true;
     SetDlgItemText(dialog, id, text.c_str());

@@ -105,6 +105,10 @@ const ResPicture* FindResPicture(HINSTANCE instance, LPCSTR name, int kind) {
                             [&](const ResPicture& p) { return p.kind == kind && Matches(wanted, p.id, nullptr); });
 }
 
+BOOL IsUtf8Text(const char* text) {
+    return text && platform::IsMultiByteUtf8(text, std::strlen(text));
+}
+
 // Converts as much as fits (outSize - 1 bytes and a zero) and returns the length written. With
 // no buffer (outSize 0) it returns the length the whole text needs. Bytes that are not UTF-8
 // become '?' as characters outside the code page do.
