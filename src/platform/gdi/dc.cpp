@@ -3,6 +3,7 @@
 // into it. Both keep the same state record, which SaveDC and RestoreDC stack.
 #include <algorithm>
 
+#include "platform/gdi/decode.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/gdi.h"
 
@@ -162,6 +163,10 @@ UINT WINAPI SetTextAlign(HDC dc, UINT align) {
 }
 UINT WINAPI GetTextAlign(HDC dc) {
     return WithState(dc, 0u, [](DcState& s) { return s.textAlign; });
+}
+UINT WINAPI SetTextCodePage(HDC dc, UINT codePage) {
+    if (codePage != CP_ACP && codePage != CP_UTF8 && codePage != kAnsiCodePage) return GDI_ERROR;
+    return WithState(dc, UINT{GDI_ERROR}, [&](DcState& s) { return Exchange(s.textCodePage, codePage); });
 }
 int WINAPI SetROP2(HDC dc, int mode) {
     if (mode < R2_BLACK || mode > R2_WHITE) return 0;

@@ -1,8 +1,11 @@
-// decode.h: how text bytes become characters for drawing. The program's text is Windows-1251, but
-// files on Linux are often UTF-8, so a run that is valid UTF-8 and holds at least one multi-byte
-// sequence is read as UTF-8; anything else (plain ASCII included, where both agree) is read as
-// Windows-1251. The code page is the kernel's (kernel/codepage.h); the UTF-8 check is repeated
-// inline here because text measuring runs it on every character of every row.
+// decode.h: how text bytes become characters for drawing and measuring. The program's text is
+// Windows-1251, but names and files on Linux are often UTF-8, and the two meet inside one string (a
+// UTF-8 file name in a Windows-1251 title). So the default rule reads text a character at a time:
+// each well-formed UTF-8 multi-byte sequence is one character, every other byte is Windows-1251
+// (plain ASCII reads the same either way). A DC may instead ask for Windows-1251 only
+// (SetTextCodePage), for the lines of a file known to be Windows-1251, where a pair of Cyrillic
+// letters can look like a UTF-8 sequence. The code page is the kernel's (kernel/codepage.h); the
+// UTF-8 check is repeated inline here because text measuring runs it on every character of every row.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +13,14 @@
 #include "platform/kernel/codepage.h"
 
 namespace platform::gdi {
+
+enum class Decoding {
+    Mixed,  // each valid UTF-8 multi-byte sequence as UTF-8, every other byte as Windows-1251
+    Ansi,   // every byte as Windows-1251
+};
+
+// The code page number of Windows-1251 (SetTextCodePage).
+constexpr unsigned kAnsiCodePage = 1251;
 
 inline char32_t Cp1251ToUnicode(uint8_t byte) { return AnsiToUnicode(byte); }
 
@@ -38,25 +49,11 @@ inline bool DecodeUtf8Sequence(const char* text, int count, int& at, char32_t& c
     return true;
 }
 
-inline bool IsUtf8Run(const char* text, int count) {
-    bool multiByte = false;
-    char32_t c;
-    for (int at = 0; at < count;) {
-        if (static_cast<uint8_t>(text[at]) < 0x80) {
-            ++at;
-            continue;
-        }
-        if (!DecodeUtf8Sequence(text, count, at, c)) return false;
-        multiByte = true;
-    }
-    return multiByte;
-}
-
-// Reads the character at text[at] and moves `at` past it. A UTF-8 run is known to be valid.
-inline char32_t NextChar(const char* text, int count, int& at, bool utf8) {
+// Reads the character at text[at] and moves `at` past it.
+inline char32_t NextChar(const char* text, int count, int& at, Decoding decoding) {
     uint8_t b = static_cast<uint8_t>(text[at]);
     char32_t c = b;
-    if (b < 0x80 || !utf8 || !DecodeUtf8Sequence(text, count, at, c)) {
+    if (b < 0x80 || decoding == Decoding::Ansi || !DecodeUtf8Sequence(text, count, at, c)) {
         ++at;
         return b < 0x80 ? c : Cp1251ToUnicode(b);
     }

@@ -2,8 +2,8 @@
 // ("&x" marks x to be underlined, "&&" is "&") unless DT_NOPREFIX; the result is cut into lines at
 // line breaks (unless DT_SINGLELINE) and, with DT_WORDBREAK, wherever the next word would pass the
 // rectangle's right edge; each line is then placed by the alignment flags and drawn, or only
-// measured for DT_CALCRECT. The decoding rule (UTF-8 or Windows-1251) is decided once for the
-// whole text, so every piece of it is read the same way.
+// measured for DT_CALCRECT. Text is read by the DC's decoding (decode.h); lines and words are cut
+// at ASCII bytes, so every piece reads as it does in the whole.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -39,14 +39,14 @@ Shown StripPrefixes(const char* text, int count, bool prefixes) {
 
 struct Layout {
     FontFace* face;
-    bool utf8;
+    Decoding decoding;
     bool tabs;
     int tabWidth;
 };
 
 // The width of text[from, to), tabs going to the next stop when expanded.
 int LineWidth(const Layout& l, const std::string& text, int from, int to) {
-    TextRun run{text.data(), static_cast<int>(text.size()), l.utf8};
+    TextRun run{text.data(), static_cast<int>(text.size()), l.decoding};
     if (!l.tabs) return RunWidth(*l.face, Piece(run, from, to - from));
     int x = 0, start = from;
     for (int i = from; i < to; ++i) {
@@ -112,7 +112,7 @@ void DrawLine(const Target& t, const RECT& clip, GdiObject& font, const Layout& 
     int width = LineWidth(l, shown.text, line.from, line.to);
     if (state.bkMode == OPAQUE)
         FillPixels(*t.surface, clip, RECT{x, top, x + width, top + m.height}, ToPixel(state.bkColor));
-    TextRun run{shown.text.data(), static_cast<int>(shown.text.size()), l.utf8};
+    TextRun run{shown.text.data(), static_cast<int>(shown.text.size()), l.decoding};
     int start = line.from;
     for (int i = line.from; i <= line.to; ++i) {
         if (i < line.to && !(l.tabs && shown.text[static_cast<size_t>(i)] == '\t')) continue;
@@ -123,7 +123,7 @@ void DrawLine(const Target& t, const RECT& clip, GdiObject& font, const Layout& 
     for (int mark : shown.marks) {
         if (mark < line.from || mark >= line.to) continue;
         int next = mark;
-        char32_t c = NextChar(shown.text.data(), static_cast<int>(shown.text.size()), next, l.utf8);
+        char32_t c = NextChar(shown.text.data(), static_cast<int>(shown.text.size()), next, l.decoding);
         int left = x + LineWidth(l, shown.text, line.from, mark);
         DrawBar(*t.surface, clip, left, left + l.face->Advance(c), top + m.ascent + m.underlineOffset,
                 m.underlineThickness, ToPixel(state.textColor));
@@ -145,7 +145,7 @@ int WINAPI DrawText(HDC dc, LPCSTR text, int count, RECT FAR* rect, UINT format)
     GdiObject& font = FontOf(*t.dc);
     FontFace& face = *font.face;
     const FontMetrics& m = face.Metrics();
-    Layout layout{&face, IsUtf8Run(text, count), (format & DT_EXPANDTABS) != 0,
+    Layout layout{&face, DecodingOf(*t.dc), (format & DT_EXPANDTABS) != 0,
                   (std::max)(m.aveCharWidth * kTabChars, 1)};
     Shown shown = StripPrefixes(text, count, !(format & DT_NOPREFIX));
     std::vector<Line> lines = SplitLines(layout, shown.text, format, rect->right - rect->left);

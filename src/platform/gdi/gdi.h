@@ -77,6 +77,21 @@ BOOL WINAPI ExtTextOut(HDC dc, int x, int y, UINT options, const RECT FAR* rect,
                        UINT count, const int FAR* dx);
 int WINAPI DrawText(HDC dc, LPCSTR text, int count, RECT FAR* rect, UINT format);
 
+// Our extension, not a Windows 3.1 call: the code page in which a DC reads text bytes, for drawing
+// and measuring alike (TextOut, ExtTextOut, DrawText, GetTextExtent, GetTextExtentPoint).
+//   CP_ACP (the default): each valid UTF-8 multi-byte sequence is one character, every other byte
+//     is Windows-1251, so a UTF-8 file name inside a Windows-1251 text reads right;
+//   1251: every byte is Windows-1251, for text known to be Windows-1251 even where two of its
+//     letters happen to form a valid UTF-8 sequence;
+//   CP_UTF8: UTF-8, a byte that is no part of a valid sequence being Windows-1251 (so it reads as
+//     CP_ACP does; the name says what the caller knows of the text).
+// Returns the previous code page; GDI_ERROR, changing nothing, for a stale DC or another code page.
+// SaveDC and RestoreDC keep it with the rest of the DC's state.
+#define CP_ACP 0
+#define CP_UTF8 65001
+#define GDI_ERROR 0xFFFFFFFFu
+UINT WINAPI SetTextCodePage(HDC dc, UINT codePage);
+
 // Drawing.
 int WINAPI FillRect(HDC dc, const RECT FAR* rect, HBRUSH brush);
 int WINAPI FrameRect(HDC dc, const RECT FAR* rect, HBRUSH brush);

@@ -39,6 +39,7 @@ struct DcState {
     COLORREF bkColor = 0xFFFFFF;
     int bkMode = 2;  // OPAQUE
     UINT textAlign = 0;
+    UINT textCodePage = 0;  // CP_ACP: the mixed reading of decode.h
     int rop2 = 13;  // R2_COPYPEN
     POINT penPos{0, 0};
     POINT viewportOrg{0, 0};

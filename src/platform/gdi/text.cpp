@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gdi/decode.h"
 #include "platform/gdi/text.h"
 #include "platform/gdi/gdi.h"
 
@@ -36,34 +35,29 @@ void DrawGlyph(Surface& s, const RECT& clip, const Glyph& g, int penX, int basel
 
 }  // namespace
 
-TextRun MakeRun(const char* text, int count) {
+Decoding DecodingOf(const Dc& dc) {
+    return dc.state.textCodePage == kAnsiCodePage ? Decoding::Ansi : Decoding::Mixed;
+}
+
+TextRun MakeRun(const Dc& dc, const char* text, int count) {
     if (!text || count < 0) return TextRun{};
-    return TextRun{text, count, IsUtf8Run(text, count)};
+    return TextRun{text, count, DecodingOf(dc)};
 }
 
 int RunWidth(FontFace& face, const TextRun& run) {
     int width = 0;
-    if (!run.utf8) {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(run.text);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(run.text);
+    if (run.decoding == Decoding::Ansi) {
         for (int i = 0; i < run.count; ++i) width += face.ByteAdvance(bytes[i]);
         return width;
     }
-    for (int at = 0; at < run.count;) width += face.Advance(NextChar(run.text, run.count, at, true));
-    return width;
-}
-
-int MeasureText(FontFace& face, const char* text, int count) {
-    int width = 0;
     char32_t c;
-    for (int at = 0; at < count;) {
-        uint8_t b = static_cast<uint8_t>(text[at]);
-        if (b < 0x80) {
-            width += face.ByteAdvance(b);
-            ++at;
+    for (int at = 0; at < run.count;) {
+        if (bytes[at] >= 0x80 && DecodeUtf8Sequence(run.text, run.count, at, c)) {
+            width += face.Advance(c);
             continue;
         }
-        if (!DecodeUtf8Sequence(text, count, at, c)) return RunWidth(face, TextRun{text, count, false});
-        width += face.Advance(c);
+        width += face.ByteAdvance(bytes[at++]);
     }
     return width;
 }
@@ -73,7 +67,7 @@ int DrawRun(Surface& s, const RECT& clip, FontFace& face, const TextRun& run, in
     RECT cut = Intersect(clip, RECT{0, 0, s.width, s.height});
     for (int at = 0; at < run.count;) {
         int start = at;
-        char32_t c = NextChar(run.text, run.count, at, run.utf8);
+        char32_t c = NextChar(run.text, run.count, at, run.decoding);
         const Glyph& g = face.GlyphOf(c);
         if (!Empty(cut)) DrawGlyph(s, cut, g, x, baseline, color);
         if (dx) {
@@ -133,7 +127,7 @@ BOOL WINAPI ExtTextOut(HDC dc, int x, int y, UINT options, const RECT FAR* rect,
         if (options & ETO_OPAQUE) FillPixels(*t.surface, t.clip, r, ToPixel(state.bkColor));
         if (options & ETO_CLIPPED) clip = Intersect(clip, r);
     }
-    TextRun run = MakeRun(text, static_cast<int>(count));
+    TextRun run = MakeRun(*t.dc, text, static_cast<int>(count));
     if (run.count == 0) return TRUE;
     int width = 0;
     if (dx) {
@@ -166,7 +160,7 @@ BOOL WINAPI GetTextExtentPoint(HDC dc, LPCSTR text, int count, SIZE FAR* size) {
     Dc* d = Dcs().Get(dc);
     if (!d || !size) return FALSE;
     GdiObject& font = FontOf(*d);
-    size->cx = text && count > 0 ? MeasureText(*font.face, text, count) : 0;
+    size->cx = text && count > 0 ? RunWidth(*font.face, MakeRun(*d, text, count)) : 0;
     size->cy = font.face->Metrics().height;
     return TRUE;
 }

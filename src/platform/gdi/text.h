@@ -1,8 +1,9 @@
-// text.h: measuring and drawing runs of text, shared by TextOut, ExtTextOut and DrawText. A run is
-// decoded by one rule for its whole length (decode.h), so a caller that cuts a string into pieces
-// decides the rule once for the whole string and passes it on.
+// text.h: measuring and drawing runs of text, shared by TextOut, ExtTextOut and DrawText. A run
+// carries the decoding its DC asks for (decode.h); a piece cut from it at a character boundary
+// reads exactly as it does inside the whole.
 #pragma once
 
+#include "platform/gdi/decode.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/objects.h"
 
@@ -11,20 +12,18 @@ namespace platform::gdi {
 struct TextRun {
     const char* text = nullptr;
     int count = 0;
-    bool utf8 = false;
+    Decoding decoding = Decoding::Mixed;
 };
 
-TextRun MakeRun(const char* text, int count);
+// The decoding of a DC's text code page (SetTextCodePage).
+Decoding DecodingOf(const Dc& dc);
+TextRun MakeRun(const Dc& dc, const char* text, int count);
 // The same decoding rule on a piece of a run.
-inline TextRun Piece(const TextRun& run, int from, int count) { return TextRun{run.text + from, count, run.utf8}; }
+inline TextRun Piece(const TextRun& run, int from, int count) { return TextRun{run.text + from, count, run.decoding}; }
 
-// Sum of whole-pixel advances.
+// Sum of whole-pixel advances. GetTextExtent runs this on every row of a pane, so it reads each
+// byte once.
 int RunWidth(FontFace& face, const TextRun& run);
-// The same for a whole string, deciding its decoding on the way: one pass sums it as UTF-8 while
-// the bytes are valid UTF-8 and, at the first that is not, sums it again as Windows-1251 (text
-// without multi-byte sequences is ASCII, which both read alike). GetTextExtent runs this on every
-// row of a pane, so it reads each byte once.
-int MeasureText(FontFace& face, const char* text, int count);
 
 // Draws the glyphs of a run with the pen starting at (x, baseline), surface coordinates, blended in
 // `color` and cut to `clip`. `dx`, when given, holds each byte's advance (a UTF-8 character moves by

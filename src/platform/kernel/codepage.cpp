@@ -100,15 +100,20 @@ void AppendUtf8(std::string& out, char32_t ch) {
 std::u32string DecodeText(const char* text, size_t length) {
     std::u32string out;
     out.reserve(length);
-    if (IsMultiByteUtf8(text, length)) {
-        for (size_t at = 0; at < length;) {
-            char32_t ch = 0;
-            at += DecodeUtf8(text + at, length - at, &ch);
-            out += ch;
-        }
-    } else {
-        for (size_t i = 0; i < length; ++i) out += AnsiToUnicode(static_cast<unsigned char>(text[i]));
+    for (size_t at = 0; at < length;) {
+        char32_t ch = 0;
+        size_t size = static_cast<unsigned char>(text[at]) < 0x80 ? 0 : DecodeUtf8(text + at, length - at, &ch);
+        if (size == 0) ch = AnsiToUnicode(static_cast<unsigned char>(text[at])), size = 1;
+        out += ch;
+        at += size;
     }
+    return out;
+}
+
+std::string TextToUtf8(const char* text, size_t length) {
+    std::string out;
+    out.reserve(length);
+    for (char32_t ch : DecodeText(text, length)) AppendUtf8(out, ch);
     return out;
 }
 

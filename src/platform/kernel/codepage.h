@@ -40,7 +40,13 @@ bool IsAnsiLower(unsigned char ansi);
 // Cyrillic block); other characters are returned unchanged.
 char32_t UnicodeUpper(char32_t ch);
 
-// Text as Unicode characters: UTF-8 when IsMultiByteUtf8 says so, Windows-1251 otherwise.
+// Text as Unicode characters by the rule of all text output: each well-formed UTF-8 multi-byte
+// sequence is one character, every other byte is Windows-1251. So a UTF-8 file name inside a
+// Windows-1251 resource text reads right, and so does either alone. (A file's own bytes never go
+// through this on their way to the file system: file operations keep a name's exact bytes.)
 std::u32string DecodeText(const char* text, size_t length);
+
+// The same text in UTF-8, for what leaves the program as UTF-8 (window titles, printing).
+std::string TextToUtf8(const char* text, size_t length);
 
 }  // namespace platform

@@ -55,11 +55,7 @@ void FixDefaults(const Window& w, int& x, int& y, int& cx, int& cy) {
     }
 }
 
-std::string TitleUtf8(const std::string& ansi) {
-    std::string out;
-    for (unsigned char c : ansi) AppendUtf8(out, AnsiToUnicode(c));
-    return out;
-}
+std::string TitleUtf8(const std::string& text) { return TextToUtf8(text.data(), text.size()); }
 
 void Link(Window& w) {
     if (Window* parent = Find(w.parent)) {

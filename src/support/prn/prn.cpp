@@ -40,23 +40,6 @@ static const char NoDestinationText[] = "Принтер не установле�
 static const char CannotReadText[] = "Невозможно прочитать файл %s";
 static const char RefusedText[] = "Задание не принято: %s";
 
-// The program's text (Windows-1251, or UTF-8 as the screen reads it) as UTF-8 for CUPS. Each line
-// is judged on its own, as the screen judges each run of text: a listing puts lines of a UTF-8 file
-// beside lines of a Windows-1251 one.
-static std::string Utf8Of(const char* text, size_t length)
-{
-    std::string utf8;
-    size_t start = 0;
-    while (start < length) {
-        const void* newline = memchr(text + start, '\n', length - start);
-        size_t end = newline ? (size_t)((const char*)newline - text) + 1 : length;
-        for (char32_t ch : platform::DecodeText(text + start, end - start))
-            platform::AppendUtf8(utf8, ch);
-        start = end;
-    }
-    return utf8;
-}
-
 // Tells the user in a message box captioned with the printing program's name. format: one of the
 // library's texts, with one "%s" for argument (an ANSI text) unless argument is null.
 static void Complain(HWND owner, const char* program, const char* format, const char* argument)
@@ -122,7 +105,7 @@ static int MakeUtf8Copy(const char* file, char* copy)
     if (!in)
         return -1;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string text = Utf8Of(bytes.data(), bytes.size());
+    std::string text = platform::TextToUtf8(bytes.data(), bytes.size());
     if (!GetTempFileName(0, "PRN", 0, copy))
         return -1;
     std::ofstream out(copy, std::ios::binary | std::ios::trunc);
@@ -164,7 +147,7 @@ int16_t PrnPrintFile(HWND owner, const char* program, const char* title, const c
     optionCount = cupsAddOption("document-format", CUPS_FORMAT_TEXT, optionCount, &options);
     if (headers)
         optionCount = cupsAddOption("prettyprint", "true", optionCount, &options);
-    std::string jobName = Utf8Of(title, strlen(title));
+    std::string jobName = platform::TextToUtf8(title, strlen(title));
     int job = cupsPrintFile(destination.c_str(), copy, jobName.c_str(), optionCount, options);
     cupsFreeOptions(optionCount, options);
     remove(copy);

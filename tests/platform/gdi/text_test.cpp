@@ -1,4 +1,4 @@
-// Text: measuring agrees with drawing, the UTF-8 / Windows-1251 rule, alignment and background.
+// Text: measuring agrees with drawing, the UTF-8 / Windows-1251 reading, alignment and background.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -79,52 +79,71 @@ TEST(TextExtent, PiecesAtMeasuredOffsetsDrawTheWhole) {
     }
 }
 
-// UTF-8 is taken only for a run that is valid UTF-8 with a multi-byte sequence; anything else is
-// Windows-1251 byte by byte.
-TEST(TextDecoding, Utf8OnlyWhenValidAndMultiByte) {
+// By default each valid UTF-8 multi-byte sequence is one character and every other byte is
+// Windows-1251, so UTF-8 and Windows-1251 mixed in one string (a UTF-8 file name in a Windows-1251
+// title) read right; code page 1251 reads every byte as Windows-1251, CP_UTF8 as the default does.
+TEST(TextDecoding, EachSequenceOrByteByTheDcsCodePage) {
     Canvas canvas(10, 10);
     TestFont font("Arial", -20);
     SelectObject(canvas.dc, font.font);
-    auto bytes = [&](const std::string& s) {  // the width of each byte measured alone, as 1251
-        int w = 0;
-        for (char c : s) w += Width(canvas.dc, std::string(1, c));
-        return w;
-    };
+    const UINT ansi = 1251;
     struct Case {
         const char* text;
+        UINT codePage;
         const char* same;  // Windows-1251 text that must measure the same
-    } utf8[] = {
-        {"\xd0\x9f\xd1\x80\xd0\xb8", "\xcf\xf0\xe8"},       // "При"
-        {"a\xd1\x91z", "a\xb8z"},                            // "aёz"
-        {"\xe2\x80\x94", "\x97"},                            // em dash, three bytes
-        {"\xe2\x84\x96 1", "\xb9 1"},                        // numero sign
+    } cases[] = {
+        {"\xd0\x9f\xd1\x80\xd0\xb8", CP_ACP, "\xcf\xf0\xe8"},                  // "При"
+        {"a\xd1\x91z", CP_ACP, "a\xb8z"},                                       // "aёz"
+        {"\xe2\x80\x94", CP_ACP, "\x97"},                                       // em dash, three bytes
+        {"\xe2\x84\x96 1", CP_UTF8, "\xb9 1"},                                  // numero sign
+        {"\xcf\xe0\xef\xea\xe0 \xd0\xbf\xd0\xb0", CP_ACP, "\xcf\xe0\xef\xea\xe0 \xef\xe0"},  // "Папка па"
+        {"\xd0\x9f\xff", CP_ACP, "\xcf\xff"},                                  // "П" then "я"
+        {"\xc0\xaf\xd0\xb0", CP_ACP, "\xc0\xaf\xe0"},                           // overlong form, then "а"
+        {"\xed\xa0\x80", CP_UTF8, "\xed\xa0\x80"},                              // a surrogate
+        {"\xd0\xe2\x80", CP_ACP, "\xd0\xe2\x80"},                               // cut short
+        {"\xd0\x9f\xd1\x80", ansi, "\xd0\x9f\xd1\x80"},                         // "РџСЂ" in 1251
     };
-    for (const Case& c : utf8) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(Width(canvas.dc, c.text), Width(canvas.dc, c.same));
-        EXPECT_NE(Width(canvas.dc, c.text), bytes(c.text));
+        SetTextCodePage(canvas.dc, c.codePage);
+        int width = Width(canvas.dc, c.text);
+        SetTextCodePage(canvas.dc, ansi);
+        EXPECT_EQ(width, Width(canvas.dc, c.same));
     }
-    // Drawing reads a run by the same rule: UTF-8 and Windows-1251 Russian give the same pixels.
-    Canvas fromUtf8(120, 30), fromAnsi(120, 30);
-    SelectObject(fromUtf8.dc, font.font);
-    SelectObject(fromAnsi.dc, font.font);
-    Draw(fromUtf8.dc, 2, 2, utf8[0].text);
-    Draw(fromAnsi.dc, 2, 2, utf8[0].same);
-    EXPECT_LT(fromAnsi.Inked().left, fromAnsi.Inked().right);
-    EXPECT_TRUE(fromUtf8.surface.pixels == fromAnsi.surface.pixels);
+    // The two readings differ, so the cases above tell them apart.
+    SetTextCodePage(canvas.dc, CP_ACP);
+    int mixed = Width(canvas.dc, cases[0].text);
+    SetTextCodePage(canvas.dc, ansi);
+    EXPECT_NE(mixed, Width(canvas.dc, cases[0].text));
 
-    const char* notUtf8[] = {
-        "\xd0\x9f\xff",      // valid sequence followed by a byte UTF-8 never has
-        "\xc0\xaf",          // overlong form of '/'
-        "\xed\xa0\x80",      // a surrogate
-        "\xd0",              // cut short
-        "\xe2\x80",          // cut short
-        "\xcf\xf0\xe8",      // ordinary Windows-1251
-    };
-    for (const char* text : notUtf8) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(Width(canvas.dc, text), bytes(text));
-    }
+    // Drawing, DrawText included, reads by the same rule: a mixed title gives the pixels of the
+    // same title all in Windows-1251.
+    const Case& title = cases[4];
+    Canvas mixedOut(200, 60), ansiOut(200, 60);
+    for (Canvas* c : {&mixedOut, &ansiOut}) SelectObject(c->dc, font.font);
+    SetTextCodePage(ansiOut.dc, ansi);
+    Draw(mixedOut.dc, 2, 2, title.text);
+    Draw(ansiOut.dc, 2, 2, title.same);
+    RECT r{2, 30, 200, 60};
+    DrawText(mixedOut.dc, title.text, -1, &r, DT_SINGLELINE);
+    DrawText(ansiOut.dc, title.same, -1, &r, DT_SINGLELINE);
+    EXPECT_LT(ansiOut.Inked().top, 30);
+    EXPECT_GT(ansiOut.Inked().bottom, 30);
+    EXPECT_TRUE(mixedOut.surface.pixels == ansiOut.surface.pixels);
+}
+
+TEST(TextDecoding, SetTextCodePageAnswersAndKeepsWithTheDcState) {
+    Canvas canvas(10, 10);
+    EXPECT_EQ(SetTextCodePage(canvas.dc, 1251), UINT{CP_ACP});
+    EXPECT_EQ(SetTextCodePage(canvas.dc, 866), GDI_ERROR);  // not one it knows: nothing changes
+    int saved = SaveDC(canvas.dc);
+    EXPECT_EQ(SetTextCodePage(canvas.dc, CP_UTF8), 1251u);
+    RestoreDC(canvas.dc, saved);
+    EXPECT_EQ(SetTextCodePage(canvas.dc, CP_ACP), 1251u);
+    EXPECT_EQ(SetTextCodePage(0, CP_ACP), GDI_ERROR);
+    HDC memory = CreateCompatibleDC(canvas.dc);  // a new DC starts with the default
+    EXPECT_EQ(SetTextCodePage(memory, CP_ACP), UINT{CP_ACP});
+    DeleteDC(memory);
 }
 
 TEST(TextOut, AlignmentPlacesTheCell) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/kernel/codepage.h"
 #include "platform/kernel/kernel.h"
 #include "platform/resources.h"
 
@@ -140,6 +142,26 @@ TEST(Utf8ToAnsi, ConvertsCutsAndMeasures) {
     EXPECT_EQ(Utf8ToAnsi("\xD0\x90\xD0\x91\xD0\x92", out, 3), 2);
     EXPECT_STREQ(out, "\xC0\xC1");
     EXPECT_EQ(Utf8ToAnsi("\xD0\x90\xD0\x91\xD0\x92", nullptr, 0), 3);
+}
+
+// Text leaving the program as UTF-8 (window titles, printing): each valid UTF-8 multi-byte sequence
+// stays as it is and every other byte is read as Windows-1251, so a UTF-8 name inside a
+// Windows-1251 text comes out whole.
+TEST(TextToUtf8, KeepsUtf8SequencesAndReadsOtherBytesAsWindows1251) {
+    struct {
+        const char* text;
+        const char* utf8;
+    } cases[] = {
+        {"\xD4\xE0\xE9\xEB /tmp/\xD0\xBF\xD0\xB0", "\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB /tmp/\xD0\xBF\xD0\xB0"},  // Файл /tmp/па
+        {"\xCE\xB1\xE4\xB8\xAD.txt", "\xCE\xB1\xE4\xB8\xAD.txt"},   // Greek and Chinese stay as they are
+        {"\xD0\xFF", "\xD0\xA0\xD1\x8F"},                             // no sequence: Windows-1251 "Ря"
+        {"\xE2\x80\xC0", "\xD0\xB2\xD0\x82\xD0\x90"},                   // cut short: "вЂА"
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(platform::TextToUtf8(c.text, std::strlen(c.text)), c.utf8);
+    }
 }
 
 TEST(MulDiv, RoundsHalfAwayFromZero) {
