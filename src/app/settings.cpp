@@ -48,13 +48,27 @@ void ProfilePath(char* path)
     KrnAppendPath(path, "orbcfg.ini");
 }
 
-static COLORREF ParseColour(const char* text)
+// Reads "red green blue" into *colour. A part outside 0 to 255 makes the text a damaged colour, not
+// one anyone chose: returns 0 then, and the caller takes the default whole (which is also what is
+// written back) rather than the parts' low bytes.
+static int ParseColour(const char* text, COLORREF* colour)
 {
-    int16_t red, green, blue;
-    text = KrnNextToken(&red, text);
-    text = KrnNextToken(&green, text);
-    KrnNextToken(&blue, text);
-    return RGB(red & 0xFF, green & 0xFF, blue & 0xFF);
+    int16_t parts[3];
+    for (int16_t& part : parts) {
+        text = KrnNextToken(&part, text);
+        if (part < 0 || part > 255)
+            return 0;
+    }
+    *colour = RGB(parts[0], parts[1], parts[2]);
+    return 1;
+}
+
+static COLORREF ColourOrDefault(const char* text, const char* fallback)
+{
+    COLORREF colour = 0;
+    if (!ParseColour(text, &colour))
+        ParseColour(fallback, &colour);
+    return colour;
 }
 
 static void ParseNumbers(const char* text, int16_t* numbers[], int count)
@@ -84,8 +98,8 @@ void LoadSettings(void)
     if (lstrlen(settings.MovedColor) < ShortestColour)
         lstrcpy(settings.MovedColor, DefaultMovedColor);
 
-    settings.differRgb = ParseColour(settings.DifferColor);
-    settings.movedRgb = ParseColour(settings.MovedColor);
+    settings.differRgb = ColourOrDefault(settings.DifferColor, DefaultDifferColor);
+    settings.movedRgb = ColourOrDefault(settings.MovedColor, DefaultMovedColor);
     int16_t* window[] = {&settings.windowX, &settings.windowY, &settings.windowWidth,
                          &settings.windowHeight, &settings.windowShow};
     ParseNumbers(settings.Position, window, 5);
@@ -97,11 +111,27 @@ void LoadSettings(void)
     ValidateSettings();
 }
 
-// A window value outside [low, high] is replaced by the fraction of the screen given.
-static void RepairWindowValue(int16_t* value, int low, int high, int fallback)
+// A value outside [low, high] is replaced by fallback: for the window a fraction of the screen, for
+// the button bar its default (so that each bar number is saved back in one digit).
+static void RepairValue(int16_t* value, int low, int high, int fallback)
 {
     if (*value < low || *value > high)
         *value = (int16_t)fallback;
+}
+
+// The show commands that start the program with a window the user can see and use. Hiding (0),
+// any minimizing command (2, 6, 7: without a window manager a minimized window is nowhere to be
+// seen, and the settings are read before anything can tell whether one runs) and values no show
+// command has would leave the program running without a window on every start.
+static int IsUsableShowCommand(int16_t show)
+{
+    switch (show) {
+    case SW_SHOWNORMAL: case SW_SHOWMAXIMIZED: case SW_SHOWNOACTIVATE: case SW_SHOW: case SW_SHOWNA:
+    case SW_RESTORE:
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 void ValidateSettings(void)
@@ -115,12 +145,15 @@ void ValidateSettings(void)
     }
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    RepairWindowValue(&settings.windowX, 0, screenWidth, screenWidth / 4);
-    RepairWindowValue(&settings.windowY, 0, screenHeight, screenHeight / 4);
-    RepairWindowValue(&settings.windowWidth, screenWidth / 10, screenWidth, screenWidth / 2);
-    RepairWindowValue(&settings.windowHeight, screenHeight / 10, screenHeight, screenHeight / 2);
-    if (settings.windowShow == 0 || settings.windowShow > SW_RESTORE)
+    RepairValue(&settings.windowX, 0, screenWidth, screenWidth / 4);
+    RepairValue(&settings.windowY, 0, screenHeight, screenHeight / 4);
+    RepairValue(&settings.windowWidth, screenWidth / 10, screenWidth, screenWidth / 2);
+    RepairValue(&settings.windowHeight, screenHeight / 10, screenHeight, screenHeight / 2);
+    if (!IsUsableShowCommand(settings.windowShow))
         settings.windowShow = SW_SHOWNORMAL;
+    RepairValue(&settings.barVisible, 0, 1, 1);
+    RepairValue(&settings.barStyle, 1, 3, 3);
+    RepairValue(&settings.barPosition, 1, 4, 1);
 }
 
 void StorePlacement(void)

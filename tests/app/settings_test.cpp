@@ -49,8 +49,35 @@ TEST(Settings, LoadRepairsWhatIsOutOfRange)
              EXPECT_EQ(settings.differRgb, RGB(0, 0, 0));
              EXPECT_EQ(settings.movedRgb, RGB(0, 0, 255));
          }},
-        {"[TWINLOOK Display]\nDifferColor=300 128 7\n", "each colour part is its low byte",
-         [] { EXPECT_EQ(settings.differRgb, RGB(300 & 0xFF, 128, 7)); }},
+        {"[TWINLOOK Display]\nDifferColor=300 128 7\nMovedColor=99999999\n",
+         "a colour with a part beyond 255 is the default whole",
+         [] {
+             EXPECT_EQ(settings.differRgb, RGB(255, 0, 0));
+             EXPECT_EQ(settings.movedRgb, RGB(0, 0, 255));
+         }},
+        {"[TWINLOOK Display]\nDifferColor=0 -1 7\nMovedColor=255 255 255\n", "a negative part; white",
+         [] {
+             EXPECT_EQ(settings.differRgb, RGB(255, 0, 0));
+             EXPECT_EQ(settings.movedRgb, RGB(255, 255, 255));
+         }},
+        {"[TWINLOOK Display]\nBtnBar=-1 -1 -1\n", "bar numbers below their ranges",
+         [] {
+             EXPECT_EQ(settings.barVisible, 1);
+             EXPECT_EQ(settings.barStyle, 3);
+             EXPECT_EQ(settings.barPosition, 1);
+         }},
+        {"[TWINLOOK Display]\nBtnBar=2 4 5\n", "bar numbers above their ranges",
+         [] {
+             EXPECT_EQ(settings.barVisible, 1);
+             EXPECT_EQ(settings.barStyle, 3);
+             EXPECT_EQ(settings.barPosition, 1);
+         }},
+        {"[TWINLOOK Display]\nBtnBar=0 1 4\n", "the bar's bounds stay",
+         [] {
+             EXPECT_EQ(settings.barVisible, 0);
+             EXPECT_EQ(settings.barStyle, 1);
+             EXPECT_EQ(settings.barPosition, 4);
+         }},
         {"[TWINLOOK Display]\nPosition=-5 20 600 400 3\n", "x off the screen, maximized",
          [&] {
              EXPECT_EQ(settings.windowX, W / 4);
@@ -70,7 +97,7 @@ TEST(Settings, LoadRepairsWhatIsOutOfRange)
              EXPECT_EQ(settings.windowShow, SW_SHOWNORMAL);
              EXPECT_EQ(settings.barVisible, 0);
              EXPECT_EQ(settings.barStyle, 2);
-             EXPECT_EQ(settings.barPosition, 0);
+             EXPECT_EQ(settings.barPosition, 1);  // the missing position is the default
          }},
         {"[twinlook font]\nface=Arial\nweight=700\n", "sections and keys without regard to case",
          [] {
@@ -85,6 +112,51 @@ TEST(Settings, LoadRepairsWhatIsOutOfRange)
         LoadSettings();
         c.check();
     }
+}
+
+// Show commands that would start the program without a window the user can see and use open it
+// normally; the others are kept.
+TEST(Settings, OnlyShowCommandsThatShowAUsableWindowAreKept)
+{
+    const struct {
+        int show;
+        int loaded;
+    } cases[] = {
+        {0, SW_SHOWNORMAL},           {-3, SW_SHOWNORMAL},
+        {10, SW_SHOWNORMAL},          {SW_SHOWMINIMIZED, SW_SHOWNORMAL},
+        {SW_MINIMIZE, SW_SHOWNORMAL}, {SW_SHOWMINNOACTIVE, SW_SHOWNORMAL},
+        {SW_SHOWNORMAL, SW_SHOWNORMAL}, {SW_SHOWMAXIMIZED, SW_SHOWMAXIMIZED},
+        {SW_SHOWNOACTIVATE, SW_SHOWNOACTIVATE}, {SW_SHOW, SW_SHOW},
+        {SW_SHOWNA, SW_SHOWNA},       {SW_RESTORE, SW_RESTORE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.show);
+        FreshProgram();
+        WriteProfile("[TWINLOOK Display]\nPosition=40 50 600 400 " + std::to_string(c.show) + "\n");
+        LoadSettings();
+        EXPECT_EQ(settings.windowShow, c.loaded);
+    }
+    // The repaired command starts a visible window that is not minimized.
+    FreshProgram();
+    WriteProfile("[TWINLOOK Display]\nPosition=40 50 600 400 -3\n");
+    RunProgram({}, [] {
+        EXPECT_TRUE(IsWindowVisible(app.mainWindow));
+        EXPECT_FALSE(IsIconic(app.mainWindow));
+    });
+}
+
+// Damaged values are repaired in memory and the repair is what closing writes, whole.
+TEST(Settings, RepairedValuesAreWrittenBackWhole)
+{
+    FreshProgram();
+    WriteProfile("[TWINLOOK Display]\nBtnBar=-1 -1 -1\nDifferColor=99999999\nMovedColor=1 2 300\n");
+    RunProgram({}, [] {});
+    std::string text;
+    for (char c : ProfileText())
+        if (c != '\r')
+            text += c;
+    for (const char* line : {"\nBtnBar=1 3 1\n", "\nDifferColor=255 0 0\n", "\nMovedColor=0 0 255\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
 }
 
 TEST(Settings, ClosingWritesEveryKeyInTableOrder)
