@@ -19,6 +19,7 @@
 #include "support/prn/prndlg.h"
 #include "support/prn/prnint.h"
 #include "tests/app/program.h"
+#include "tests/support/prn/private_cups.h"
 
 namespace fs = std::filesystem;
 
@@ -234,11 +235,23 @@ std::string TextOf(HWND window)
     return text;
 }
 
-// Command 113: the printing library's set-up dialog. Without a print service there are no
-// destinations to list; the characters per line are the library's own setting.
+std::string ListText(HWND list, int index)
+{
+    char text[256] = "";
+    SendMessage(list, LB_GETTEXT, (WPARAM)index, (LPARAM)text);
+    return text;
+}
+
+// Command 113: the printing library's set-up dialog. It lists the queues of a scheduler of the
+// test's own; the characters per line are the library's own setting.
 TEST(PrinterSetup, SetsTheCharactersPerLineAndRefusesNumbersOutOfRange)
 {
-    setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
+    std::string why;
+    if (!PrivateCupsAvailable(&why))
+        GTEST_SKIP() << why << " is not installed (scripts/setup installs it)";
+    PrivateCups cups;
+    ASSERT_TRUE(cups.Start(&why)) << why;
+    ASSERT_TRUE(cups.AddQueue("Listing", &why)) << why;
     FreshProgram();
     RunProgram({}, [] {
         int step = 0;
@@ -253,7 +266,8 @@ TEST(PrinterSetup, SetsTheCharactersPerLineAndRefusesNumbersOutOfRange)
             case 0:
                 EXPECT_EQ(TextOf(dialog), Ansi("Настройка принтера"));
                 EXPECT_EQ(TextOf(edit), "80");
-                EXPECT_EQ(SendDlgItemMessage(dialog, PrnDestinations, LB_GETCOUNT, 0, 0), 0);
+                EXPECT_EQ(SendDlgItemMessage(dialog, PrnDestinations, LB_GETCOUNT, 0, 0), 1);
+                EXPECT_EQ(ListText(GetDlgItem(dialog, PrnDestinations), 0), "Listing");
                 TestWriteWindowPng(dialog, TWINLOOK_TEST_OUT "/printer-setup.png");
                 SetWindowText(edit, "5");
                 SendMessage(dialog, WM_COMMAND, IDOK, 0);
@@ -284,7 +298,6 @@ TEST(PrinterSetup, SetsTheCharactersPerLineAndRefusesNumbersOutOfRange)
         EXPECT_EQ(PrnPageColumns(app.mainWindow), 132);
     });
     prnSetup.columns = PrnDefaultColumns;
-    unsetenv("CUPS_SERVER");
 }
 
 }  // namespace
