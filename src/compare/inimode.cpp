@@ -71,19 +71,48 @@ static int IsUsableDirectory(const char* directory)
            (KrnFileAttributes(directory) & KRN_ATTR_FOLDER);
 }
 
-// The directories are tried in order; one that exists but takes no new file (read-only, full) passes
-// the turn to the next, so that an unwritable TMP does not make INI mode impossible.
-int MakeSortFileName(char* buffer)
+// The folders work files go to, in order: $TMP, $TMPDIR, the home directory of the support
+// libraries, the root, the current directory. home: KRN_PATHSIZE bytes, filled here.
+static const int WorkFolderCount = 5;
+static void WorkFolders(const char* folders[WorkFolderCount], char* home)
 {
-    char home[KRN_PATHSIZE];
     if (KrnHomeDir(home) != 0)
         home[0] = 0;
-    const char* directories[] = {std::getenv("TMP"), std::getenv("TMPDIR"), home, "/", "."};
-    buffer[0] = 0;
-    for (const char* directory : directories)
-        if (IsUsableDirectory(directory) && MakeNameIn(directory, buffer))
+    folders[0] = std::getenv("TMP");
+    folders[1] = std::getenv("TMPDIR");
+    folders[2] = home;
+    folders[3] = "/";
+    folders[4] = ".";
+}
+
+int MakeSortFileName(char* buffer)
+{
+    return MakeFilledWorkFile(buffer, nullptr, nullptr) == 0 ? 0 : -1;
+}
+
+// A folder that exists but takes no new file (read-only), or takes it but not its text (full),
+// passes the turn to the next, so that an unusable TMP does not make INI mode impossible while
+// another folder has room.
+int MakeFilledWorkFile(char* buffer, WORKFILLPROC fill, void* data)
+{
+    char home[KRN_PATHSIZE];
+    const char* folders[WorkFolderCount];
+    WorkFolders(folders, home);
+    int made = 0;
+    for (const char* folder : folders) {
+        buffer[0] = 0;
+        if (!IsUsableDirectory(folder) || !MakeNameIn(folder, buffer))
+            continue;
+        made = 1;
+        int filled = fill ? fill(buffer, data) : WorkFileFilled;
+        if (filled == WorkFileFilled)
             return 0;
-    return -1;
+        KrnDeleteFile(buffer);
+        buffer[0] = 0;
+        if (filled != WorkFolderFull)
+            return WorkFillRefused;
+    }
+    return made ? WorkFoldersFull : WorkNoName;
 }
 
 // ===== Marks =======================================================================================
@@ -191,21 +220,20 @@ int WriteSortedSection(HFILE file, int side, int16_t first, int16_t last)
     }
 }
 
-// A copy that could not be written whole would be compared as if it were the file: a failed write
-// counts as a file that cannot be made (string 335), and the part written is deleted.
-int WriteSortedCopy(int side, const char* path)
+// Writes the sorted copy into the work file at path: WorkFileFilled, WorkFolderFull when a write
+// fails (the folder may have no room; another may), or WorkFillRefused when the copy would hold no
+// section. A copy that could not be written whole would be compared as if it were the file.
+static int WriteSortedFile(int side, const char* path)
 {
     // Marks come with a switch-on; a copy asked for on its own makes them for the rows on screen.
     if (!sortMarks || sortMarksRows != rowCount) {
         FreeSortMarks();
         if (!AllocSortMarks())
-            return -1;
+            return WorkFolderFull;
     }
     HFILE file = _lcreat(path, 0);
-    if (file == HFILE_ERROR) {
-        ReportError(StrNoTempFile, nullptr);
-        return -1;
-    }
+    if (file == HFILE_ERROR)
+        return WorkFolderFull;
     for (int16_t i = 0; i < rowCount; i++)
         sortMarks[i] = MarkUnwritten;
     int written = 0;
@@ -220,12 +248,24 @@ int WriteSortedCopy(int side, const char* path)
     }
     if (_lclose(file) != 0)
         failed = 1;
-    if (failed || !written) {
-        KrnDeleteFile(path);
-        ReportError(failed ? StrNoTempFile : StrNoSections, nullptr);
-        return -1;
-    }
-    return 0;
+    if (failed)
+        return WorkFolderFull;
+    return written ? WorkFileFilled : WorkFillRefused;
+}
+
+int WriteSortedCopy(int side, const char* path)
+{
+    int result = WriteSortedFile(side, path);
+    if (result == WorkFileFilled)
+        return 0;
+    KrnDeleteFile(path);
+    ReportError(result == WorkFolderFull ? StrNoTempFile : StrNoSections, nullptr);
+    return -1;
+}
+
+static int FillSortedCopy(const char* path, void* side)
+{
+    return WriteSortedFile(*(int*)side, path);
 }
 
 // ===== Switching ===================================================================================
@@ -242,16 +282,20 @@ static void ShowIniState(int button, int on)
     CheckMenuItem(app.menu, CmdIniMode, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
 }
 
-// Makes and writes the work file of one side and lets the side's fileName name it. The name is
-// remembered as soon as the file exists, so that switching off deletes it whatever follows.
+// Makes and writes the work file of one side and lets the side's fileName name it. No name at all:
+// the switch-on fails quietly; names but no folder that takes the copy: string 335; no section:
+// string 334.
 static int SortSide(int side)
 {
     char name[NameSize];
-    if (MakeSortFileName(name) != 0)
+    int result = MakeFilledWorkFile(name, FillSortedCopy, &side);
+    if (result == WorkFoldersFull)
+        ReportError(StrNoTempFile, nullptr);
+    if (result == WorkFillRefused)
+        ReportError(StrNoSections, nullptr);
+    if (result != 0)
         return -1;
     lstrcpy(workFiles[side], name);
-    if (WriteSortedCopy(side, name) != 0)
-        return -1;
     lstrcpy(fileSides[side].fileName, name);
     return 0;
 }

@@ -21,6 +21,19 @@
 // be made (buffer is then empty).
 int MakeSortFileName(char* buffer);
 
+// Fills the work file at path with what data describes. Returns one of the Work... results below.
+typedef int (*WORKFILLPROC)(const char* path, void* data);
+#define WorkFileFilled 0     // written whole
+#define WorkFolderFull (-1)  // a write failed: this folder may have no room, the next may
+#define WorkFillRefused (-2) // what was to be written cannot be had anywhere: give up
+#define WorkFoldersFull (-3) // MakeFilledWorkFile: no folder took the text
+#define WorkNoName (-4)      // MakeFilledWorkFile: no folder took a new file
+// Makes a work file as MakeSortFileName does and fills it with fill (none: left empty). A folder
+// where it cannot be filled passes the turn to the next in the order. Returns 0 with the name in
+// buffer; otherwise the file is deleted, buffer is empty, and the result is WorkFillRefused,
+// WorkFoldersFull or WorkNoName.
+int MakeFilledWorkFile(char* buffer, WORKFILLPROC fill, void* data);
+
 // Writes the sorted copy of side's lines (from the row model on screen) into path. Returns 0, or -1
 // after showing string 335 (not created) or 334 (no section; the file is deleted).
 int WriteSortedCopy(int side, const char* path);

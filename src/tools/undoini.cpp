@@ -13,23 +13,26 @@ static const UINT ReadDenyWrite = OF_READ | OF_SHARE_DENY_WRITE;
 
 // Copies source into the work file made for it. The work file is written through its own handle,
 // so that it keeps the owner-only access it was created with whatever the source's access is.
-static int CopyIntoWorkFile(const char* source, const char* work)
+// A source that cannot be read refuses the copy; a write that fails passes the turn to the next
+// work folder.
+static int CopyIntoWorkFile(const char* work, void* source)
 {
     OFSTRUCT record;
-    int in = KrnOpenFile(source, &record, ReadDenyWrite);
+    int in = KrnOpenFile((const char*)source, &record, ReadDenyWrite);
     if (in < 0)
-        return -1;
+        return WorkFillRefused;
     int32_t size = KrnFileSize(in);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (DWORD)size + 1);
     char* bytes = block ? (char*)GlobalLock(block) : nullptr;
-    int result = -1;
+    int result = WorkFillRefused;
     if (bytes && _hread((HFILE)in, bytes, size) == size) {
+        result = WorkFolderFull;
         HFILE out = _lopen(work, OF_WRITE);
         if (out != HFILE_ERROR) {
             if (_hwrite(out, bytes, size) == size)
-                result = 0;
+                result = WorkFileFilled;
             if (_lclose(out) == HFILE_ERROR)
-                result = -1;
+                result = WorkFolderFull;
         }
     }
     if (bytes)
@@ -161,9 +164,9 @@ static int ListBlockLines(HWND list, char* bytes, int32_t size)
 int FillUndoListIni(HWND list)
 {
     char work[NameSize];
-    if (MakeSortFileName(work) != 0)
+    if (MakeFilledWorkFile(work, CopyIntoWorkFile, fileSides[NewerSide()].chosenName) != 0)
         return -1;
-    int result = CopyIntoWorkFile(fileSides[NewerSide()].chosenName, work);
+    int result = 0;
     int32_t size = 0;
     char* text = nullptr;
     if (result == 0) {

@@ -3,7 +3,10 @@
 // them and brings the chosen names back.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -181,6 +184,65 @@ TEST(IniMode, WorkFilesGoToTheFirstFolderThatExists)
         ASSERT_EQ(MakeSortFileName(name), 0);
         EXPECT_EQ(fs::path(name).parent_path(), fs::path(TestFolder() + "/" + c.expected));
         fs::remove(name);
+    }
+}
+
+// A folder on a file system with no room left: a tiny tmpfs, filled, in a mount namespace of this
+// thread's own (so nothing is mounted for anyone else). Empty when it cannot be had: mounting
+// needs the right to, which only the superuser has here.
+std::string FullFolder(const std::string& path)
+{
+    fs::create_directories(path);
+    static bool privateMounts = unshare(CLONE_NEWNS) == 0 &&
+                                mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    if (!privateMounts || mount("tmpfs", path.c_str(), "tmpfs", 0, "size=4k") != 0)
+        return "";
+    std::ofstream fill(path + "/fill", std::ios::binary);
+    std::string block(1024, 'x');
+    for (int i = 0; i < 64 && fill.write(block.data(), (std::streamsize)block.size()); i++)
+        fill.flush();
+    return path;
+}
+
+// A full folder takes a new empty file but not its text: the turn passes to the next folder, and
+// nothing is left in the full one.
+TEST(IniMode, AFolderWithoutRoomPassesTheTurn)
+{
+    struct FullCase {
+        const char* what;
+        bool tmpdirFull;
+        const char* expected;  // the folder of the work files, relative to the test folder
+    };
+    const FullCase cases[] = {
+        {"a full TMP passes to TMPDIR", false, "b"},
+        {"a full TMP and TMPDIR pass to the home directory", true, "config/twinlook"},
+    };
+    for (const FullCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        TempFolders temp;
+        std::string tmp = FullFolder(TestFolder() + "/a");
+        std::string tmpdir = c.tmpdirFull ? FullFolder(TestFolder() + "/b") : TestFolder() + "/b";
+        if (tmp.empty() || tmpdir.empty())
+            GTEST_SKIP() << "a full file system cannot be mounted here";
+        fs::create_directories(tmpdir);
+        setenv("TMP", tmp.c_str(), 1);
+        setenv("TMPDIR", tmpdir.c_str(), 1);
+        WriteProfile(IniModeProfile);
+        std::string left = WriteTestFile("left.ini", "[b]\nk=2\n[a]\nk=1\n");
+        std::string right = WriteTestFile("right.ini", OtherIni);
+        RunProgram({left, right}, [&] {
+            ASSERT_EQ(app.iniModeActive, 1);
+            for (int s = 0; s < 2; s++)
+                EXPECT_EQ(fs::path(fileSides[s].fileName).parent_path(), fs::path(TestFolder() + "/" + c.expected));
+            EXPECT_EQ(FileText(fileSides[0].fileName), WithCrLf("\n[a]\nk=1\n\n[b]\nk=2\n"));
+            EXPECT_TRUE(WorkFilesIn(tmp).empty());
+            EXPECT_TRUE(WorkFilesIn(tmpdir).empty() || !c.tmpdirFull);
+        });
+        EXPECT_TRUE(BoxTexts().empty());
+        umount2(tmp.c_str(), MNT_DETACH);
+        if (c.tmpdirFull)
+            umount2(tmpdir.c_str(), MNT_DETACH);
     }
 }
 
