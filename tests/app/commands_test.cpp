@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "support/gui/bar.h"
 #include "tests/app/program.h"
 

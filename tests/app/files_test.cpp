@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/commdlg/commdlg_testing.h"
-#include "platform/testing.h"
+#include "platform/testing/commdlg.h"
+#include "platform/testing/testing.h"
 #include "tests/app/program.h"
 
 namespace {

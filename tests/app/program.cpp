@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "tests/app/program.h"
-#include "platform/commdlg/commdlg_testing.h"
-#include "platform/testing.h"
-#include "platform/user/msgbox/msgbox_testing.h"
+#include "platform/testing/commdlg.h"
+#include "platform/testing/testing.h"
+#include "platform/testing/msgbox.h"
 #include "resources/twinres.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/user/msgbox/msgbox_testing.h"
+#include "platform/testing/msgbox.h"
 #include "tests/app/program.h"
 
 namespace fs = std::filesystem;

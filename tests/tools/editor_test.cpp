@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/app/program.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "support/prn/prn_testing.h"
 #include "support/prn/prndlg.h"
 #include "support/prn/prnint.h"

@@ -1,8 +1,8 @@
 // The error box, the common dialogs' hook and the about box.
 #include <gtest/gtest.h>
 
-#include "platform/testing.h"
-#include "platform/user/msgbox/msgbox_testing.h"
+#include "platform/testing/testing.h"
+#include "platform/testing/msgbox.h"
 #include "tests/app/program.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the panes of a real comparison show: colours, empty rows, the number column and selections.
 #include <gtest/gtest.h>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/app/program.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/app/program.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the counts are shown.
 #include <gtest/gtest.h>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/app/program.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // headless.cpp: the in-memory backend. Framebuffers stay in the window system's memory; this
 // backend only keeps where each window is and how it is shown, on a virtual screen of 1024 x 768
 // pixels (TWINLOOK_SCREEN=WxH for another). It never touches SDL. Input comes from the tests
-// (testing.h), which hand events straight to the window system; the only event of its own is the
-// end of the session when the process receives SIGTERM.
+// (platform/testing/testing.h), which hand events straight to the window system; the only event
+// of its own is the end of the session when the process receives SIGTERM.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>

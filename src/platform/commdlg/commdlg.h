@@ -4,7 +4,7 @@
 //
 // Start reading at filedlg.cpp (the open and save dialogs), colordlg.cpp and fontdlg.cpp; what
 // they share (running a dialog with its hook, the extended error, the answers tests may give in
-// place of a user, commdlg_testing.h) is in common.cpp.
+// place of a user) is in common.cpp.
 #pragma once
 
 #include "platform/wintypes.h"

@@ -1,12 +1,28 @@
 // commdlg_internal.h: what the common dialogs share: running a dialog from a template of this
 // folder with the caller's hook in front of the dialog procedure, the extended error, texts, and
-// the answers a test may give instead of a user.
+// the points where a test may answer instead of a user (set only by the test-support library,
+// platform/testing/commdlg.h).
 #pragma once
 
+#include <functional>
 #include <string>
 
-#include "platform/commdlg/commdlg_testing.h"
 #include "platform/platform.h"
+
+namespace platform {
+
+// An answer fills the record as the dialog would and gives the dialog's result.
+using FileDialogAnswer = std::function<BOOL(OPENFILENAME* ofn, bool save)>;
+using ColorDialogAnswer = std::function<BOOL(CHOOSECOLOR* cc)>;
+using FontDialogAnswer = std::function<BOOL(CHOOSEFONT* cf)>;
+
+// Fills lpstrFile, lpstrFileTitle, nFileOffset and nFileExtension as the dialog does when the user
+// chooses `path` (an absolute path). FALSE when lpstrFile is too small for it.
+BOOL FillFileResult(OPENFILENAME* ofn, const char* path);
+// Fills lpLogFont, iPointSize and nFontType as the dialog does for the face, size and style.
+void FillFontResult(CHOOSEFONT* cf, const char* face, int points, bool bold, bool italic);
+
+}  // namespace platform
 
 namespace platform::commdlg {
 
@@ -51,8 +67,9 @@ void AttachState(HWND dialog, T* state) {
     SetWindowLongPtr(dialog, DWL_USER, reinterpret_cast<LPARAM>(state));
 }
 
-const FileDialogAnswer& FileAnswer();
-const ColorDialogAnswer& ColorAnswer();
-const FontDialogAnswer& FontAnswer();
+// Empty (the dialog shows itself) unless a test set them.
+FileDialogAnswer& FileAnswer();
+ColorDialogAnswer& ColorAnswer();
+FontDialogAnswer& FontAnswer();
 
 }  // namespace platform::commdlg

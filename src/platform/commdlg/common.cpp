@@ -1,6 +1,6 @@
 // common.cpp: what every common dialog shares (see commdlg_internal.h): running a template of
 // this folder through the dialog manager, the hook, the Help button, the extended error, and the
-// answers a test may give in place of a user.
+// points where a test may answer in place of a user.
 #include <cstring>
 #include <functional>
 #include <string>
@@ -12,19 +12,6 @@ namespace platform::commdlg {
 namespace {
 
 DWORD g_extendedError = 0;
-
-FileDialogAnswer& FileAnswerSlot() {
-    static FileDialogAnswer answer;
-    return answer;
-}
-ColorDialogAnswer& ColorAnswerSlot() {
-    static ColorDialogAnswer answer;
-    return answer;
-}
-FontDialogAnswer& FontAnswerSlot() {
-    static FontDialogAnswer answer;
-    return answer;
-}
 
 // A template of this folder as the dialog manager's description; the dialogs are placed in the
 // middle of the screen, as Windows 3.1 places its common dialogs when the owner gives no place.
@@ -94,18 +81,19 @@ int DialogMessage(HWND dialog, const std::string& text, UINT type) {
     return MessageBox(dialog, text.c_str(), caption, type);
 }
 
-const FileDialogAnswer& FileAnswer() { return FileAnswerSlot(); }
-const ColorDialogAnswer& ColorAnswer() { return ColorAnswerSlot(); }
-const FontDialogAnswer& FontAnswer() { return FontAnswerSlot(); }
+FileDialogAnswer& FileAnswer() {
+    static FileDialogAnswer answer;
+    return answer;
+}
+ColorDialogAnswer& ColorAnswer() {
+    static ColorDialogAnswer answer;
+    return answer;
+}
+FontDialogAnswer& FontAnswer() {
+    static FontDialogAnswer answer;
+    return answer;
+}
 
 }  // namespace platform::commdlg
-
-namespace platform {
-
-void SetFileDialogAnswer(FileDialogAnswer answer) { commdlg::FileAnswerSlot() = std::move(answer); }
-void SetColorDialogAnswer(ColorDialogAnswer answer) { commdlg::ColorAnswerSlot() = std::move(answer); }
-void SetFontDialogAnswer(FontDialogAnswer answer) { commdlg::FontAnswerSlot() = std::move(answer); }
-
-}  // namespace platform
 
 DWORD WINAPI CommDlgExtendedError(void) { return platform::commdlg::g_extendedError; }

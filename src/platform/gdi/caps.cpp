@@ -2,7 +2,7 @@
 // screen size the window system reports.
 #include "platform/gdi/objects.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/user.h"
+#include "platform/metrics/metrics.h"
 
 namespace {
 

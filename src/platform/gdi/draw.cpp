@@ -5,7 +5,7 @@
 
 #include "platform/gdi/objects.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/user.h"
+#include "platform/metrics/metrics.h"
 
 namespace platform::gdi {
 namespace {

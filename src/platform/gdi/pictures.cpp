@@ -6,7 +6,7 @@
 #include "platform/gdi/icons.h"
 #include "platform/resources.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/user.h"
+#include "platform/metrics/metrics.h"
 
 namespace platform::gdi {
 namespace {

@@ -192,9 +192,11 @@ void PresentAll() {
         if (!w->top || w->top->unpresented.empty()) continue;
         if (b && w->top->backendCreated && (w->style & WS_VISIBLE)) {
             b->present(top, w->top->surface, w->top->unpresented);
-            long area = 0;
-            for (const RECT& r : w->top->unpresented) area += static_cast<long>(Width(r)) * Height(r);
-            AddPresentedArea(area);
+            if (Seams().onPresent) {
+                long area = 0;
+                for (const RECT& r : w->top->unpresented) area += static_cast<long>(Width(r)) * Height(r);
+                Seams().onPresent(area);
+            }
         }
         w->top->unpresented.clear();
     }

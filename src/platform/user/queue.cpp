@@ -165,7 +165,7 @@ void WaitForSomething() {
     const backend::Backend* b = backend::Current();
     std::vector<int> readable;
     int timeout = NextTimeout();
-    if (timeout < 0 && Q().watched.empty() && InTestMode()) {
+    if (timeout < 0 && Q().watched.empty() && Seams().waitsMustEnd) {
         // A test's loop that waits with no timer, no descriptor and no display would wait forever.
         std::fprintf(stderr, "message loop: waiting with nothing that could ever arrive (a test "
                              "left a modal loop without input)\n");

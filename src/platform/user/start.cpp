@@ -1,5 +1,5 @@
 // start.cpp: the start of a program (PlatformMain), the end of the desktop session, and the
-// idle hooks: the start-up snapshot of TWINLOOK_SNAPSHOT and the tests' callback (testing.cpp).
+// idle hooks: the start-up snapshot of TWINLOOK_SNAPSHOT and a test's callback (../testing/).
 #include <unistd.h>
 
 #include <cstdio>
@@ -76,7 +76,14 @@ void RunIdleHooks() {
         if (!St().snapshotDone) TakeSnapshot();
         else CloseFrontWindow();
     }
-    RunTestIdleCallback();
+    if (!Seams().onIdle) return;
+    std::function<void()> callback = Seams().onIdle;  // it may replace itself
+    callback();
+}
+
+SeamPoints& Seams() {
+    static SeamPoints seams;
+    return seams;
 }
 
 bool PlatformStarted() { return St().started; }

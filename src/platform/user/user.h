@@ -3,6 +3,7 @@
 // accelerators and the message box. Implemented in src/platform/user/.
 #pragma once
 
+#include "platform/metrics/metrics.h"
 #include "platform/wintypes.h"
 #include "platform/winconst.h"
 
@@ -130,10 +131,7 @@ void WINAPI ShowCaret(HWND hwnd);
 void WINAPI HideCaret(HWND hwnd);
 void WINAPI SetCaretPos(int x, int y);
 
-// System metrics and colours (the Windows 3.1 defaults).
-int WINAPI GetSystemMetrics(int index);
-COLORREF WINAPI GetSysColor(int index);
-int WINAPI GetDoubleClickTime(void);
+// System metrics and colours: GetSystemMetrics, GetSysColor, GetDoubleClickTime (metrics.h).
 
 // Window scroll bars (WS_HSCROLL, WS_VSCROLL) and scroll bar controls (SB_CTL).
 int WINAPI SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);

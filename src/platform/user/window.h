@@ -1,6 +1,6 @@
 // window.h: the records of the window system and what its files share. The window system owns
 // classes and windows, the message queue, painting, focus, capture, cursor, caret, timers, scroll
-// bars, system metrics and colours, and the start of a program (PlatformMain). The dialogs, menus,
+// bars, the system colours' brushes, and the start of a program (PlatformMain). The dialogs, menus,
 // message box and standard controls in the subfolders are built on the public API of user.h.
 //
 // Start reading here (Window and WindowClass), then windows.cpp (CreateWindow, DestroyWindow),
@@ -8,8 +8,8 @@
 // become mouse and keyboard messages), paint.cpp (update rectangles, WM_PAINT, device contexts,
 // presenting), geometry.cpp (sizes, positions, show states), activate.cpp (activation, focus,
 // capture), defwnd.cpp (DefWindowProc), nonclient.cpp (borders, menu bar and hit testing),
-// scrollbar.cpp, cursor.cpp, caret.cpp, metrics.cpp, start.cpp (PlatformMain, the end of the
-// session, the start-up snapshot) and testing.cpp (the hooks of ../testing.h).
+// scrollbar.cpp, cursor.cpp, caret.cpp, sysbrush.cpp and start.cpp (PlatformMain, the end of the
+// session, the start-up snapshot). The tests' hooks are in ../testing/.
 //
 // Coordinates. A top-level window is a backend window whose framebuffer holds the menu bar and the
 // client area (and any scroll bars or border we draw ourselves); its window rectangle is in screen
@@ -236,20 +236,28 @@ void RegisterScrollBarClass();
 
 bool StartPlatform(const char* forcedBackend);
 bool PlatformStarted();
-// The idle callback of a test (testing.cpp).
-void RunTestIdleCallback();
 void EndSession();
-bool InTestMode();
 // Takes one message without waiting (queue.cpp); when there is none, presents what changed.
 bool PeekOnce(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove);
-void AddPresentedArea(long area);
+
+// Where a test stands in for the desktop (start.cpp holds them). Only the test-support library
+// (platform/testing/) sets them; in the program they stay empty and cost nothing.
+struct SeamPoints {
+    // A loop that would wait with nothing that could ever arrive aborts instead of hanging.
+    bool waitsMustEnd = false;
+    // A GetMessage or WaitMessage loop found its queue empty and would wait.
+    std::function<void()> onIdle;
+    // Framebuffer area (pixels) presented to the backend.
+    std::function<void(long area)> onPresent;
+};
+SeamPoints& Seams();
 // A fresh start for the next test: queue.cpp, activate.cpp, cursor.cpp, classes.cpp.
 void ClearQueue();
 void ResetFocusState();
 void ResetCursorState();
 void ForgetProgramClasses();
 
-// System colours as brushes, made once.
+// System colours as brushes, made once, and as framebuffer pixels (sysbrush.cpp).
 HBRUSH SysBrush(int index);
 uint32_t SysPixel(int index);
 

@@ -14,18 +14,12 @@
 #include <vector>
 
 #include "platform/kernel/codepage.h"
-#include "support/prn/prn_testing.h"
+#include "support/prn/prndivert.h"
 #include "support/prn/prnint.h"
 
 PrnSetup prnSetup = {"", PrnDefaultColumns};
 
-// Where tests send the jobs instead (prn_testing.h).
-static std::function<void(const char*, const char*)> printDiversion;
-
-void PrnTestDivertPrinting(std::function<void(const char* title, const char* file)> diversion)
-{
-    printDiversion = std::move(diversion);
-}
+std::function<void(const char* title, const char* file)> prnDiversion;
 
 // Side margins of half an inch, in points, and the width of the printed line between them: an A4
 // page (8.27 inches, the narrower of A4 and Letter) less the margins, rounded down.
@@ -122,8 +116,8 @@ int16_t PrnPageColumns(HWND)
 int16_t PrnPrintFile(HWND owner, const char* program, const char* title, const char* file,
                      int16_t headers, int16_t, int16_t, int16_t)
 {
-    if (printDiversion) {
-        printDiversion(title, file);
+    if (prnDiversion) {
+        prnDiversion(title, file);
         return 0;
     }
     std::string destination;

@@ -13,12 +13,12 @@
 #include <functional>
 #include <string>
 
-#include "platform/commdlg/commdlg_testing.h"
+#include "platform/testing/commdlg.h"
 #include "platform/commdlg/dlgs.h"
 #include "platform/commdlg/hls.h"
 #include "platform/commdlg/widgets.h"
-#include "platform/testing.h"
-#include "platform/user/msgbox/msgbox_testing.h"
+#include "platform/testing/testing.h"
+#include "platform/testing/msgbox.h"
 
 namespace {
 

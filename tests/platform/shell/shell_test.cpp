@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/internal/hooks.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 namespace {
 

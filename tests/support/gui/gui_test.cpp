@@ -1,7 +1,7 @@
 // The GUI support library's drawing and fonts.
 #include <gtest/gtest.h>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "support/gui/gui.h"
 
 namespace {

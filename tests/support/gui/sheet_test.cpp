@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "support/gui/guidlg.h"
 #include "support/gui/gui.h"
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/testing.h"
-#include "platform/user/msgbox/msgbox_testing.h"
+#include "platform/testing/testing.h"
+#include "platform/testing/msgbox.h"
 #include "support/prn/prn.h"
 #include "support/prn/prnint.h"
 #include "tests/support/prn/private_cups.h"

@@ -1,8 +1,8 @@
 // The utility support library: the help window and its topics, help on a menu item, the note box.
 #include <gtest/gtest.h>
 
-#include "platform/testing.h"
-#include "platform/user/msgbox/msgbox_testing.h"
+#include "platform/testing/testing.h"
+#include "platform/testing/msgbox.h"
 #include "resources/twinres.h"
 #include "support/util/util.h"
 

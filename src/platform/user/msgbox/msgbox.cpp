@@ -1,5 +1,5 @@
 // The message box. This folder owns MessageBox (here), its icons (msgbox_icons.cpp) and the test
-// hooks that read and answer boxes on the headless backend (msgbox_testing.h). A message box is a
+// points where a test reads and answers boxes (msgbox_internal.h). A message box is a
 // modal dialog built by code on the dialog manager (../dialogs/): the system font, an icon at the
 // left, the text wrapped to at most a share of the screen's width, a centred row of push buttons,
 // the whole box sized to fit and placed in the middle of the screen, its owner disabled meanwhile.
@@ -12,7 +12,6 @@
 #include "platform/user/dialogs/dialog_internal.h"
 #include "platform/user/dialogs/texts.h"
 #include "platform/user/msgbox/msgbox_internal.h"
-#include "platform/user/msgbox/msgbox_testing.h"
 
 namespace platform {
 namespace {
@@ -80,16 +79,6 @@ struct Box {
 std::vector<Box*>& OpenBoxes() {
     static std::vector<Box*> boxes;
     return boxes;
-}
-
-MessageBoxAnswer& Answer() {
-    static MessageBoxAnswer answer;
-    return answer;
-}
-
-std::vector<MessageBoxRecord>& Log() {
-    static std::vector<MessageBoxRecord> log;
-    return log;
 }
 
 Box* BoxOf(HWND window) {
@@ -225,19 +214,12 @@ int ShowMessageBox(HWND owner, const char* text, const std::string& caption, UIN
 
 }  // namespace
 
-void TestMessageBoxAnswer(MessageBoxAnswer answer) {
-    Answer() = std::move(answer);
+MessageBoxSeams& MessageBoxSeamPoints() {
+    static MessageBoxSeams seams;
+    return seams;
 }
 
-const std::vector<MessageBoxRecord>& TestMessageBoxLog() {
-    return Log();
-}
-
-void TestClearMessageBoxLog() {
-    Log().clear();
-}
-
-HWND TestMessageBoxWindow() {
+HWND FrontMessageBox() {
     return OpenBoxes().empty() ? 0 : OpenBoxes().back()->window;
 }
 
@@ -248,10 +230,12 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     using namespace platform;
     std::string shownCaption = caption ? caption : AnsiText(kErrorCaption);
     const char* shownText = text ? text : "";
-    Log().push_back(MessageBoxRecord{shownText, shownCaption, type, 0});
-    size_t entry = Log().size() - 1;
-    int result = Answer() ? Answer()(shownText, shownCaption.c_str(), type)
-                          : ShowMessageBox(owner, shownText, shownCaption, type);
-    if (entry < Log().size()) Log()[entry].result = result;
+    MessageBoxSeams& seams = MessageBoxSeamPoints();
+    std::vector<MessageBoxRecord>* log = seams.log;
+    if (log) log->push_back(MessageBoxRecord{shownText, shownCaption, type, 0});
+    size_t entry = log ? log->size() - 1 : 0;
+    int result = seams.answer ? seams.answer(shownText, shownCaption.c_str(), type)
+                              : ShowMessageBox(owner, shownText, shownCaption, type);
+    if (log && entry < log->size()) (*log)[entry].result = result;
     return result;
 }

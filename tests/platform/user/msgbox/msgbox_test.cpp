@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/msgbox/msgbox_testing.h"
+#include "platform/testing/msgbox.h"
 #include "support.h"
 
 namespace dialogs_test {

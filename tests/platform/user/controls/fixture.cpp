@@ -1,7 +1,7 @@
 // fixture.cpp: the owner window of the control tests and input through the test hooks.
 #include "fixture.h"
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 namespace controls_test {
 

@@ -9,7 +9,7 @@
 
 #include "platform/internal/surface.h"
 #include "platform/platform.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 namespace dialogs_test {
 

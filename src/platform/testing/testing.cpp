@@ -6,15 +6,12 @@
 #include "platform/user/window.h"
 #include "platform/backend/backend.h"
 #include "platform/kernel/codepage.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/user/input.h"
 
-namespace platform::user {
 namespace {
 
 struct TestState {
-    bool testing = false;
-    std::function<void()> onIdle;
     DWORD clockOffset = 0;
     bool quitTaken = false;
     int quitCode = 0;
@@ -27,17 +24,6 @@ TestState& St() {
 }
 
 }  // namespace
-
-bool InTestMode() { return St().testing; }
-void AddPresentedArea(long area) { St().presentedArea += area; }
-
-void RunTestIdleCallback() {
-    if (!St().onIdle) return;
-    std::function<void()> callback = St().onIdle;  // it may replace itself
-    callback();
-}
-
-}  // namespace platform::user
 
 using namespace platform;
 using namespace platform::user;
@@ -136,10 +122,11 @@ void TestPlatformInit(const ResourceSet* resources) {
     PlatformSetResources(resources);
     if (!PlatformStarted()) {
         StartPlatform("headless");
-        St().testing = true;
+        Seams().waitsMustEnd = true;
+        Seams().onPresent = [](long area) { St().presentedArea += area; };
         return;
     }
-    St().onIdle = nullptr;
+    Seams().onIdle = nullptr;
     TestDestroyAllWindows();
     DestroyCaret();
     ClipCursor(nullptr);
@@ -183,7 +170,7 @@ bool TestTakeQuit(int* exitCode) {
     return true;
 }
 
-void TestOnIdle(std::function<void()> callback) { St().onIdle = std::move(callback); }
+void TestOnIdle(std::function<void()> callback) { Seams().onIdle = std::move(callback); }
 void TestAdvanceClock(DWORD ms) { St().clockOffset += ms; }
 
 void TestMouseMove(HWND hwnd, int x, int y, UINT keys) {

@@ -3,10 +3,11 @@
 // screen size, which the backend knows.
 #include <array>
 
-#include "platform/user/window.h"
+// The backend's header brings standard headers, which must come before the Windows macros.
 #include "platform/backend/backend.h"
+#include "platform/metrics/metrics.h"
 
-namespace platform::user {
+namespace platform::metrics {
 namespace {
 
 // Metrics Windows 3.1 reports beside the ones winconst.h names.
@@ -65,36 +66,23 @@ SIZE Screen() {
 
 }  // namespace
 
-HBRUSH SysBrush(int index) {
-    static std::array<HBRUSH, kSysColors.size()> brushes{};
-    if (index < 0 || index >= static_cast<int>(kSysColors.size())) return 0;
-    HBRUSH& brush = brushes[static_cast<size_t>(index)];
-    if (!brush) brush = CreateSolidBrush(kSysColors[index]);
-    return brush;
-}
-
-uint32_t SysPixel(int index) {
-    COLORREF c = GetSysColor(index);
-    return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-}
-
-}  // namespace platform::user
+}  // namespace platform::metrics
 
 int WINAPI GetSystemMetrics(int index) {
-    SIZE screen = platform::user::Screen();
+    SIZE screen = platform::metrics::Screen();
     switch (index) {
         case SM_CXSCREEN:
         case SM_CXFULLSCREEN: return screen.cx;
         case SM_CYSCREEN: return screen.cy;
         case SM_CYFULLSCREEN: return screen.cy - GetSystemMetrics(SM_CYCAPTION);
     }
-    for (const auto& m : platform::user::kMetrics)
+    for (const auto& m : platform::metrics::kMetrics)
         if (m.index == index) return m.value;
     return 0;
 }
 
 COLORREF WINAPI GetSysColor(int index) {
-    using platform::user::kSysColors;
+    using platform::metrics::kSysColors;
     if (index < 0 || index >= static_cast<int>(kSysColors.size())) return 0;
     return kSysColors[static_cast<size_t>(index)];
 }

@@ -1,7 +1,8 @@
 // testing.h: hooks for the platform's tests and the program's. A test starts the platform
 // without WinMain (TestPlatformInit: headless backend, the given resources, the standard classes
 // registered), makes its windows, injects input as the desktop would deliver it, runs the message
-// loop until nothing is left to do, and looks at the pixels or writes them as PNG.
+// loop until nothing is left to do, and looks at the pixels or writes them as PNG. These hooks,
+// with those of msgbox.h and commdlg.h, make the library platform_testing, which only tests link.
 //
 // Input goes through the same queue as real input: it is taken after posted messages and bound
 // to a window (capture, window under the pointer, focus) when the loop reaches it. Mouse

@@ -1,0 +1,11 @@
+// prn_testing.cpp: the printing library's test hook (prn_testing.h), in a library of its own that
+// only tests link.
+#include <utility>
+
+#include "support/prn/prn_testing.h"
+#include "support/prn/prndivert.h"
+
+void PrnTestDivertPrinting(std::function<void(const char* title, const char* file)> diversion)
+{
+    prnDiversion = std::move(diversion);
+}

@@ -1,0 +1,7 @@
+// prndivert.h: where a test sends the print jobs instead of CUPS. Only prn_testing.cpp, which tests
+// link, sets it; in the program it stays null.
+#pragma once
+
+#include <functional>
+
+extern std::function<void(const char* title, const char* file)> prnDiversion;
