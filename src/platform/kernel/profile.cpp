@@ -123,7 +123,10 @@ int CopyList(const std::vector<std::string>& names, LPSTR buffer, int size) {
     size_t at = 0;
     for (const std::string& name : names) {
         if (at + name.size() + 1 > limit - 1) {
-            std::memcpy(buffer + at, name.data(), limit - 2 - at);
+            // The names before may already fill the buffer to its last byte: then none of this
+            // one fits, and the list's two zeros end the name before.
+            size_t room = at < limit - 2 ? limit - 2 - at : 0;
+            std::memcpy(buffer + at, name.data(), room);
             buffer[limit - 2] = buffer[limit - 1] = '\0';
             return size - 2;
         }

@@ -103,6 +103,11 @@ const ReadCase kReadCases[] = {
     {14, "a short list buffer: the last name cut, two zeros, size - 2", "[alpha]\n[beta]\n", nullptr, nullptr, "",
      9, std::string("alpha\0b\0\0", 9), 7},
     {15, "no sections at all: an empty list", "key=1\n", nullptr, nullptr, "", 64, std::string("\0\0", 2), 0},
+    {16, "names that fill the buffer exactly: all of them, size - 1", "[abc]\n[de]\n", nullptr, nullptr, "", 8,
+     std::string("abc\0de\0\0", 8), 7},
+    {17, "names up to size - 1 and one more: the more left out, two zeros, size - 2", "[abc]\n[de]\n[f]\n", nullptr,
+     nullptr, "", 8, std::string("abc\0de\0\0", 8), 6},
+    {18, "the same for the keys of a section", "[s]\na=1\nb=2\n", "s", nullptr, "", 3, std::string("a\0\0", 3), 1},
 };
 
 TEST(ProfileRead, TableOfCases) {
