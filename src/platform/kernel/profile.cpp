@@ -1,58 +1,19 @@
 // profile.cpp: GetPrivateProfileInt, GetPrivateProfileString and WritePrivateProfileString.
 //
 // Every call reads the file afresh and every change is written through at once, so there is no
-// cache to go stale and "flush" has nothing left to do. A change is written to a temporary file
-// in the same folder, synced, and renamed over the profile: a crash leaves the old file or the new
-// one, never half of either. The file keeps its permissions.
-//
-// A file name without a directory part lives in the Windows directory (the home directory), as
-// Windows keeps bare profile names in its own directory.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+// cache to go stale and "flush" has nothing left to do. A change is made under the profile's lock
+// and written by an atomic rewrite (profile_file.h); reads need no lock, since a rewrite replaces
+// the file whole.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/kernel/kernel.h"
-#include "platform/kernel/paths.h"
+#include "platform/kernel/profile_file.h"
 #include "platform/kernel/profile_text.h"
 
 namespace platform {
 namespace {
-
-constexpr mode_t kNewProfileMode = 0666;  // less the umask, as any newly created file
-
-std::string ProfilePath(const char* file) {
-    std::string name = file;
-    return IsBareName(name) ? HomeDirectory() + "/" + name : name;
-}
-
-// The file the profile really is: a symbolic link is followed, so that a rewrite replaces the
-// file it points to and not the link.
-std::string WritePath(const std::string& path) {
-    char target[PATH_MAX];
-    return realpath(path.c_str(), target) ? std::string(target) : path;
-}
-
-// Reads the whole file; a file that does not exist reads as empty. False when it cannot be read.
-bool ReadWhole(const std::string& path, std::string* bytes) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT;
-    char chunk[8192];
-    ssize_t n;
-    while ((n = read(fd, chunk, sizeof chunk)) != 0) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        bytes->append(chunk, static_cast<size_t>(n));
-    }
-    close(fd);
-    return n == 0;
-}
 
 // The profile's text; a file that cannot be read (a folder, no permission) reads as empty and
 // sets *readable to false, so that it is never overwritten from nothing.
@@ -61,53 +22,6 @@ ProfileText Load(const std::string& path, bool* readable = nullptr) {
     bool ok = ReadWhole(path, &bytes);
     if (readable) *readable = ok;
     return ProfileText(ok ? bytes : "");
-}
-
-bool WriteFully(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-mode_t NewFileMode() {
-    mode_t mask = umask(0);
-    umask(mask);
-    return kNewProfileMode & ~mask;
-}
-
-// Makes the rename itself durable.
-void SyncDirectory(const std::string& directory) {
-    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-bool Save(const std::string& profilePath, const ProfileText& text) {
-    std::string path = WritePath(profilePath);
-    size_t slash = path.rfind('/');
-    std::string directory = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = directory + "/." + base + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat old;
-    bool existed = stat(path.c_str(), &old) == 0;
-    bool ok = fchmod(fd, existed ? old.st_mode & 07777 : NewFileMode()) == 0 && WriteFully(fd, text.Bytes()) &&
-              fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-        return false;
-    }
-    SyncDirectory(directory);
-    return true;
 }
 
 // Copies a list of names into the buffer, each ending in a zero and the list in another. When
@@ -195,10 +109,12 @@ int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultVal
 BOOL WINAPI WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     if (!file) return FALSE;
     if (!section) return !key && !value;
-    std::string path = platform::ProfilePath(file);
+    std::string path = platform::LinkTarget(platform::ProfilePath(file));
+    platform::ProfileLock lock(path);
+    if (!lock.held()) return FALSE;
     bool readable;
     platform::ProfileText text = platform::Load(path, &readable);
     if (!readable) return FALSE;
     bool changed = !key ? text.DeleteSection(section) : !value ? text.DeleteKey(section, key) : text.Set(section, key, value);
-    return !changed || platform::Save(path, text);
+    return !changed || platform::ReplaceWhole(path, text.Bytes());
 }

@@ -1,10 +1,15 @@
 // Profile files: numbered tables of writes (file before, call, file after) and reads, then the
 // properties of the rewrite itself (atomic, mode kept, links followed, unreadable files kept).
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -155,6 +160,7 @@ std::vector<std::string> FolderEntries(const std::string& path) {
     while (dirent* entry = dir ? readdir(dir) : nullptr)
         if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") names.push_back(entry->d_name);
     if (dir) closedir(dir);
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -170,6 +176,7 @@ TEST(ProfileFile, RewriteReplacesTheFileWholeKeepingItsMode) {
     EXPECT_TRUE(WritePrivateProfileString("a", "x", "2", path.c_str()));
     EXPECT_EQ(ReadFile(path), "[a]\nx=2\n");
     EXPECT_EQ(kerneltest::FileMode(path), 0640u);
+    // No temporary file and no lock file is left.
     EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"keep.ini"});
 }
 
@@ -183,6 +190,93 @@ TEST(ProfileFile, WritingThroughALinkUpdatesItsTarget) {
     ASSERT_EQ(lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     EXPECT_EQ(ReadFile(target), "[a]\nx=2\n");
+}
+
+TEST(ProfileFile, ADanglingLinkKeepsTheLinkAndCreatesItsTarget) {
+    ScratchFolder folder;
+    std::string target = folder / "real.ini", link = folder / "link.ini", hop = folder / "hop.ini";
+    ASSERT_EQ(symlink("real.ini", hop.c_str()), 0);  // relative, and two links deep
+    ASSERT_EQ(symlink(hop.c_str(), link.c_str()), 0);
+    EXPECT_TRUE(WritePrivateProfileString("a", "x", "1", link.c_str()));
+    struct stat info;
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(lstat(hop.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ReadFile(target), "[a]\nx=1\n");
+}
+
+// Two programs writing one profile at once, each its own keys: every key of both survives.
+TEST(ProfileFile, TwoWritersAtOnceLoseNoKey) {
+    ScratchFolder folder;
+    std::string path = folder / "shared.ini";
+    const int kKeys = 200;
+    pid_t writers[2];
+    for (int w = 0; w < 2; w++) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            bool ok = true;
+            for (int k = 0; k < kKeys; k++) {
+                std::string key = "w" + std::to_string(w) + "k" + std::to_string(k);
+                ok = WritePrivateProfileString("shared", key.c_str(), std::to_string(k).c_str(), path.c_str()) && ok;
+            }
+            _exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    int missing = 0;
+    for (int w = 0; w < 2; w++)
+        for (int k = 0; k < kKeys; k++) {
+            std::string key = "w" + std::to_string(w) + "k" + std::to_string(k);
+            if (GetPrivateProfileInt("shared", key.c_str(), -1, path.c_str()) != static_cast<UINT>(k)) missing++;
+        }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"shared.ini"});
+}
+
+// A lock that another program keeps: the write gives up after a while and changes nothing; once
+// the lock is free, writing works again.
+TEST(ProfileFile, ALockHeldElsewhereFailsTheWriteAndChangesNothing) {
+    ScratchFolder folder;
+    std::string path = folder / "held.ini";
+    WriteFile(path, "[a]\nx=1\n");
+    int holder = open((folder / ".held.ini.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    EXPECT_FALSE(WritePrivateProfileString("a", "x", "2", path.c_str()));
+    EXPECT_EQ(ReadFile(path), "[a]\nx=1\n");
+    close(holder);
+    EXPECT_TRUE(WritePrivateProfileString("a", "x", "2", path.c_str()));
+    EXPECT_EQ(ReadFile(path), "[a]\nx=2\n");
+}
+
+// A lock file another user made, which this user may only read, still locks: the profile, which
+// this user may write, is written. Run as an unprivileged user, since root may open anything.
+TEST(ProfileFile, ALockFileOfAnotherUserStillLocks) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make another user's file";
+    ScratchFolder folder;
+    std::string path = folder / "theirs.ini";
+    const uid_t nobody = 65534;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+    WriteFile(folder / ".theirs.ini.lock", "", 0644);
+    WriteFile(path, "[a]\nx=1\n", 0644);
+    ASSERT_EQ(chown(path.c_str(), nobody, nobody), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 || setresuid(nobody, nobody, nobody) != 0)
+            _exit(2);
+        _exit(WritePrivateProfileString("a", "x", "2", path.c_str()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(ReadFile(path), "[a]\nx=2\n");
 }
 
 TEST(ProfileFile, AFileThatCannotBeReadIsNeverReplaced) {
