@@ -4,7 +4,7 @@
 // looks for an external editor, because the edit button is disabled when none is found. When the
 // control cannot be made the program runs without a bar, and the layout keeps the bar's strip with
 // the sizes computed here, so the statistics panel stands where the bar would.
-#include "app/twinlook.h"
+#include "app/app.h"
 
 // Style bits every button carries.
 #define ButtonStyleBase 0x12
@@ -38,7 +38,6 @@ static const BarStyleSize StyleSizes[4] = {
 static const uint16_t StyleBitsMask = 0x0300;
 static const uint16_t ShowsCaptions = 0x0100;
 static const int16_t GapExtent = 3;
-static const int16_t BarFrame = 2;
 // The bar window's own style bit beside its button style bits.
 static const DWORD BarWindowStyle = 0x0004;
 // WM_USER+7 with 3: the buttons are all added.
@@ -89,8 +88,8 @@ static void FindEditor(void)
 static void LoadSharedPictures(void)
 {
     for (int i = 0; i < 6; i++)
-        if (!sharedPictures[i])
-            sharedPictures[i] = LoadBitmap(app.instance, MAKEINTRESOURCE(SharedPictureIds[i]));
+        if (!frame.sharedPictures[i])
+            frame.sharedPictures[i] = LoadBitmap(app.instance, MAKEINTRESOURCE(SharedPictureIds[i]));
 }
 
 static void FillButtonRecord(ButtonRecord* record, const ButtonDef& button)
@@ -103,13 +102,13 @@ static void FillButtonRecord(ButtonRecord* record, const ButtonDef& button)
         record->silhouette = LoadBitmap(app.instance, MAKEINTRESOURCE(button.silhouette));
     }
     if (button.command == CmdIniMode) {
-        record->silhouette = sharedPictures[IniOutline];
-        record->picture = sharedPictures[app.iniModeActive ? IniOn : IniOff];
-        record->alternatePicture = sharedPictures[app.iniModeActive ? IniOff : IniOn];
+        record->silhouette = frame.sharedPictures[IniOutline];
+        record->picture = frame.sharedPictures[app.iniModeActive ? IniOn : IniOff];
+        record->alternatePicture = frame.sharedPictures[app.iniModeActive ? IniOff : IniOn];
     } else if (button.command == CmdShowDiffs) {
-        record->silhouette = sharedPictures[DiffsOutline];
-        record->picture = sharedPictures[settings.ShowDiffs ? DiffsOn : DiffsOff];
-        record->alternatePicture = sharedPictures[settings.ShowDiffs ? DiffsOff : DiffsOn];
+        record->silhouette = frame.sharedPictures[DiffsOutline];
+        record->picture = frame.sharedPictures[settings.ShowDiffs ? DiffsOn : DiffsOff];
+        record->alternatePicture = frame.sharedPictures[settings.ShowDiffs ? DiffsOff : DiffsOn];
     }
 }
 
@@ -135,10 +134,10 @@ HWND CreateButtonBar(void)
         if (!(button.modeMask & mode))
             continue;
         LoadString(app.instance, button.captionString, caption, sizeof(caption));
-        FillButtonRecord(&buttonRecords[i], button);
-        buttonRecords[i].caption = caption;
-        SendMessage(bar, BarAddButton, 0, (LPARAM)&buttonRecords[i]);
-        buttonRecords[i].caption = nullptr;  // the bar has copied it; the buffer serves the next
+        FillButtonRecord(&frame.buttonRecords[i], button);
+        frame.buttonRecords[i].caption = caption;
+        SendMessage(bar, BarAddButton, 0, (LPARAM)&frame.buttonRecords[i]);
+        frame.buttonRecords[i].caption = nullptr;  // the bar has copied it; the buffer serves the next
     }
     if (!app.editorCommand[0])
         SendMessage(bar, BarEnableButton, 0, EditButtonIndex);
@@ -162,7 +161,7 @@ HWND CreateButtonBar(void)
 void ReleaseButtonPictures(void)
 {
     for (int i = 0; i < ButtonCount; i++) {
-        ButtonRecord& record = buttonRecords[i];
+        ButtonRecord& record = frame.buttonRecords[i];
         if (ButtonDefs[i].picture) {
             if (record.picture)
                 DeleteObject(record.picture);

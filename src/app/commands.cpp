@@ -1,7 +1,7 @@
 // commands.cpp: the dispatcher OnCommand, which the main window procedure calls for WM_COMMAND, and
 // the help-context table handed to the help library. Every user action and every request one part
 // of the program posts to another arrives here as a command identifier.
-#include "app/twinlook.h"
+#include "app/app.h"
 
 // Help contexts of the commands, in menu order, then of the dialogs; ended by identifier 0.
 const UtlHelpContext HelpContextTable[] = {
@@ -68,11 +68,44 @@ static void ShowDiffsButtonState(int on)
     int index = ButtonIndexOf(CmdShowDiffs);
     if (!app.buttonBar || index < 0)
         return;
-    HBITMAP onPicture = sharedPictures[DiffsOnPicture];
-    HBITMAP offPicture = sharedPictures[DiffsOffPicture];
+    HBITMAP onPicture = frame.sharedPictures[DiffsOnPicture];
+    HBITMAP offPicture = frame.sharedPictures[DiffsOffPicture];
     SendMessage(app.buttonBar, BarSetPicture, (WPARAM)index, (LPARAM)(on ? onPicture : offPicture));
     SendMessage(app.buttonBar, BarSetAlternate, (WPARAM)index, (LPARAM)(on ? offPicture : onPicture));
     UpdateWindow(app.buttonBar);
+}
+
+// Where pictures 36 and 37 stand in sharedPictures.
+static const int IniOffPicture = 0;
+static const int IniOnPicture = 1;
+
+// The INI button shows picture 37 (pressed) while INI mode is on, 36 while it is off; the other one
+// is its alternate picture. The menu item carries a check mark while it is on.
+void ShowIniState(int on)
+{
+    int button = ButtonIndexOf(CmdIniMode);
+    if (app.buttonBar && button >= 0 && frame.sharedPictures[IniOnPicture]) {
+        SendMessage(app.buttonBar, BarSetPicture, (WPARAM)button, (LPARAM)frame.sharedPictures[on ? IniOnPicture : IniOffPicture]);
+        SendMessage(app.buttonBar, BarSetAlternate, (WPARAM)button, (LPARAM)frame.sharedPictures[on ? IniOffPicture : IniOnPicture]);
+        UpdateWindow(app.buttonBar);
+    }
+    CheckMenuItem(app.menu, CmdIniMode, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// The search and INI buttons start disabled; a successful comparison enables search, and INI mode
+// when both files have sections.
+void EnableComparisonTools(void)
+{
+    int sectioned = BothSectioned();
+    if (app.buttonBar) {
+        SendMessage(app.buttonBar, BarEnableButton, 1, ButtonIndexOf(CmdSearch));
+        SendMessage(app.buttonBar, BarEnableButton, sectioned, ButtonIndexOf(CmdIniMode));
+    }
+    for (int i = 0; i < ButtonCount; i++)
+        if (ButtonDefs[i].command == CmdSearch || ButtonDefs[i].command == CmdIniMode)
+            frame.buttonRecords[i].style &= (uint16_t)~ButtonStyleDisabled;
+    EnableMenuItem(app.menu, CmdSearch, MF_BYCOMMAND | MF_ENABLED);
+    EnableMenuItem(app.menu, CmdIniMode, MF_BYCOMMAND | (sectioned ? MF_ENABLED : MF_GRAYED));
 }
 
 // In INI mode the displayed rows come from the sorted copies, so a full compare run follows;

@@ -2,13 +2,10 @@
 // commands 100 and 101, and files dragged from the file manager onto the main window. Both take
 // the name into a side (TakeNameIntoSide, in startup.cpp, which the command line uses too), clear
 // what a driving program had set for that side, read the file's facts and run a new comparison.
-#include "app/twinlook.h"
+#include "app/app.h"
 
 // Dialog state shared by both open dialogs for the whole run, never saved: so each dialog opens in
 // the folder of the file last chosen on either side, with the filter last used.
-static char initialDir[NameSize];    // empty until the first dialog puts the Windows directory in
-static DWORD filterIndex = 1;        // the first filter pair
-static char customFilter[96];        // the pattern the user typed, as the dialog keeps it
 
 // A drop or a DragQueryFile index of 0xFFFF asks for the number of files dropped.
 static const UINT DropCount = 0xFFFF;
@@ -34,8 +31,8 @@ static int LoadFilterList(char* filter, int size)
 
 int ChooseFile(HWND owner, char* name, int side)
 {
-    if (!initialDir[0])
-        GetWindowsDirectory(initialDir, NameSize);
+    if (!frame.initialDir[0])
+        GetWindowsDirectory(frame.initialDir, NameSize);
     char filter[NameSize + 1] = {};  // one zero more than a full string: the list's final zero
     if (!LoadFilterList(filter, NameSize))
         return 0;
@@ -47,15 +44,15 @@ int ChooseFile(HWND owner, char* name, int side)
     ofn.hwndOwner = owner;
     ofn.hInstance = app.instance;
     ofn.lpstrFilter = filter;
-    ofn.lpstrCustomFilter = customFilter;
-    ofn.nMaxCustFilter = sizeof(customFilter);
-    ofn.nFilterIndex = filterIndex;
+    ofn.lpstrCustomFilter = frame.customFilter;
+    ofn.nMaxCustFilter = sizeof(frame.customFilter);
+    ofn.nFilterIndex = frame.filterIndex;
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof(file);
     ofn.lpstrFileTitle = fileTitle;
     ofn.nMaxFileTitle = sizeof(fileTitle);
-    ofn.lpstrInitialDir = initialDir;
-    ofn.lpstrTitle = side == 0 ? openLeftTitle : openRightTitle;
+    ofn.lpstrInitialDir = frame.initialDir;
+    ofn.lpstrTitle = side == 0 ? frame.openLeftTitle : frame.openRightTitle;
     ofn.Flags = OpenFlags;
     ofn.lpfnHook = THREEDHOOK;
 
@@ -64,8 +61,8 @@ int ChooseFile(HWND owner, char* name, int side)
     if (GetOpenFileName(&ofn)) {
         // The name keeps its case: on this system another case names another file.
         lstrcpyn(name, file, NameSize);
-        KrnSplitPath(name, initialDir);
-        filterIndex = ofn.nFilterIndex;
+        KrnSplitPath(name, frame.initialDir);
+        frame.filterIndex = ofn.nFilterIndex;
         chosen = 1;
     }
     UtlContextHelp(CmdHelpContents, HelpContents);

@@ -4,31 +4,7 @@
 // pane, the divider and the right pane. The divider keeps its place as a fraction of the usable
 // width (the pane area less a vertical scroll bar), held as the pair referenceSplit and
 // referenceWidth, so resizing the window keeps the proportion.
-#include "app/twinlook.h"
-
-// Height of the title strip above the panes, and width of the divider between them, in pixels.
-static const int TitleStripHeight = 20;
-static const int DividerWidth = 4;
-
-// The bar strip is one button plus a pixel of frame on each side thick.
-static const int BarFrame = 2;
-
-// Bar positions of Settings.barPosition.
-enum { BarTop = 1, BarLeft = 2, BarRight = 3, BarBottom = 4 };
-
-// Takes the bar strip off rect when the bar is visible.
-static void RemoveBarStrip(RECT* rect)
-{
-    if (!settings.barVisible)
-        return;
-    switch (settings.barPosition) {
-    case BarTop: rect->top += app.buttonHeight + BarFrame; break;
-    case BarLeft: rect->left += app.buttonWidth + BarFrame; break;
-    case BarRight: rect->right -= app.buttonWidth + BarFrame; break;
-    case BarBottom: rect->bottom -= app.buttonHeight + BarFrame; break;
-    default: break;
-    }
-}
+#include "app/app.h"
 
 static void PlaceButtonBar(const RECT& client)
 {
@@ -55,7 +31,7 @@ void LayoutMainWindow(void)
     RECT area;
     GetClientRect(app.mainWindow, &area);
     PlaceButtonBar(area);
-    RemoveBarStrip(&area);
+    PaneAreaRect(&area);
     uint32_t usable = (uint32_t)(area.right - GetSystemMetrics(SM_CXVSCROLL) - area.left);
     uint16_t split = app.referenceWidth
                          ? (uint16_t)((uint32_t)app.referenceSplit * usable / app.referenceWidth)
@@ -98,12 +74,6 @@ LRESULT SetPaneSplit(WPARAM leftWidth, LPARAM reference)
     return 0;
 }
 
-void PaneAreaRect(RECT* rect)
-{
-    GetClientRect(app.mainWindow, rect);
-    RemoveBarStrip(rect);
-}
-
 int DividerCenterX(HWND window, HWND divider)
 {
     RECT bounds;
@@ -111,17 +81,6 @@ int DividerCenterX(HWND window, HWND divider)
     POINT corner = {bounds.left, bounds.top};
     ScreenToClient(window, &corner);
     return corner.x + (bounds.right - bounds.left) / 2;
-}
-
-void UpdateHorizontalExtent(int side)
-{
-    HWND pane = fileSides[side].paneWindow;
-    if (!pane)
-        return;
-    RECT client;
-    GetClientRect(pane, &client);
-    uint16_t widest = fileSides[side].widestExtent;
-    SendMessage(pane, LB_SETHORIZONTALEXTENT, widest > client.right - client.left ? widest : 0, 0);
 }
 
 int ButtonIndexOf(uint16_t command)
@@ -140,10 +99,10 @@ int ButtonIndexOf(uint16_t command)
 
 void RunOptionsSheet(int16_t first, int16_t second)
 {
-    optionsSheet.firstPage = first;
-    optionsSheet.secondArgument = second;
-    GuiOptionsSheet(&optionsSheet, 0, 0);
-    if (!optionsSheet.result)
+    frame.optionsSheet.firstPage = first;
+    frame.optionsSheet.secondArgument = second;
+    GuiOptionsSheet(&frame.optionsSheet, 0, 0);
+    if (!frame.optionsSheet.result)
         return;
     uint16_t style = app.buttonBar ? (uint16_t)SendMessage(app.buttonBar, BarGetStyle, 0, 0) : 0;
     SetButtonSize(settings.barStyle, &style);

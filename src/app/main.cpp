@@ -1,13 +1,14 @@
 // main.cpp: Twinlook's entry from the operating system. The app folder owns the program's frame:
 // start-up and the message loop (startup.cpp), the settings (settings.cpp), the main window
 // procedure and the layout of its client area (mainwnd.cpp, layout.cpp), the commands
-// (commands.cpp) and the button bar (buttonbar.cpp); the program's shared records and global
-// storage are declared in twinlook.h and defined in globals.cpp. Start reading at startup.cpp.
+// (commands.cpp), the open dialogs (files.cpp) and the button bar (buttonbar.cpp), declared in
+// app.h with the frame's state record (state.cpp). The records the whole program shares are in
+// program/twinlook.h. Start reading at startup.cpp.
 //
 // main() is the run-time initializer's place: it hands the command line to the kernel support
 // library, refuses switches the program does not know, and then starts the platform with the
 // program's resources and its entry point WinMain.
-#include "app/twinlook.h"
+#include "app/app.h"
 #include "resources/twinres.h"
 
 // Exit code of a command line with a switch the program does not know, as command-line tools use.

@@ -2,7 +2,7 @@
 // of its messages that belong to the frame: closing, the end of the session and destruction,
 // painting, focus, activation, size limits and the system colours. Layout is in layout.cpp, the
 // commands in commands.cpp, row drawing in the view folder.
-#include "app/twinlook.h"
+#include "app/app.h"
 
 // Minimum tracking size: room for the two panes beside each other and a few rows under the bars.
 static const int MinPaneWidth = 195;
@@ -47,7 +47,7 @@ static void ReleaseFontsAndPictures(void)
             DeleteObject(side.paneFont);
         side.paneFont = 0;
     }
-    for (HBITMAP& picture : sharedPictures) {
+    for (HBITMAP& picture : frame.sharedPictures) {
         if (picture)
             DeleteObject(picture);
         picture = 0;
@@ -152,6 +152,8 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MENUSELECT: return UtlDefaultMessage(window, message, wParam, lParam);
     case WM_ENTERIDLE: return UtlDefaultMessage(window, message, wParam, lParam);
     case WM_SETPANESPLIT: return SetPaneSplit(wParam, lParam);
+    case WM_COMPARESHOWN: EnableComparisonTools(); return 0;
+    case WM_INIMODESHOWN: ShowIniState((int)wParam); return 0;
     default: return DefWindowProc(window, message, wParam, lParam);
     }
 }

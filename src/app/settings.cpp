@@ -4,7 +4,7 @@
 // names a section and key and says whether the value is a number (with a default and a permitted
 // range) or a text (with its buffer size). A few texts are then parsed into numbers, and
 // ValidateSettings repairs what is out of range.
-#include "app/twinlook.h"
+#include "app/app.h"
 
 static const char DisplaySection[] = "TWINLOOK Display";
 static const char CompareSection[] = "TWINLOOK Compare";
@@ -20,7 +20,7 @@ const SettingRow SettingsTable[SettingRowCount] = {
     {CompareSection, "Flags", 5, &settings.Flags, 0, 31},
     {FontSection, "Height", 12, &settings.Height, 6, 72},
     {FontSection, "Weight", 400, &settings.Weight, 0, 900},
-    {FontSection, "Face", 0, paneLogFont.lfFaceName, SettingText, 32},
+    {FontSection, "Face", 0, view.paneLogFont.lfFaceName, SettingText, 32},
     {DisplaySection, "Position", 0, settings.Position, SettingText, 41},
     {DisplaySection, "BtnBar", 0, settings.BtnBar, SettingText, 7},
 };
@@ -89,8 +89,8 @@ void LoadSettings(void)
                 (int16_t)GetPrivateProfileInt(row.section, row.key, row.defaultValue, path);
     }
 
-    if (!paneLogFont.lfFaceName[0])
-        lstrcpy(paneLogFont.lfFaceName, DefaultFace);
+    if (!view.paneLogFont.lfFaceName[0])
+        lstrcpy(view.paneLogFont.lfFaceName, DefaultFace);
     if (!settings.Position[0])
         lstrcpy(settings.Position, DefaultPosition);
     if (lstrlen(settings.DifferColor) < ShortestColour)
@@ -181,9 +181,9 @@ void SaveSettings(void)
     HDC screen = GetDC(0);
     if (screen) {
         // Rounded, not truncated, so that a size saved and loaded again stays the size it was.
-        settings.Height = (int16_t)MulDiv(-paneLogFont.lfHeight, PointsPerInch,
+        settings.Height = (int16_t)MulDiv(-view.paneLogFont.lfHeight, PointsPerInch,
                                           GetDeviceCaps(screen, LOGPIXELSY));
-        settings.Weight = paneLogFont.lfWeight;
+        settings.Weight = view.paneLogFont.lfWeight;
         ReleaseDC(0, screen);
     }
     char text[FormatRoom];

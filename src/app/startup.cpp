@@ -3,7 +3,7 @@
 // creates the main window, the creation of the main window's children and the first command the
 // program gives itself, and the message loop. Closing and destroying the main window are in
 // mainwnd.cpp.
-#include "app/twinlook.h"
+#include "app/app.h"
 
 // The switch s starts server mode: another program drives this one over DDE.
 static const KrnSwitch serverSwitch = {"s", 1, {0, 0}};
@@ -17,9 +17,6 @@ static const KrnLibraryVersion libraryTable[] = {
     {"ORBSCAN", {1, 0, 0, 0, 23, 0}},
 };
 static const int16_t LibraryCount = sizeof(libraryTable) / sizeof(libraryTable[0]);
-
-// Width of the divider between the panes, in pixels.
-static const int DividerWidth = 4;
 
 int RunInitializer(int argc, char** argv)
 {
@@ -87,46 +84,46 @@ BOOL RegisterWindowClasses(void)
 // settings on the screen's resolution.
 static void PrepareFontChoice(void)
 {
-    fontChoice = CHOOSEFONT {};
-    fontChoice.lStructSize = sizeof(CHOOSEFONT);
-    fontChoice.lpLogFont = &paneLogFont;
-    fontChoice.Flags = CF_SCREENFONTS | CF_ENABLEHOOK | CF_INITTOLOGFONTSTRUCT;
-    fontChoice.lpfnHook = THREEDHOOK;
-    fontChoice.nFontType = SCREEN_FONTTYPE;
+    view.fontChoice = CHOOSEFONT {};
+    view.fontChoice.lStructSize = sizeof(CHOOSEFONT);
+    view.fontChoice.lpLogFont = &view.paneLogFont;
+    view.fontChoice.Flags = CF_SCREENFONTS | CF_ENABLEHOOK | CF_INITTOLOGFONTSTRUCT;
+    view.fontChoice.lpfnHook = THREEDHOOK;
+    view.fontChoice.nFontType = SCREEN_FONTTYPE;
     HDC screen = GetDC(0);
     if (screen) {
-        paneLogFont.lfHeight = (int16_t)MulDiv(-settings.Height, GetDeviceCaps(screen, LOGPIXELSY), 72);
+        view.paneLogFont.lfHeight = (int16_t)MulDiv(-settings.Height, GetDeviceCaps(screen, LOGPIXELSY), 72);
         ReleaseDC(0, screen);
     }
-    paneLogFont.lfWeight = settings.Weight;
+    view.paneLogFont.lfWeight = settings.Weight;
 }
 
 static void LoadStartupStrings(void)
 {
-    LoadString(app.instance, StrOpenLeftTitle, openLeftTitle, sizeof(openLeftTitle));
-    LoadString(app.instance, StrOpenRightTitle, openRightTitle, sizeof(openRightTitle));
-    LoadString(app.instance, StrMovedFrom, movedFromText, sizeof(movedFromText));
-    LoadString(app.instance, StrMovedTo, movedToText, sizeof(movedToText));
-    LoadString(app.instance, StrSearchEnd, searchEndText, sizeof(searchEndText));
+    LoadString(app.instance, StrOpenLeftTitle, frame.openLeftTitle, sizeof(frame.openLeftTitle));
+    LoadString(app.instance, StrOpenRightTitle, frame.openRightTitle, sizeof(frame.openRightTitle));
+    LoadString(app.instance, StrMovedFrom, model.movedFromText, sizeof(model.movedFromText));
+    LoadString(app.instance, StrMovedTo, model.movedToText, sizeof(model.movedToText));
+    LoadString(app.instance, StrSearchEnd, view.searchEndText, sizeof(view.searchEndText));
     LoadString(app.instance, StrCaption, programCaption, sizeof(programCaption));
-    LoadString(app.instance, StrEofMark, eofText, sizeof(eofText));
+    LoadString(app.instance, StrEofMark, view.eofText, sizeof(view.eofText));
 }
 
 // The options sheet of command 120 shows the program's page (dialog 15) after its own.
 static void PrepareOptionsSheet(void)
 {
-    optionsSheet.owner = app.mainWindow;
-    optionsSheet.instance = app.instance;
-    optionsSheet.pageKind = 2;
-    optionsSheet.page = &optionsPage;
-    optionsPage.dialogProc = OPTIONSPROC;
-    optionsPage.icon = app.classIcon;
-    optionsPage.dialogId = DlgOptions;
-    optionsPage.nameString = StrComparePage;
-    optionsPage.titleString = StrComparePage;
-    optionsPage.flags = 0;
-    optionsPage.helpContext = HelpContents;
-    optionsPage.barNumbers = &settings.barVisible;
+    frame.optionsSheet.owner = app.mainWindow;
+    frame.optionsSheet.instance = app.instance;
+    frame.optionsSheet.pageKind = 2;
+    frame.optionsSheet.page = &frame.optionsPage;
+    frame.optionsPage.dialogProc = OPTIONSPROC;
+    frame.optionsPage.icon = app.classIcon;
+    frame.optionsPage.dialogId = DlgOptions;
+    frame.optionsPage.nameString = StrComparePage;
+    frame.optionsPage.titleString = StrComparePage;
+    frame.optionsPage.flags = 0;
+    frame.optionsPage.helpContext = HelpContents;
+    frame.optionsPage.barNumbers = &settings.barVisible;
 }
 
 BOOL InitInstance(void)
@@ -141,7 +138,7 @@ BOOL InitInstance(void)
     app.clientWindow = 0;
     app.searchDialog = 0;
     app.iniModeActive = 0;
-    leftIsNewer = 1;
+    model.leftIsNewer = 1;
     LoadSettings();
     PrepareFontChoice();
     GuiRegisterClasses(app.instance);
@@ -193,18 +190,6 @@ void TakeCommandLine(void)
         if (fileSides[side].fileName[0])
             ReadFileFacts(fileSides[side].fileName, side);
     app.serverMode = KrnParseSwitches(&serverSwitch, 0, 0) != 0;
-}
-
-int ReadFileFacts(const char* name, int side)
-{
-    OFSTRUCT record;
-    int file = KrnOpenFile(name, &record, OF_READ);
-    if (file == -1)
-        return -1;
-    KrnFileDateTime(file, &fileSides[side].fileDate, &fileSides[side].fileTime);
-    fileSides[side].fileSize = KrnFileSize(file);
-    _lclose((HFILE)file);
-    return 0;
 }
 
 static HWND CreatePane(HWND parent, int id, DWORD extraStyle, int x, int y, int width, int height)

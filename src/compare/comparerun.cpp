@@ -4,7 +4,7 @@
 // which file is at fault and shows the other one alone. FillPanes puts one empty item per displayed
 // row into each pane: item i shows row DiffList[i] when only differences are shown, row i
 // otherwise. Each side's SectionRows lists the displayed rows that are section headers.
-#include "app/twinlook.h"
+#include "compare/compare.h"
 #include "support/scan/scan.h"
 
 static void HidePanes(void)
@@ -39,9 +39,9 @@ static void DecideNewerFile(void)
 {
     const FileSide& left = fileSides[0];
     const FileSide& right = fileSides[1];
-    leftIsNewer = 1;
+    model.leftIsNewer = 1;
     if (left.fileDate < right.fileDate || (left.fileDate == right.fileDate && left.fileTime < right.fileTime))
-        leftIsNewer = 0;
+        model.leftIsNewer = 0;
 }
 
 static int16_t Compare(const char* first, const char* second)
@@ -54,24 +54,8 @@ static int16_t Compare(const char* first, const char* second)
 // walk more rows than they hold.
 static void ForgetRows(void)
 {
-    rowCount = 0;
-    diffCount = 0;
-}
-
-// The search and INI buttons start disabled; a successful comparison enables search, and INI mode
-// when both files have sections.
-static void EnableComparisonTools(void)
-{
-    int sectioned = BothSectioned();
-    if (app.buttonBar) {
-        SendMessage(app.buttonBar, BarEnableButton, 1, ButtonIndexOf(CmdSearch));
-        SendMessage(app.buttonBar, BarEnableButton, sectioned, ButtonIndexOf(CmdIniMode));
-    }
-    for (int i = 0; i < ButtonCount; i++)
-        if (ButtonDefs[i].command == CmdSearch || ButtonDefs[i].command == CmdIniMode)
-            buttonRecords[i].style &= (uint16_t)~ButtonStyleDisabled;
-    EnableMenuItem(app.menu, CmdSearch, MF_BYCOMMAND | MF_ENABLED);
-    EnableMenuItem(app.menu, CmdIniMode, MF_BYCOMMAND | (sectioned ? MF_ENABLED : MF_GRAYED));
+    model.rowCount = 0;
+    model.diffCount = 0;
 }
 
 static void EmptyName(int side)
@@ -121,17 +105,17 @@ void CompareRun(void)
         int16_t result = Compare(left.fileName[0] ? left.fileName : right.fileName,
                                  right.fileName[0] ? right.fileName : left.fileName);
         if (result == SCAN_OK) {
-            ScanGetStatistics(&unusedCount, leftIsNewer ? &addedCount : &deletedCount,
-                              leftIsNewer ? &deletedCount : &addedCount, &movedCount);
-            rowCount = nextRow;
-            diffCount = diffFill;
+            ScanGetStatistics(&model.unusedCount, model.leftIsNewer ? &model.addedCount : &model.deletedCount,
+                              model.leftIsNewer ? &model.deletedCount : &model.addedCount, &model.movedCount);
+            model.rowCount = model.nextRow;
+            model.diffCount = model.diffFill;
             if (settings.IniMode && !app.iniModeActive) {
                 ToggleIniMode(0, 0);
                 if (app.iniModeActive)
                     continue;
             }
             FillPanes();
-            EnableComparisonTools();
+            SendMessage(app.mainWindow, WM_COMPARESHOWN, 0, 0);
             ShowPanes();
             break;
         }
@@ -171,15 +155,15 @@ void FillPanes(void)
         SendMessage(side.paneWindow, LB_RESETCONTENT, 0, 0);
     }
 
-    int count = settings.ShowDiffs ? diffCount : rowCount;
+    int count = settings.ShowDiffs ? model.diffCount : model.rowCount;
     int failed = 0;
     for (int item = 0; item < count && !failed; item++) {
-        uint16_t row = settings.ShowDiffs ? DiffList[item] : (uint16_t)item;
+        uint16_t row = settings.ShowDiffs ? model.DiffList[item] : (uint16_t)item;
         for (int s = 0; s < 2 && !failed; s++) {
             if (SendMessage(fileSides[s].paneWindow, LB_ADDSTRING, 0, 0) < 0) {
                 ReportError(StrPaneFull, nullptr);
                 failed = 1;
-            } else if (RowTable[row].flags[s] & RowSectionHeader) {
+            } else if (model.RowTable[row].flags[s] & RowSectionHeader) {
                 AddSectionRow(s, row);
             }
         }
@@ -190,7 +174,7 @@ void FillPanes(void)
         SendMessage(side.paneWindow, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(side.paneWindow, nullptr, TRUE);
         if (side.sectionRowsHandle)
-            AddSectionRow(s, (uint16_t)rowCount);
+            AddSectionRow(s, (uint16_t)model.rowCount);
     }
     if (!captured) {
         SetCursor(previous);
@@ -219,8 +203,8 @@ void AddSectionRow(int s, uint16_t row)
 
 void AddSectionContext(void)
 {
-    int side = leftIsNewer ? 0 : 1;
-    uint32_t capacity = 2 * (uint32_t)(diffCount > 0 ? diffCount : 1);
+    int side = model.leftIsNewer ? 0 : 1;
+    uint32_t capacity = 2 * (uint32_t)(model.diffCount > 0 ? model.diffCount : 1);
     HGLOBAL handle = GlobalAlloc(GHND, capacity * sizeof(uint16_t));
     uint16_t* list = handle ? (uint16_t*)GlobalLock(handle) : nullptr;
     if (!list) {
@@ -230,9 +214,9 @@ void AddSectionContext(void)
     }
     int written = 0;
     int last = -1;
-    for (int i = 0; i < diffCount; i++) {
-        int16_t g = (int16_t)DiffList[i];
-        const RowEntry& row = RowTable[g];
+    for (int i = 0; i < model.diffCount; i++) {
+        int16_t g = (int16_t)model.DiffList[i];
+        const RowEntry& row = model.RowTable[g];
         if ((row.flags[side] & RowSectionHeader) && row.isDiff) {
             list[written++] = (uint16_t)g;
             last = g;
@@ -241,7 +225,7 @@ void AddSectionContext(void)
             if (header != -1 && header != g)
                 list[written++] = (uint16_t)header;
             int16_t next = FindSectionHeader(side, g, +1, 1);
-            last = next == -1 ? rowCount : next;
+            last = next == -1 ? model.rowCount : next;
         }
         if (last != g)
             list[written++] = (uint16_t)g;
@@ -250,11 +234,11 @@ void AddSectionContext(void)
     HGLOBAL shrunk = KrnHugeReAlloc(handle, (uint32_t)(written > 0 ? written : 1) * sizeof(uint16_t), GMEM_MOVEABLE);
     if (shrunk)
         handle = shrunk;
-    GlobalUnlock(diffListHandle);
-    GlobalFree(diffListHandle);
-    diffListHandle = handle;
-    DiffList = (uint16_t*)GlobalLock(handle);
-    diffCount = (int16_t)written;
+    GlobalUnlock(model.diffListHandle);
+    GlobalFree(model.diffListHandle);
+    model.diffListHandle = handle;
+    model.DiffList = (uint16_t*)GlobalLock(handle);
+    model.diffCount = (int16_t)written;
 }
 
 int IsSectioned(int s)
@@ -262,8 +246,8 @@ int IsSectioned(int s)
     FileSide& side = fileSides[s];
     if (side.iniClass == 0) {
         side.iniClass = 3;
-        for (int row = 0; row < rowCount; row++) {
-            if (RowTable[row].flags[s] & RowSectionHeader) {
+        for (int row = 0; row < model.rowCount; row++) {
+            if (model.RowTable[row].flags[s] & RowSectionHeader) {
                 side.iniClass = 1;
                 break;
             }
@@ -290,4 +274,27 @@ int16_t SectionOf(int s, int16_t row, int16_t* next)
         }
     }
     return (int16_t)side.sectionRows[side.sectionRowCount - 1];
+}
+
+int ReadFileFacts(const char* name, int side)
+{
+    OFSTRUCT record;
+    int file = KrnOpenFile(name, &record, OF_READ);
+    if (file == -1)
+        return -1;
+    KrnFileDateTime(file, &fileSides[side].fileDate, &fileSides[side].fileTime);
+    fileSides[side].fileSize = KrnFileSize(file);
+    _lclose((HFILE)file);
+    return 0;
+}
+
+void UpdateHorizontalExtent(int side)
+{
+    HWND pane = fileSides[side].paneWindow;
+    if (!pane)
+        return;
+    RECT client;
+    GetClientRect(pane, &client);
+    uint16_t widest = fileSides[side].widestExtent;
+    SendMessage(pane, LB_SETHORIZONTALEXTENT, widest > client.right - client.left ? widest : 0, 0);
 }

@@ -11,7 +11,7 @@
 // (a moved line's partner, an empty side), not a line of the file, and is never recorded.
 #include <filesystem>
 
-#include "app/twinlook.h"
+#include "compare/compare.h"
 
 // A row text is at most 549 characters; a section name adds a file name part and a blank.
 static const int EntryTextSize = 1024;
@@ -42,12 +42,12 @@ static void MakeExclusionFolder(void)
 // text there or only a note.
 static const char* LineOfItem(int side, int item, int16_t* row)
 {
-    int16_t r = (int16_t)(settings.ShowDiffs ? (item < diffCount ? DiffList[item] : -1) : item);
-    if (r < 0 || r >= rowCount)
+    int16_t r = (int16_t)(settings.ShowDiffs ? (item < model.diffCount ? model.DiffList[item] : -1) : item);
+    if (r < 0 || r >= model.rowCount)
         return nullptr;
     *row = r;
     const char* text = RowText(r, side);
-    return text && text[0] != ' ' ? text + lineNumberWidth : nullptr;
+    return text && text[0] != ' ' ? text + model.lineNumberWidth : nullptr;
 }
 
 static int IsItemSelected(int side, int item)
@@ -105,10 +105,10 @@ void ExcludeIniKey(int side, int16_t row, const char* listPath)
     if (header == -1)
         return;
     char key[EntryTextSize];
-    if (!TextBefore(text + lineNumberWidth, '=', key))
+    if (!TextBefore(text + model.lineNumberWidth, '=', key))
         return;
     char section[EntryTextSize];
-    SectionNameOf(side, RowText(header, side) + lineNumberWidth, section);
+    SectionNameOf(side, RowText(header, side) + model.lineNumberWidth, section);
     WritePrivateProfileString(section, key, ExcludedValue, listPath);
 }
 
@@ -127,7 +127,7 @@ void ExcludeIniLines(int side, const char* listPath)
             continue;
         }
         int16_t next = FindSectionHeader(side, (int16_t)(row + 1), +1, 1);
-        int16_t end = next == -1 ? rowCount : next;
+        int16_t end = next == -1 ? model.rowCount : next;
         for (int16_t r = (int16_t)(row + 1); r < end; r++)
             ExcludeIniKey(side, r, listPath);
     }

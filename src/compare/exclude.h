@@ -3,7 +3,7 @@
 // opened in the INI editor. The program never reads the list back.
 #pragma once
 
-#include <cstdint>
+#include "program/twinlook.h"
 
 #define ExclusionListName "watchr/exclude.ini"  // the list, relative to the home directory
 #define ExclusionFolderName "watchr"            // its folder, created when missing

@@ -10,7 +10,7 @@
 // Of two equal lines (lstrcmpi 0) the later is written first: the ">= 0" comparisons below do that.
 #include <cstdlib>
 
-#include "app/twinlook.h"
+#include "compare/compare.h"
 
 // Bits of ClassifyIniLine (rows.cpp) that make a line worth writing: a header or a key line.
 static const int WrittenLineBits = 4 | 8;
@@ -22,19 +22,12 @@ static const int WrittenLineBits = 4 | 8;
 
 // Work file names are "~qv" and a counter, at most eight characters together as a DOS name was:
 // counters of up to five digits. The first name of the process carries 2; after 99999 the counter
-// starts again from 0, the bare prefix.
-static const int32_t FirstSortCounter = 2;
+// starts again from 0, the bare prefix (the first counter, FirstSortCounter, is in compare.h).
 static const int32_t SortCounterLimit = 100000;
 
-// sharedPictures[] holds picture 36 (INI mode off) first and picture 37 (on) second.
-static const int IniOffPicture = 0;
-static const int IniOnPicture = 1;
-
-static int32_t sortCounter = FirstSortCounter;  // the next counter to try
 static HGLOBAL sortMarksHandle;                 // sortMarks, one byte per row, while switching on
 static uint8_t* sortMarks;
 static int16_t sortMarksRows;                   // the rows sortMarks was made for
-static char workFiles[2][NameSize];             // the work file made for each side; "" for none
 
 // ===== Work file names =============================================================================
 
@@ -43,8 +36,8 @@ static char workFiles[2][NameSize];             // the work file made for each s
 static int MakeNameIn(const char* directory, char* buffer)
 {
     for (int32_t tried = 0; tried < SortCounterLimit; tried++) {
-        int32_t counter = sortCounter;
-        sortCounter = (sortCounter + 1) % SortCounterLimit;
+        int32_t counter = model.sortCounter;
+        model.sortCounter = (model.sortCounter + 1) % SortCounterLimit;
         char name[16];
         if (counter)
             wsprintf(name, "%s%ld.", (LPCSTR)SortFilePrefix, (long)counter);
@@ -129,9 +122,9 @@ static void FreeSortMarks(void)
 
 static int AllocSortMarks(void)
 {
-    sortMarksHandle = GlobalAlloc(GHND, (DWORD)(rowCount > 0 ? rowCount : 1));
+    sortMarksHandle = GlobalAlloc(GHND, (DWORD)(model.rowCount > 0 ? model.rowCount : 1));
     sortMarks = sortMarksHandle ? (uint8_t*)GlobalLock(sortMarksHandle) : nullptr;
-    sortMarksRows = rowCount;
+    sortMarksRows = model.rowCount;
     if (sortMarks)
         return 1;
     FreeSortMarks();
@@ -144,14 +137,14 @@ static int AllocSortMarks(void)
 static const char* LineOfRow(int side, int16_t row)
 {
     const char* text = RowText(row, side);
-    return text ? text + lineNumberWidth : nullptr;
+    return text ? text + model.lineNumberWidth : nullptr;
 }
 
 int NextSortSection(int side, int16_t* first, int16_t* last)
 {
     *first = *last = -1;
     const char* best = nullptr;
-    for (int16_t i = 0; i < rowCount; i++) {
+    for (int16_t i = 0; i < model.rowCount; i++) {
         if (sortMarks[i] == MarkKeyLine)
             continue;
         if (sortMarks[i] == MarkHeader) {
@@ -159,7 +152,7 @@ int NextSortSection(int side, int16_t* first, int16_t* last)
                 *last = (int16_t)(i - 1);
             continue;
         }
-        if (!RowTable[i].textOffset[side] || !(RowTable[i].flags[side] & RowSectionHeader))
+        if (!model.RowTable[i].textOffset[side] || !(model.RowTable[i].flags[side] & RowSectionHeader))
             continue;
         const char* line = LineOfRow(side, i);
         if (!best || lstrcmpi(best, line) >= 0) {
@@ -173,7 +166,7 @@ int NextSortSection(int side, int16_t* first, int16_t* last)
     if (*first == -1)
         return -1;
     if (*last == -1)
-        *last = (int16_t)(rowCount - 1);
+        *last = (int16_t)(model.rowCount - 1);
     return 0;
 }
 
@@ -181,10 +174,10 @@ int NextSortSection(int side, int16_t* first, int16_t* last)
 // (a note begins with a blank) and is a header or a key line.
 static int IsSortCandidate(int side, int16_t row)
 {
-    if (sortMarks[row] != MarkUnwritten || !RowTable[row].textLen[side])
+    if (sortMarks[row] != MarkUnwritten || !model.RowTable[row].textLen[side])
         return 0;
     const char* text = RowText(row, side);
-    return text && text[0] != ' ' && (ClassifyIniLine(text + lineNumberWidth) & WrittenLineBits);
+    return text && text[0] != ' ' && (ClassifyIniLine(text + model.lineNumberWidth) & WrittenLineBits);
 }
 
 static int WriteLine(HFILE file, const char* line)
@@ -226,7 +219,7 @@ int WriteSortedSection(HFILE file, int side, int16_t first, int16_t last)
 static int WriteSortedFile(int side, const char* path)
 {
     // Marks come with a switch-on; a copy asked for on its own makes them for the rows on screen.
-    if (!sortMarks || sortMarksRows != rowCount) {
+    if (!sortMarks || sortMarksRows != model.rowCount) {
         FreeSortMarks();
         if (!AllocSortMarks())
             return WorkFolderFull;
@@ -234,7 +227,7 @@ static int WriteSortedFile(int side, const char* path)
     HFILE file = _lcreat(path, 0);
     if (file == HFILE_ERROR)
         return WorkFolderFull;
-    for (int16_t i = 0; i < rowCount; i++)
+    for (int16_t i = 0; i < model.rowCount; i++)
         sortMarks[i] = MarkUnwritten;
     int written = 0;
     int failed = 0;
@@ -270,16 +263,10 @@ static int FillSortedCopy(const char* path, void* side)
 
 // ===== Switching ===================================================================================
 
-// The INI button shows picture 37 (pressed) while INI mode is on, 36 while it is off; the other one
-// is its alternate picture. The menu item carries a check mark while it is on.
-static void ShowIniState(int button, int on)
+// The main window shows the state on the INI button and the menu item.
+static void ShowIniState(int on)
 {
-    if (app.buttonBar && button >= 0 && sharedPictures[IniOnPicture]) {
-        SendMessage(app.buttonBar, BarSetPicture, (WPARAM)button, (LPARAM)sharedPictures[on ? IniOnPicture : IniOffPicture]);
-        SendMessage(app.buttonBar, BarSetAlternate, (WPARAM)button, (LPARAM)sharedPictures[on ? IniOffPicture : IniOnPicture]);
-        UpdateWindow(app.buttonBar);
-    }
-    CheckMenuItem(app.menu, CmdIniMode, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+    SendMessage(app.mainWindow, WM_INIMODESHOWN, (WPARAM)on, 0);
 }
 
 // Makes and writes the work file of one side and lets the side's fileName name it. No name at all:
@@ -295,16 +282,16 @@ static int SortSide(int side)
         ReportError(StrNoSections, nullptr);
     if (result != 0)
         return -1;
-    lstrcpy(workFiles[side], name);
+    lstrcpy(model.workFiles[side], name);
     lstrcpy(fileSides[side].fileName, name);
     return 0;
 }
 
 // Returns 0, -1 (left copy failed) or -2 (right copy failed). The names are saved before anything
 // can fail, so that switching off after a failure restores them.
-static int SwitchOn(int button)
+static int SwitchOn(void)
 {
-    ShowIniState(button, 1);
+    ShowIniState(1);
     app.iniModeActive = 1;
     for (FileSide& side : fileSides)
         lstrcpy(side.savedName, side.fileName);
@@ -318,15 +305,15 @@ static int SwitchOn(int button)
 
 // Only the files this program made are deleted, never a file of the user's that happens to carry
 // the prefix in its name.
-static void SwitchOff(int button)
+static void SwitchOff(void)
 {
-    ShowIniState(button, 0);
+    ShowIniState(0);
     app.iniModeActive = 0;
     for (int s = 0; s < 2; s++) {
         FileSide& side = fileSides[s];
-        if (workFiles[s][0])
-            KrnDeleteFile(workFiles[s]);
-        workFiles[s][0] = 0;
+        if (model.workFiles[s][0])
+            KrnDeleteFile(model.workFiles[s]);
+        model.workFiles[s][0] = 0;
         lstrcpy(side.fileName, side.savedName);
         side.savedName[0] = 0;
     }
@@ -346,15 +333,14 @@ int ToggleIniMode(int keepQuiet, int postRefresh)
     HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
     if (!captured)
         SetCapture(app.mainWindow);
-    int button = ButtonIndexOf(CmdIniMode);
     int result = 0;
     if (!app.iniModeActive) {
-        result = SwitchOn(button);
+        result = SwitchOn();
         FreeSortMarks();
         if (result != 0)
-            SwitchOff(button);
+            SwitchOff();
     } else {
-        SwitchOff(button);
+        SwitchOff();
     }
     if (result == 0 && postRefresh && !keepQuiet)
         PostMessage(app.mainWindow, WM_COMMAND, CmdRefresh, 0);

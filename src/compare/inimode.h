@@ -1,14 +1,16 @@
 // inimode.h: INI mode: comparing sorted copies of two INI files in place of the files themselves.
-// ToggleIniMode itself is declared with the program's shared operations in app/twinlook.h:
-//     int ToggleIniMode(int keepQuiet, int postRefresh);
-// It switches INI mode on when it is off and off when it is on, and returns 0, -1 (the left copy
-// failed) or -2 (the right copy failed). Command 122 calls it with (0, 1) after flipping the IniMode
-// setting; closing the main window with (1, 1); choosing a new file with (0, 0).
+// Included by compare/compare.h.
 #pragma once
 
-#include <cstdint>
+#include "program/twinlook.h"
 
-#include "platform/platform.h"
+// Switches INI mode on when it is off and off when it is on; switching on needs both files to have
+// sections and does nothing (result 0) otherwise. Returns 0, -1 (the left copy failed) or -2 (the
+// right copy failed); a failed switch on is switched off again. Sends WM_INIMODESHOWN to the main
+// window with the new state. postRefresh posts command 290 after a switch unless keepQuiet is set.
+// Command 122 calls it with (0, 1) after flipping the IniMode setting; closing the main window with
+// (1, 1); choosing a new file with (0, 0).
+int ToggleIniMode(int keepQuiet, int postRefresh);
 
 // Prefix of every work file name INI mode and the undo preview make. A side's fileName that carries
 // it was made by MakeSortFileName; only such files are ever deleted.

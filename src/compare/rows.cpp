@@ -13,7 +13,7 @@
 //
 // No row text crosses a 64 KB boundary of its heap: whatever reads a text reads it as one plain run
 // from textBase + textOffset.
-#include "app/twinlook.h"
+#include "compare/compare.h"
 
 // The engine's longest line is 542 characters; with a number column of at most 7 characters a row
 // text holds at most 549. wsprintf writes at most 1024 bytes, which is the buffer's size.
@@ -32,6 +32,11 @@ static const int MaxDigits = 5;
 #define IniComment 2
 #define IniHeader 4
 #define IniKey 8
+
+// The row function's own working state, set again by each comparison's opening call or each row.
+static char lineFormat[RowFormatSize];  // row text of a side with a line of its own
+static char noteFormat[RowFormatSize];  // row text of a side with a note only
+static int16_t lastRowDiffers;          // the row just stored is a difference row
 
 // Allocates a zero-filled movable block of bytes (at least one) and locks it.
 static int AllocLocked(HGLOBAL* handle, void** base, uint32_t bytes)
@@ -66,9 +71,9 @@ static void FreeSide(FileSide& side)
 
 void FreeRowModel(void)
 {
-    FreeLocked(&rowTableHandle, (void**)&RowTable);
-    rowTableSize = 0;
-    FreeLocked(&diffListHandle, (void**)&DiffList);
+    FreeLocked(&model.rowTableHandle, (void**)&model.RowTable);
+    model.rowTableSize = 0;
+    FreeLocked(&model.diffListHandle, (void**)&model.DiffList);
     for (FileSide& side : fileSides)
         FreeSide(side);
 }
@@ -99,24 +104,24 @@ static int16_t OpenRowModel(int16_t leftCount, int16_t rightCount)
     int32_t counts[2] = {leftCount < 0 ? 0 : leftCount, rightCount < 0 ? 0 : rightCount};
     int digits = DigitsOf(counts[0] > counts[1] ? counts[0] : counts[1]);
     MakeRowFormats(digits);
-    lineNumberWidth = (int16_t)(digits + 2);
+    model.lineNumberWidth = (int16_t)(digits + 2);
 
-    FreeLocked(&rowTableHandle, (void**)&RowTable);
-    FreeLocked(&diffListHandle, (void**)&DiffList);
+    FreeLocked(&model.rowTableHandle, (void**)&model.RowTable);
+    FreeLocked(&model.diffListHandle, (void**)&model.DiffList);
     uint32_t rows = (uint32_t)(counts[0] + counts[1]);
-    rowTableSize = rows * sizeof(RowEntry);
-    if (!AllocLocked(&rowTableHandle, (void**)&RowTable, rowTableSize))
+    model.rowTableSize = rows * sizeof(RowEntry);
+    if (!AllocLocked(&model.rowTableHandle, (void**)&model.RowTable, model.rowTableSize))
         return 0;
-    nextRow = 0;
-    if (!AllocLocked(&diffListHandle, (void**)&DiffList, rows * sizeof(uint16_t)))
+    model.nextRow = 0;
+    if (!AllocLocked(&model.diffListHandle, (void**)&model.DiffList, rows * sizeof(uint16_t)))
         return 0;
-    diffFill = 0;
+    model.diffFill = 0;
 
     for (int s = 0; s < 2; s++) {
         FileSide& side = fileSides[s];
         FreeSide(side);
         side.lineCount = counts[s];
-        side.textHeapSize = (uint32_t)side.fileSize + (uint32_t)side.lineCount * lineNumberWidth + HeapSlack;
+        side.textHeapSize = (uint32_t)side.fileSize + (uint32_t)side.lineCount * model.lineNumberWidth + HeapSlack;
         if (!AllocLocked(&side.textHeap, (void**)&side.textBase, side.textHeapSize))
             return 0;
         side.textBase[0] = 0;
@@ -169,7 +174,7 @@ static void MeasureRowText(FileSide& side, const char* text, int length)
     if (previous)
         SelectObject(dc, previous);
     ReleaseDC(side.paneWindow, dc);
-    uint16_t width = (uint16_t)(size.cx + extentMargin);
+    uint16_t width = (uint16_t)(size.cx + model.extentMargin);
     if (width > side.widestExtent)
         side.widestExtent = width;
 }
@@ -187,11 +192,11 @@ int StoreRowSide(int16_t line, int kind, const char* text, int s)
     } else {
         length = wsprintf(rowText, lineFormat, line + 1, text);
         if (line < side.lineCount)
-            side.lineRows[line] = (uint16_t)nextRow;
+            side.lineRows[line] = (uint16_t)model.nextRow;
     }
     MeasureRowText(side, rowText, length);
 
-    RowEntry& row = RowTable[nextRow];
+    RowEntry& row = model.RowTable[model.nextRow];
     row.textOffset[s] = 0;
     row.textLen[s] = 0;
     row.flags[s] = 0;
@@ -212,7 +217,7 @@ int StoreRowSide(int16_t line, int kind, const char* text, int s)
     lastRowDiffers = kind != RowSame;
     row.isDiff = (uint8_t)lastRowDiffers;
     if (kind != RowSame)
-        DiffList[diffFill] = (uint16_t)nextRow;
+        model.DiffList[model.diffFill] = (uint16_t)model.nextRow;
     return 1;
 }
 
@@ -244,8 +249,8 @@ static const RowShape RowShapes[16] = {
 
 static void FinishRow(void)
 {
-    nextRow++;
-    diffFill = (int16_t)(diffFill + lastRowDiffers);
+    model.nextRow++;
+    model.diffFill = (int16_t)(model.diffFill + lastRowDiffers);
 }
 
 int16_t COMPARECALLBACK(int16_t marker, int16_t leftLine, int16_t leftPartner, const char* leftText,
@@ -262,12 +267,12 @@ int16_t COMPARECALLBACK(int16_t marker, int16_t leftLine, int16_t leftPartner, c
     }
     // A report never needs more rows than the table was made for; an engine that asked for more
     // is stopped here.
-    if ((uint32_t)(nextRow + shape.rows) * sizeof(RowEntry) > rowTableSize)
+    if ((uint32_t)(model.nextRow + shape.rows) * sizeof(RowEntry) > model.rowTableSize)
         return 0;
 
     // The newer file's moved line is "moved from" its old place; the older file's is "moved to".
-    const char* leftNoteFormat = leftIsNewer ? movedFromText : movedToText;
-    const char* rightNoteFormat = leftIsNewer ? movedToText : movedFromText;
+    const char* leftNoteFormat = model.leftIsNewer ? model.movedFromText : model.movedToText;
+    const char* rightNoteFormat = model.leftIsNewer ? model.movedToText : model.movedFromText;
     char leftNote[MoveNoteSize + 8];   // the note opposite the moved left line
     char rightNote[MoveNoteSize + 8];  // the note opposite the moved right line
     const char* noteForLeft = nullptr;
@@ -348,23 +353,23 @@ int ClassifyIniLine(const char* text)
 
 int16_t FindSectionHeader(int side, int16_t startRow, int step, int acceptDiffering)
 {
-    for (int row = startRow; row >= 0 && row < rowCount; row += step) {
-        if (RowTable[row].flags[side] & RowSectionHeader)
-            return (acceptDiffering || RowTable[row].kind == RowSame) ? (int16_t)row : -1;
+    for (int row = startRow; row >= 0 && row < model.rowCount; row += step) {
+        if (model.RowTable[row].flags[side] & RowSectionHeader)
+            return (acceptDiffering || model.RowTable[row].kind == RowSame) ? (int16_t)row : -1;
     }
     return -1;
 }
 
 int16_t DisplayIndexOfRow(int16_t row)
 {
-    for (int i = 0; i < diffCount; i++)
-        if (DiffList[i] == (uint16_t)row)
+    for (int i = 0; i < model.diffCount; i++)
+        if (model.DiffList[i] == (uint16_t)row)
             return (int16_t)i;
     return -1;
 }
 
 const char* RowText(int16_t row, int side)
 {
-    uint32_t offset = RowTable[row].textOffset[side];
+    uint32_t offset = model.RowTable[row].textOffset[side];
     return offset ? fileSides[side].textBase + offset : nullptr;
 }

@@ -1,6 +1,6 @@
 // about.cpp: the about box of command 131, shown by the GUI support library with the program's
 // icon, name and version.
-#include "app/twinlook.h"
+#include "tools/tools.h"
 
 static const char VersionText[] = "8.0";
 

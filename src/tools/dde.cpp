@@ -9,10 +9,9 @@
 // the commands before it stay done. The first disconnection closes the program.
 #include <cstring>
 
-#include "app/twinlook.h"
+#include "tools/tools.h"
 
 // The string handle of "FILES", held for the whole run to test connection requests.
-static HSZ filesTopic;
 // The command text of the execute being served, with room for its terminating zero.
 static char commandText[DdeCommandSize];
 static DdeParseState parseState;
@@ -30,7 +29,7 @@ int RegisterDdeServer(HINSTANCE, HWND)
     if (GetWinFlags() & WF_PMODE) {
         if (DdeInitialize(&app.ddeInstance, DDECALLBACK, CBF_FAIL_POKES, 0) == DMLERR_NO_ERROR) {
             HSZ service = DdeCreateStringHandle(app.ddeInstance, "TWINLOOK", 0);
-            filesTopic = DdeCreateStringHandle(app.ddeInstance, "FILES", 0);
+            tools.filesTopic = DdeCreateStringHandle(app.ddeInstance, "FILES", 0);
             if (DdeNameService(app.ddeInstance, service, 0, DNS_REGISTER))
                 return 0;
         }
@@ -39,7 +38,7 @@ int RegisterDdeServer(HINSTANCE, HWND)
     if (app.ddeInstance)
         DdeUninitialize(app.ddeInstance);
     app.ddeInstance = 0;
-    filesTopic = 0;
+    tools.filesTopic = 0;
     ReportError(StrNoServer, nullptr);
     return 1;
 }
@@ -209,8 +208,8 @@ static HDDEDATA OnExecute(HDDEDATA data)
 HDDEDATA CALLBACK DDECALLBACK(UINT type, UINT, HCONV, HSZ hsz1, HSZ, HDDEDATA data, DWORD, DWORD)
 {
     switch (type) {
-    case XTYP_CONNECT: return hsz1 == filesTopic;
-    case XTYP_WILDCONNECT: return hsz1 == 0 || hsz1 == filesTopic;
+    case XTYP_CONNECT: return hsz1 == tools.filesTopic;
+    case XTYP_WILDCONNECT: return hsz1 == 0 || hsz1 == tools.filesTopic;
     case XTYP_EXECUTE: return OnExecute(data);
     case XTYP_DISCONNECT: SendMessage(app.mainWindow, WM_CLOSE, 0, 0); return 1;
     default: return 1;

@@ -3,9 +3,7 @@
 // comparisons.
 #pragma once
 
-#include <cstdint>
-
-#include "platform/platform.h"
+#include "program/twinlook.h"
 
 // Sizes of the command text and of one argument, terminating zero included.
 #define DdeCommandSize 1024

@@ -3,7 +3,7 @@
 // shows. The companion editor is also told the line at the top of the pane and, through a
 // registered message, this program's help file. The program does not wait for the editor; the
 // user refreshes the panes with command 290 after saving. Start reading at EDITPROC.
-#include "app/twinlook.h"
+#include "tools/tools.h"
 
 // The companion editor's program name as the editor search stores it, and what it understands.
 static const char CompanionEditor[] = "quillpad.exe ";
@@ -20,16 +20,16 @@ static uint16_t defaultChoice;  // the side the OK command opens: always the lef
 int32_t EditorStartLine(uint16_t choice)
 {
     int side = choice - IdEditLeft;
-    if (!fileSides[side].fileName[0] || !RowTable)
+    if (!fileSides[side].fileName[0] || !model.RowTable)
         return 1;
     LRESULT top = SendMessage(fileSides[side].paneWindow, LB_GETTOPINDEX, 0, 0);
     if (top < 0)
         return 1;
     int16_t row = (int16_t)top;
     if (settings.ShowDiffs)
-        row = top < diffCount ? (int16_t)DiffList[top] : (int16_t)-1;
-    if (row >= rowCount)
-        row = (int16_t)(rowCount - 1);
+        row = top < model.diffCount ? (int16_t)model.DiffList[top] : (int16_t)-1;
+    if (row >= model.rowCount)
+        row = (int16_t)(model.rowCount - 1);
     // A gap or a placeholder at the top has no line of its own: the nearest line above it counts.
     for (; row >= 0; row--) {
         const char* text = RowText(row, side);

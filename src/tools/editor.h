@@ -4,6 +4,8 @@
 // dialog 16 asks which one when both sides have a file; with one file it is opened at once.
 #pragma once
 
+#include "program/twinlook.h"
+
 // Controls of dialog 16.
 #define IdEditLeft 3501       // "&1": edit the left file
 #define IdEditRight 3502      // "&2": edit the right file

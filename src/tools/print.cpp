@@ -7,7 +7,7 @@
 //     each displayed row: the left side's stored text and the right side's
 // Each column is w = (c - 3) / 2 characters of the printer's c characters per line, filled with
 // blanks and cut at w, one blank between the two.
-#include "app/twinlook.h"
+#include "tools/tools.h"
 
 // Sizes of the listing's buffers, terminating zero included. A label is made in a pane title's
 // room, since the name and the facts together may be that long; only w characters are printed.
@@ -48,7 +48,7 @@ static void LabelOfSide(char* label, int side)
 static void CellOfRow(char* text, int16_t row, int side, int width)
 {
     const char* stored = RowText(row, side);
-    int length = stored ? RowTable[row].textLen[side] : 0;
+    int length = stored ? model.RowTable[row].textLen[side] : 0;
     if (length > width)
         length = width;
     lstrcpyn(text, stored ? stored : "", length + 1);
@@ -71,9 +71,9 @@ static int WriteListing(int file, const char* format, int width)
     if (WriteListingLine(file, format, left, right) < 0)
         return -2;
     _lwrite((HFILE)file, "  \r\n", 4);
-    int16_t count = settings.ShowDiffs ? diffCount : rowCount;
+    int16_t count = settings.ShowDiffs ? model.diffCount : model.rowCount;
     for (int16_t i = 0; i < count; i++) {
-        int16_t row = settings.ShowDiffs ? (int16_t)DiffList[i] : i;
+        int16_t row = settings.ShowDiffs ? (int16_t)model.DiffList[i] : i;
         CellOfRow(left, row, 0, width);
         CellOfRow(right, row, 1, width);
         if (WriteListingLine(file, format, left, right) < 0)

@@ -2,9 +2,7 @@
 // The printing itself is the printing library's (support/prn); this part hands it a file.
 #pragma once
 
-#include <cstdint>
-
-#include "platform/platform.h"
+#include "program/twinlook.h"
 #include "support/prn/prn.h"
 
 // Command 110 or 111 prints that side's file as stored on disk; 112 prints the listing of the

@@ -4,14 +4,13 @@
 // or under a name the user chooses (undosave.cpp). The list holds no strings of its own: each entry's item data points at a
 // text that lives in a side's text heap or in the INI block, which stay put while the modal dialog
 // is open. Start reading at UNDOPROC.
-#include "app/twinlook.h"
+#include "tools/tools.h"
 
-UndoDialogState undoState;
 
 // The newer file's side: the one whose text the preview starts from and Save overwrites.
 int NewerSide(void)
 {
-    return leftIsNewer ? 0 : 1;
+    return model.leftIsNewer ? 0 : 1;
 }
 
 int CanUndoSelected(void)
@@ -30,25 +29,25 @@ int CanUndoSelected(void)
 // Releases what the preview holds; the list's entries point into it, so this waits for the end.
 static void FreeUndoState(void)
 {
-    if (undoState.iniBlock) {
-        GlobalUnlock(undoState.iniBlock);
-        GlobalFree(undoState.iniBlock);
+    if (tools.undo.iniBlock) {
+        GlobalUnlock(tools.undo.iniBlock);
+        GlobalFree(tools.undo.iniBlock);
     }
-    if (undoState.marks) {
-        GlobalUnlock(undoState.marks);
-        GlobalFree(undoState.marks);
+    if (tools.undo.marks) {
+        GlobalUnlock(tools.undo.marks);
+        GlobalFree(tools.undo.marks);
     }
-    undoState.iniBlock = 0;
-    undoState.marks = 0;
-    undoState.markBase = nullptr;
-    undoState.markCount = 0;
+    tools.undo.iniBlock = 0;
+    tools.undo.marks = 0;
+    tools.undo.markBase = nullptr;
+    tools.undo.markCount = 0;
 }
 
 static void DeleteListFont(void)
 {
-    if (undoState.listFont)
-        DeleteObject(undoState.listFont);
-    undoState.listFont = 0;
+    if (tools.undo.listFont)
+        DeleteObject(tools.undo.listFont);
+    tools.undo.listFont = 0;
 }
 
 static void EndUndoDialog(HWND dialog, int result)
@@ -61,14 +60,14 @@ static BOOL OnUndoInitDialog(HWND dialog)
 {
     UtlContextHelp(DlgUndo, HelpUndoDialog);
     FreeUndoState();
-    undoState.list = GetDlgItem(dialog, IdUndoList);
+    tools.undo.list = GetDlgItem(dialog, IdUndoList);
     LOGFONT description;
     if (fileSides[0].paneFont && GetObject(fileSides[0].paneFont, sizeof(description), &description))
-        undoState.listFont = CreateFontIndirect(&description);
-    if (undoState.listFont)
-        SendMessage(undoState.list, WM_SETFONT, (WPARAM)undoState.listFont, MAKELPARAM(TRUE, 0));
+        tools.undo.listFont = CreateFontIndirect(&description);
+    if (tools.undo.listFont)
+        SendMessage(tools.undo.list, WM_SETFONT, (WPARAM)tools.undo.listFont, MAKELPARAM(TRUE, 0));
 
-    int filled = app.iniModeActive ? FillUndoListIni(undoState.list) : FillUndoList(undoState.list);
+    int filled = app.iniModeActive ? FillUndoListIni(tools.undo.list) : FillUndoList(tools.undo.list);
     if (filled == -1) {
         EndUndoDialog(dialog, 0);
         ReportError(StrNoTempFile, nullptr);
@@ -94,8 +93,8 @@ static BOOL OnUndoMeasureItem(HWND dialog, MEASUREITEMSTRUCT* measure)
     if (previous)
         SelectObject(dc, previous);
     ReleaseDC(dialog, dc);
-    undoState.itemHeight = (int16_t)(metrics.tmHeight + metrics.tmExternalLeading);
-    measure->itemHeight = (UINT)undoState.itemHeight;
+    tools.undo.itemHeight = (int16_t)(metrics.tmHeight + metrics.tmExternalLeading);
+    measure->itemHeight = (UINT)tools.undo.itemHeight;
     return TRUE;
 }
 
@@ -108,8 +107,8 @@ static BOOL OnUndoDrawItem(const DRAWITEMSTRUCT* draw)
     const char* text = (const char*)draw->itemData;
     if (!text)
         return TRUE;
-    int reverted = draw->itemID < undoState.markCount && undoState.markBase[draw->itemID];
-    HGDIOBJ previous = undoState.listFont ? SelectObject(draw->hDC, undoState.listFont) : 0;
+    int reverted = draw->itemID < tools.undo.markCount && tools.undo.markBase[draw->itemID];
+    HGDIOBJ previous = tools.undo.listFont ? SelectObject(draw->hDC, tools.undo.listFont) : 0;
     SetTextColor(draw->hDC, reverted ? settings.differRgb : GetSysColor(COLOR_WINDOWTEXT));
     RECT rect = draw->rcItem;
     DrawText(draw->hDC, text, -1, &rect, DT_NOPREFIX | DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER);
@@ -123,7 +122,7 @@ static BOOL OnUndoDrawItem(const DRAWITEMSTRUCT* draw)
 // and the dialog open, so that the user can save elsewhere.
 static void OnUndoSave(HWND dialog)
 {
-    if (WriteUndoList(undoState.list, fileSides[NewerSide()].chosenName, 1) < 0) {
+    if (WriteUndoList(tools.undo.list, fileSides[NewerSide()].chosenName, 1) < 0) {
         ReportError(StrNoTempFile, nullptr);
         return;
     }
@@ -133,7 +132,7 @@ static void OnUndoSave(HWND dialog)
 static void OnUndoSaveAs(HWND dialog)
 {
     const char* path = ChooseSaveName(dialog);
-    if (path && WriteUndoList(undoState.list, path, 0) < 0) {
+    if (path && WriteUndoList(tools.undo.list, path, 0) < 0) {
         ReportError(StrNoTempFile, nullptr);
         return;
     }

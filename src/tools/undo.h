@@ -5,6 +5,8 @@
 // newer file or into a file the user names. CanUndoSelected is the test that enables command 125.
 #pragma once
 
+#include "program/twinlook.h"
+
 // Controls of dialog 20.
 #define IdUndoSave 3601    // "Save": over the newer file
 #define IdUndoSaveAs 3602  // "Save as...": into a file the user names
@@ -22,7 +24,6 @@ struct UndoDialogState {
     uint8_t* markBase;       //   marks locked
     UINT markCount;          //   bytes of marks
 };
-extern UndoDialogState undoState;
 
 // A side's text in a row ("" when the side has none) and its content, the text after the line
 // number column.

@@ -2,7 +2,7 @@
 // of the output: the older file's line where the row is selected in the newer file's pane, the
 // newer file's line elsewhere. Placeholders are never lines; a moved line whose new place is
 // selected goes back to its old place. The INI-mode preview is in undoini.cpp.
-#include "app/twinlook.h"
+#include "tools/tools.h"
 
 // The newer pane's display position of each row while the preview is built (-1: not shown), so
 // that each row is found in one step instead of a search of DiffList.
@@ -20,22 +20,22 @@ const char* UndoContentOf(int16_t row, int side)
     const char* text = RowText(row, side);
     if (!text)
         return "";
-    int prefix = lineNumberWidth < RowTable[row].textLen[side] ? lineNumberWidth : RowTable[row].textLen[side];
+    int prefix = model.lineNumberWidth < model.RowTable[row].textLen[side] ? model.lineNumberWidth : model.RowTable[row].textLen[side];
     return text + prefix;
 }
 
 void BuildUndoPositions(void)
 {
-    positionHandle = GlobalAlloc(GMEM_MOVEABLE, (DWORD)(rowCount > 0 ? rowCount : 1) * sizeof(int16_t));
+    positionHandle = GlobalAlloc(GMEM_MOVEABLE, (DWORD)(model.rowCount > 0 ? model.rowCount : 1) * sizeof(int16_t));
     positions = positionHandle ? (int16_t*)GlobalLock(positionHandle) : nullptr;
     if (!positions)
         return;
-    for (int r = 0; r < rowCount; r++)
+    for (int r = 0; r < model.rowCount; r++)
         positions[r] = settings.ShowDiffs ? -1 : (int16_t)r;
     if (settings.ShowDiffs)
-        for (int i = 0; i < diffCount; i++)
-            if (DiffList[i] < (uint16_t)rowCount)
-                positions[DiffList[i]] = (int16_t)i;
+        for (int i = 0; i < model.diffCount; i++)
+            if (model.DiffList[i] < (uint16_t)model.rowCount)
+                positions[model.DiffList[i]] = (int16_t)i;
 }
 
 void FreeUndoPositions(void)
@@ -67,7 +67,7 @@ int IsLineSelected(int side, int32_t line)
     if (line < 1 || line > file.lineCount || !file.lineRows)
         return 0;
     int16_t row = (int16_t)file.lineRows[line - 1];
-    return row < rowCount && IsRowSelected(side, row);
+    return row < model.rowCount && IsRowSelected(side, row);
 }
 
 // The line number a moved-line placeholder names: the first decimal number of its content.
@@ -83,7 +83,7 @@ static int32_t MovedLineOf(const char* content)
 // The entry row r gives, or null; *reverted tells whether it is the older file's line.
 static const char* EntryOfRow(int16_t r, int newer, int older, int* reverted)
 {
-    const RowEntry& row = RowTable[r];
+    const RowEntry& row = model.RowTable[r];
     *reverted = 0;
     if (IsRowSelected(newer, r)) {
         const char* text = UndoRowText(r, older);
@@ -110,13 +110,13 @@ static const char* EntryOfRow(int16_t r, int newer, int older, int* reverted)
 
 static void AllocMarks(UINT count)
 {
-    undoState.marks = GlobalAlloc(GHND, count > 0 ? count : 1);
-    undoState.markBase = undoState.marks ? (uint8_t*)GlobalLock(undoState.marks) : nullptr;
-    if (!undoState.markBase && undoState.marks)
-        GlobalFree(undoState.marks);
-    if (!undoState.markBase)
-        undoState.marks = 0;
-    undoState.markCount = 0;
+    tools.undo.marks = GlobalAlloc(GHND, count > 0 ? count : 1);
+    tools.undo.markBase = tools.undo.marks ? (uint8_t*)GlobalLock(tools.undo.marks) : nullptr;
+    if (!tools.undo.markBase && tools.undo.marks)
+        GlobalFree(tools.undo.marks);
+    if (!tools.undo.markBase)
+        tools.undo.marks = 0;
+    tools.undo.markCount = 0;
 }
 
 int FillUndoList(HWND list)
@@ -127,32 +127,32 @@ int FillUndoList(HWND list)
     HDC dc = GetDC(measured);
     HGDIOBJ previous = fileSides[0].paneFont ? SelectObject(dc, fileSides[0].paneFont) : 0;
     BuildUndoPositions();
-    AllocMarks((UINT)(rowCount > 0 ? rowCount : 0));
+    AllocMarks((UINT)(model.rowCount > 0 ? model.rowCount : 0));
     int widest = 0;
     int result = 0;
-    for (int16_t r = 0; r < rowCount; r++) {
-        RowTable[r].flags[0] &= (uint8_t)~RowReverted;
+    for (int16_t r = 0; r < model.rowCount; r++) {
+        model.RowTable[r].flags[0] &= (uint8_t)~RowReverted;
         int reverted;
         const char* entry = EntryOfRow(r, newer, older, &reverted);
         if (!entry || result < 0)
             continue;
         if (reverted)
-            RowTable[r].flags[0] |= RowReverted;
+            model.RowTable[r].flags[0] |= RowReverted;
         int width = LOWORD(GetTextExtent(dc, entry, lstrlen(entry)));
         if (width > widest)
             widest = width;
         LRESULT index = SendMessage(list, LB_ADDSTRING, 0, (LPARAM)entry);
         if (index < 0)
             result = -2;
-        else if (undoState.markBase && (UINT)index < (UINT)rowCount) {
-            undoState.markBase[index] = (uint8_t)reverted;
-            undoState.markCount = (UINT)index + 1;
+        else if (tools.undo.markBase && (UINT)index < (UINT)model.rowCount) {
+            tools.undo.markBase[index] = (uint8_t)reverted;
+            tools.undo.markCount = (UINT)index + 1;
         }
     }
     FreeUndoPositions();
     if (previous)
         SelectObject(dc, previous);
     ReleaseDC(measured, dc);
-    SendMessage(list, LB_SETHORIZONTALEXTENT, (WPARAM)(widest + extentMargin), 0);
+    SendMessage(list, LB_SETHORIZONTALEXTENT, (WPARAM)(widest + model.extentMargin), 0);
     return result;
 }

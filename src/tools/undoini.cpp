@@ -2,7 +2,7 @@
 // compared files, so the rows cannot be written out as they stand: instead the selected changes are
 // applied key by key to a temporary copy of the newer file through the profile writer, and the
 // rewritten copy is read back into the INI block, whose lines the list's entries point at.
-#include "app/twinlook.h"
+#include "tools/tools.h"
 
 // A row text holds at most this much (the row model's own limit), so a key or value of it fits.
 static const int RowPartSize = 1024;
@@ -104,7 +104,7 @@ static void ApplySelectedRows(const char* work)
     int newer = NewerSide();
     char section[SectionSize] = "";
     BuildUndoPositions();
-    for (int r = 0; r < rowCount; r++)
+    for (int r = 0; r < model.rowCount; r++)
         ApplyRow((int16_t)r, newer, 1 - newer, section, work);
     FreeUndoPositions();
     WritePrivateProfileString(nullptr, nullptr, nullptr, work);
@@ -118,13 +118,13 @@ static int ReadWorkFile(const char* work, int32_t* size, char** text)
     if (file < 0)
         return -1;
     *size = KrnFileSize(file);
-    undoState.iniBlock = GlobalAlloc(GHND, (DWORD)*size + 1);
-    char* bytes = undoState.iniBlock ? (char*)GlobalLock(undoState.iniBlock) : nullptr;
+    tools.undo.iniBlock = GlobalAlloc(GHND, (DWORD)*size + 1);
+    char* bytes = tools.undo.iniBlock ? (char*)GlobalLock(tools.undo.iniBlock) : nullptr;
     if (bytes)
         _hread((HFILE)file, bytes, *size);  // a short read leaves zeros, which end the text
-    else if (undoState.iniBlock) {
-        GlobalFree(undoState.iniBlock);
-        undoState.iniBlock = 0;
+    else if (tools.undo.iniBlock) {
+        GlobalFree(tools.undo.iniBlock);
+        tools.undo.iniBlock = 0;
     }
     _lclose((HFILE)file);
     *text = bytes;
@@ -157,7 +157,7 @@ static int ListBlockLines(HWND list, char* bytes, int32_t size)
     if (previous)
         SelectObject(dc, previous);
     ReleaseDC(measured, dc);
-    SendMessage(list, LB_SETHORIZONTALEXTENT, (WPARAM)(widest + extentMargin), 0);
+    SendMessage(list, LB_SETHORIZONTALEXTENT, (WPARAM)(widest + model.extentMargin), 0);
     return result;
 }
 

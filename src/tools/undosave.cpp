@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/twinlook.h"
+#include "tools/tools.h"
 
 namespace fs = std::filesystem;
 

@@ -2,10 +2,10 @@
 // left mouse button moves the boundary between the panes: while the button is held a tracking bar
 // follows the mouse, drawn by inverting the screen; on release the divider jumps to the release
 // point and the main window is told the new split.
-#include "app/twinlook.h"
+#include "view/view.h"
 
-static const int TitleStripHeight = 20;  // the tracking bar starts below the title strip
 static const int HalfBar = 2;            // half the width of the divider and of the tracking bar
+static RECT dividerTrack;                // the tracking bar now inverted on the screen, while dragging
 
 static void InvertOnScreen(const RECT* rect)
 {
@@ -34,10 +34,10 @@ static POINT ScreenPoint(HWND divider, LPARAM position)
 
 static LRESULT OnButtonDown(HWND divider, LPARAM position)
 {
-    if (dividerDragging)
+    if (view.dividerDragging)
         return 0;
     SetCapture(divider);
-    dividerDragging = 1;
+    view.dividerDragging = 1;
     RECT area;
     PaneAreaOnScreen(&area);
     RECT confine = area;
@@ -52,7 +52,7 @@ static LRESULT OnButtonDown(HWND divider, LPARAM position)
 
 static LRESULT OnMouseMove(HWND divider, LPARAM position)
 {
-    if (!dividerDragging)
+    if (!view.dividerDragging)
         return 0;
     RECT bar;
     PaneAreaOnScreen(&bar);
@@ -74,11 +74,11 @@ static LRESULT OnMouseMove(HWND divider, LPARAM position)
 
 static LRESULT OnButtonUp(HWND divider, LPARAM position)
 {
-    if (!dividerDragging)
+    if (!view.dividerDragging)
         return 0;
     InvertOnScreen(&dividerTrack);
     ReleaseCapture();
-    dividerDragging = 0;
+    view.dividerDragging = 0;
     ClipCursor(nullptr);
     RECT area;
     PaneAreaRect(&area);

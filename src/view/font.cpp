@@ -1,7 +1,7 @@
 // font.cpp: the panes' font. ApplyPaneFont makes the font from the pane font's logical font (the
 // working copy of the Height, Weight and Face settings), gives it to both panes and derives from it
 // the row height, the margin added to every text's width and each pane's horizontal extent.
-#include "app/twinlook.h"
+#include "view/view.h"
 
 static int SameBytes(const void* a, const void* b, int size)
 {
@@ -17,11 +17,11 @@ static int SameBytes(const void* a, const void* b, int size)
 static uint16_t WidestRowText(HDC dc, int side)
 {
     uint16_t widest = 0;
-    for (int16_t row = 0; row < rowCount; row++) {
+    for (int16_t row = 0; row < model.rowCount; row++) {
         const char* text = RowText(row, side);
         if (!text)
             continue;
-        uint16_t width = (uint16_t)(LOWORD(GetTextExtent(dc, text, lstrlen(text))) + extentMargin);
+        uint16_t width = (uint16_t)(LOWORD(GetTextExtent(dc, text, lstrlen(text))) + model.extentMargin);
         if (width > widest)
             widest = width;
     }
@@ -30,20 +30,20 @@ static uint16_t WidestRowText(HDC dc, int side)
 
 int ApplyPaneFont(HWND owner, int ask)
 {
-    fontChoice.hwndOwner = owner;
+    view.fontChoice.hwndOwner = owner;
     if (ask) {
-        CHOOSEFONT keptChoice = fontChoice;
-        LOGFONT keptFont = paneLogFont;
-        ChooseFont(&fontChoice);
-        if (SameBytes(&keptChoice, &fontChoice, sizeof(CHOOSEFONT)) &&
-            SameBytes(&keptFont, &paneLogFont, sizeof(LOGFONT)))
+        CHOOSEFONT keptChoice = view.fontChoice;
+        LOGFONT keptFont = view.paneLogFont;
+        ChooseFont(&view.fontChoice);
+        if (SameBytes(&keptChoice, &view.fontChoice, sizeof(CHOOSEFONT)) &&
+            SameBytes(&keptFont, &view.paneLogFont, sizeof(LOGFONT)))
             return 1;
     }
     for (int s = 0; s < 2; s++) {
         FileSide& side = fileSides[s];
         if (side.paneFont)
             DeleteObject(side.paneFont);
-        side.paneFont = CreateFontIndirect(&paneLogFont);
+        side.paneFont = CreateFontIndirect(&view.paneLogFont);
         if (!side.paneWindow)
             continue;
         SendMessage(side.paneWindow, WM_SETFONT, side.paneFont, TRUE);
@@ -52,14 +52,14 @@ int ApplyPaneFont(HWND owner, int ask)
             HGDIOBJ previous = SelectObject(dc, side.paneFont);
             TEXTMETRIC metrics;
             GetTextMetrics(dc, &metrics);
-            extentMargin = (int16_t)metrics.tmAveCharWidth;
-            rowHeight = (int16_t)(metrics.tmHeight + metrics.tmExternalLeading);
+            model.extentMargin = (int16_t)metrics.tmAveCharWidth;
+            view.rowHeight = (int16_t)(metrics.tmHeight + metrics.tmExternalLeading);
             side.widestExtent = WidestRowText(dc, s);
             SelectObject(dc, previous);
             ReleaseDC(side.paneWindow, dc);
         }
         UpdateHorizontalExtent(s);
-        SendMessage(side.paneWindow, LB_SETITEMHEIGHT, 0, rowHeight);
+        SendMessage(side.paneWindow, LB_SETITEMHEIGHT, 0, view.rowHeight);
     }
     return 1;
 }

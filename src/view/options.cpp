@@ -3,7 +3,7 @@
 // once; the check boxes only on OK, which then refreshes what they change: a new compare run for
 // the comparison options, the panes refilled for the line numbers or a colour, the main window
 // repainted for the statistics panel.
-#include "app/twinlook.h"
+#include "view/view.h"
 
 // The help context of the page, as the help-context table gives it.
 static const uint32_t OptionsHelpContext = 2050;

@@ -3,6 +3,8 @@
 // text, sets the comparison options and chooses the pane font (ApplyPaneFont, in font.cpp).
 #pragma once
 
+#include "program/twinlook.h"
+
 // Controls of dialog 15.
 #define IdOptShowStats 3200
 #define IdOptShowLines 3201

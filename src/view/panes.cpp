@@ -7,7 +7,7 @@
 // comparison, or for row DiffList[i] when only differences are shown. A row is drawn as its number
 // column (when line numbers are shown) and its line, coloured by its kind; a changed line that has
 // a partner on the other side is drawn in three runs, so that only the differing words stand out.
-#include "app/twinlook.h"
+#include "view/view.h"
 
 // Texts without a number of their own and the number column are grey.
 static const COLORREF NoteGrey = RGB(128, 128, 128);
@@ -28,7 +28,7 @@ static const int ExpandedSize = 549 * TabWidth + 1;
 
 LRESULT MeasurePaneRow(MEASUREITEMSTRUCT* measure)
 {
-    measure->itemHeight = (UINT)rowHeight;
+    measure->itemHeight = (UINT)view.rowHeight;
     return 1;
 }
 
@@ -48,9 +48,9 @@ void DrawRowText(HDC dc, const char* text, int count, RECT* rect, UINT format)
     if (count > 0 && count < EofRunLimit && text[count - 1] == EofMark) {
         for (int i = 0; i < count - 1; i++)
             marked[i] = text[i];
-        lstrcpy(marked + count - 1, eofText);
+        lstrcpy(marked + count - 1, view.eofText);
         text = marked;
-        count = count - 1 + lstrlen(eofText);
+        count = count - 1 + lstrlen(view.eofText);
     }
     DrawText(dc, text, count, rect, format);
 }
@@ -59,10 +59,10 @@ int SplitChangedLine(HDC dc, const char* thisText, const char* otherText, SplitW
 {
     if (!thisText || !otherText || !thisText[0] || !otherText[0])
         return 0;
-    if (lstrlen(thisText) < lineNumberWidth || lstrlen(otherText) < lineNumberWidth)
+    if (lstrlen(thisText) < model.lineNumberWidth || lstrlen(otherText) < model.lineNumberWidth)
         return 0;
-    const char* P = thisText + lineNumberWidth;
-    const char* Q = otherText + lineNumberWidth;
+    const char* P = thisText + model.lineNumberWidth;
+    const char* Q = otherText + model.lineNumberWidth;
     int lengthP = lstrlen(P);
     int lengthQ = lstrlen(Q);
     int p = 0, q = 0, i = 0;
@@ -127,7 +127,7 @@ int SplitChangedLine(HDC dc, const char* thisText, const char* otherText, SplitW
 static int ExpandTabs(const char* stored, char* out)
 {
     int length = 0;
-    for (int i = 0; stored[i] && i < lineNumberWidth; i++)
+    for (int i = 0; stored[i] && i < model.lineNumberWidth; i++)
         out[length++] = stored[i];
     int column = 0;
     for (const char* c = stored + length; *c && length < ExpandedSize - TabWidth; c++) {
@@ -173,7 +173,7 @@ static int DrawChangedLine(HDC dc, int side, int16_t row, const RECT* rect, COLO
     SplitWidths split;
     if (!SplitChangedLine(dc, thisCopy, otherCopy, &split))
         return 0;
-    const char* line = thisCopy + lineNumberWidth;
+    const char* line = thisCopy + model.lineNumberWidth;
     DrawRun(dc, line, split.beginCount, rect, 0, plain);
     DrawRun(dc, line + split.beginCount, split.middleCount, rect, split.beginWidth, settings.differRgb);
     DrawRun(dc, line + split.beginCount + split.middleCount, split.endCount, rect,
@@ -190,20 +190,20 @@ LRESULT DrawPaneRow(const DRAWITEMSTRUCT* draw)
     int side = draw->CtlID == IdLeftPane ? 0 : 1;
     int16_t row = (int16_t)draw->itemID;
     if (settings.ShowDiffs) {
-        if ((int)draw->itemID >= diffCount)
+        if ((int)draw->itemID >= model.diffCount)
             return 0;
-        row = (int16_t)DiffList[draw->itemID];
+        row = (int16_t)model.DiffList[draw->itemID];
     }
-    if (row < 0 || row >= rowCount)
+    if (row < 0 || row >= model.rowCount)
         return 0;
     HDC dc = draw->hDC;
     COLORREF keptText = GetTextColor(dc);
     COLORREF keptBack = GetBkColor(dc);
     SyncTopRows(side);
 
-    const RowEntry& entry = RowTable[row];
+    const RowEntry& entry = model.RowTable[row];
     const char* stored = fileSides[side].textBase + entry.textOffset[side];
-    int selecting = side == (leftIsNewer ? 0 : 1);
+    int selecting = side == (model.leftIsNewer ? 0 : 1);
     int selected = selecting && (draw->itemState & ODS_SELECTED);
     int linkSections = selecting && draw->itemAction == ODA_SELECT;
     if (selected)
@@ -223,14 +223,14 @@ LRESULT DrawPaneRow(const DRAWITEMSTRUCT* draw)
     if (settings.ShowLines) {
         RECT column = rect;
         SetTextColor(dc, NoteGrey);
-        DrawRowText(dc, stored, lineNumberWidth, &column, RowFormat | DT_CALCRECT);
-        DrawRowText(dc, stored, lineNumberWidth, &column, RowFormat);
+        DrawRowText(dc, stored, model.lineNumberWidth, &column, RowFormat | DT_CALCRECT);
+        DrawRowText(dc, stored, model.lineNumberWidth, &column, RowFormat);
         rect.left = column.right;
     }
     SetTextColor(dc, keptText);
     COLORREF plain = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : keptText;
-    const char* line = stored + lineNumberWidth;
-    int count = entry.textLen[side] - lineNumberWidth;
+    const char* line = stored + model.lineNumberWidth;
+    int count = entry.textLen[side] - model.lineNumberWidth;
     COLORREF colour = plain;
     if (entry.kind == RowDiffer) {
         if (DrawChangedLine(dc, side, row, &rect, plain)) {

@@ -4,11 +4,11 @@
 // both ends of a moved line, and in INI files a section header with its section. LISTBOXPROC, the
 // panes' window procedure over the list box's own, keeps clicks out of the other pane and Tab
 // moving between the main window's controls.
-#include "app/twinlook.h"
+#include "view/view.h"
 
 static int SelectingSide(void)
 {
-    return leftIsNewer ? 0 : 1;
+    return model.leftIsNewer ? 0 : 1;
 }
 
 static int16_t ItemOfRow(int16_t row)
@@ -45,7 +45,7 @@ void LinkMovedSelection(int side, int16_t row, const char* storedText, int selec
     int16_t line;
     if (storedText[0] == ' ') {
         // The moved line's old place: the note names the line where it now stands, on this side.
-        line = FirstNumber(storedText + lineNumberWidth);
+        line = FirstNumber(storedText + model.lineNumberWidth);
     } else {
         // The moved line itself: the other side names the line at the other end of the move.
         const char* other = RowText(row, 1 - side);
@@ -68,11 +68,11 @@ void LinkMovedSelection(int side, int16_t row, const char* storedText, int selec
 
 void LinkSectionSelection(int side, int16_t row, int selected, int useOtherSide)
 {
-    if (linkBusy)
+    if (view.linkBusy)
         return;
-    linkBusy = 1;
+    view.linkBusy = 1;
     int sectionSide = useOtherSide ? 1 - side : side;
-    int16_t next = rowCount;
+    int16_t next = model.rowCount;
     int16_t start = SectionOf(sectionSide, row, &next);
     if (start != -1) {
         int startItem = start;
@@ -81,7 +81,7 @@ void LinkSectionSelection(int side, int16_t row, int selected, int useOtherSide)
             startItem = DisplayIndexOfRow(start);
             nextItem = DisplayIndexOfRow(next);
             if (nextItem == -1)
-                nextItem = diffCount;
+                nextItem = model.diffCount;
         }
         HWND pane = fileSides[side].paneWindow;
         if (row == start) {
@@ -93,7 +93,7 @@ void LinkSectionSelection(int side, int16_t row, int selected, int useOtherSide)
             SendMessage(pane, LB_SETSEL, 0, startItem);
         }
     }
-    linkBusy = 0;
+    view.linkBusy = 0;
 }
 
 // Tab moves to the next control of the main window (Shift+Tab to the previous one); no other
@@ -124,9 +124,9 @@ static int KeepsClick(int side, HWND pane, WPARAM keys, LPARAM position)
         return 0;
     int16_t row = (int16_t)item;
     if (settings.ShowDiffs) {
-        if (item >= diffCount)
+        if (item >= model.diffCount)
             return 1;
-        row = (int16_t)DiffList[item];
+        row = (int16_t)model.DiffList[item];
     }
     // A plain click on a selected header keeps its whole section selected.
     return SectionOf(side, row, nullptr) == row && SendMessage(pane, LB_GETSEL, (WPARAM)item, 0) > 0;

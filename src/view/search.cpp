@@ -3,18 +3,7 @@
 // position each time: the left pane's top item is where a search starts, and what it finds is
 // made the top item of both panes. A search that finds nothing shows the end-of-search notice in
 // red and greys that direction's button until the next command.
-#include "app/twinlook.h"
-
-int16_t searchMode = IdSearchMatching;
-int16_t searchKind = SearchMatching;
-int16_t searchMatchCase;
-char searchText[SearchTextSize];
-WINDOWPLACEMENT searchPlacement;
-int16_t searchDown;
-DWORD searchHit;
-int16_t searchFirst;
-int16_t searchEnded;
-RECT noticeRect;
+#include "view/view.h"
 
 // The red of the end-of-search notice.
 static const COLORREF NoticeColour = RGB(255, 0, 0);
@@ -36,7 +25,7 @@ static void SetBothTops(int item)
 
 static void RepaintNotice(HWND dialog)
 {
-    InvalidateRect(dialog, &noticeRect, TRUE);
+    InvalidateRect(dialog, &view.noticeRect, TRUE);
     UpdateWindow(dialog);
 }
 
@@ -52,15 +41,15 @@ void SelectHit(DWORD hit, BOOL select)
 void ShowSearchEnded(void)
 {
     HWND dialog = app.searchDialog;
-    if (searchEnded || !dialog)
+    if (view.searchEnded || !dialog)
         return;
-    searchEnded = 1;
-    HWND stopped = GetDlgItem(dialog, searchDown ? IdSearchDown : IdSearchUp);
+    view.searchEnded = 1;
+    HWND stopped = GetDlgItem(dialog, view.searchDown ? IdSearchDown : IdSearchUp);
     EnableWindow(stopped, FALSE);
     // A disabled button that had the focus loses it; the other direction takes it over.
     HWND focus = GetFocus();
     if (!focus || focus == stopped)
-        SetFocus(GetDlgItem(dialog, searchDown ? IdSearchUp : IdSearchDown));
+        SetFocus(GetDlgItem(dialog, view.searchDown ? IdSearchUp : IdSearchDown));
     RepaintNotice(dialog);
 }
 
@@ -68,7 +57,7 @@ void ShowSearchEnded(void)
 
 static void SearchBlock(int top)
 {
-    int target = MoveByBlock(top, searchKind, searchDown);
+    int target = MoveByBlock(top, view.searchKind, view.searchDown);
     SetBothTops(target);
     // Near the end of the list the list box may refuse to bring a row to the top: the read-back
     // decides whether the search moved.
@@ -79,40 +68,40 @@ static void SearchBlock(int top)
 // Where a text search starts: after the last hit while it is still in view, else the top item.
 static int TextSearchStart(int top)
 {
-    int item = (int16_t)LOWORD(searchHit);
+    int item = (int16_t)LOWORD(view.searchHit);
     RECT rect;
     if (!SendMessage(Pane(0), LB_GETITEMRECT, item, (LPARAM)&rect))
         return top;
-    if (searchFirst)
+    if (view.searchFirst)
         return item;
-    return searchDown ? item + 1 : item - 1;
+    return view.searchDown ? item + 1 : item - 1;
 }
 
 static void SearchForText(HWND dialog, int top)
 {
-    *(WORD*)searchText = SearchTextSize - 1;
-    int length = (int)SendDlgItemMessage(dialog, IdSearchText, EM_GETLINE, 0, (LPARAM)searchText);
-    searchText[length >= 0 && length < SearchTextSize ? length : 0] = 0;
+    *(WORD*)view.searchText = SearchTextSize - 1;
+    int length = (int)SendDlgItemMessage(dialog, IdSearchText, EM_GETLINE, 0, (LPARAM)view.searchText);
+    view.searchText[length >= 0 && length < SearchTextSize ? length : 0] = 0;
     int from = TextSearchStart(top);
-    searchFirst = 0;
-    DWORD hit = FindText(from, searchText, searchDown, searchMatchCase);
+    view.searchFirst = 0;
+    DWORD hit = FindText(from, view.searchText, view.searchDown, view.searchMatchCase);
     if (HIWORD(hit) == 0) {
         ShowSearchEnded();
         return;
     }
-    SelectHit(searchHit, FALSE);
+    SelectHit(view.searchHit, FALSE);
     SelectHit(hit, TRUE);
-    searchHit = hit;
+    view.searchHit = hit;
     SetBothTops(LOWORD(hit));
 }
 
 static void Search(HWND dialog, int down)
 {
-    searchDown = (int16_t)down;
-    if (!rowTableHandle)
+    view.searchDown = (int16_t)down;
+    if (!model.rowTableHandle)
         return;
     int top = (int)SendMessage(Pane(0), LB_GETTOPINDEX, 0, 0);
-    if (searchKind == SearchText)
+    if (view.searchKind == SearchText)
         SearchForText(dialog, top);
     else
         SearchBlock(top);
@@ -129,25 +118,25 @@ static void EnableTextControls(HWND dialog, BOOL enable)
 
 static void OnBlockKind(HWND dialog, int id)
 {
-    if (searchKind == SearchText)
-        SelectHit(searchHit, FALSE);
+    if (view.searchKind == SearchText)
+        SelectHit(view.searchHit, FALSE);
     EnableTextControls(dialog, FALSE);
-    searchKind = id == IdSearchDiffering ? SearchDiffering : SearchMatching;
-    searchMode = (int16_t)id;
+    view.searchKind = id == IdSearchDiffering ? SearchDiffering : SearchMatching;
+    view.searchMode = (int16_t)id;
 }
 
 static void OnTextKind(HWND dialog)
 {
-    searchKind = SearchText;
+    view.searchKind = SearchText;
     EnableTextControls(dialog, TRUE);
-    searchMode = IdSearchForText;
+    view.searchMode = IdSearchForText;
 }
 
 static BOOL OnClose(HWND dialog)
 {
-    searchPlacement.length = sizeof(WINDOWPLACEMENT);
-    GetWindowPlacement(dialog, &searchPlacement);
-    SelectHit(searchHit, FALSE);
+    view.searchPlacement.length = sizeof(WINDOWPLACEMENT);
+    GetWindowPlacement(dialog, &view.searchPlacement);
+    SelectHit(view.searchHit, FALSE);
     DestroyWindow(dialog);
     app.searchDialog = 0;
     return TRUE;
@@ -164,18 +153,18 @@ static void OnDestroy(HWND dialog)
 static BOOL OnInitDialog(HWND dialog)
 {
     UtlContextHelp(DlgSearch, SearchHelpContext);
-    CheckRadioButton(dialog, IdSearchMatching, IdSearchForText, searchMode);
-    SendMessage(dialog, WM_COMMAND, searchMode, MAKELPARAM(GetDlgItem(dialog, searchMode), BN_CLICKED));
-    SendDlgItemMessage(dialog, IdSearchMatchCase, BM_SETCHECK, searchMatchCase, 0);
+    CheckRadioButton(dialog, IdSearchMatching, IdSearchForText, view.searchMode);
+    SendMessage(dialog, WM_COMMAND, view.searchMode, MAKELPARAM(GetDlgItem(dialog, view.searchMode), BN_CLICKED));
+    SendDlgItemMessage(dialog, IdSearchMatchCase, BM_SETCHECK, view.searchMatchCase, 0);
     SendDlgItemMessage(dialog, IdSearchText, EM_LIMITTEXT, SearchTextSize - 1, 0);
-    SendDlgItemMessage(dialog, IdSearchText, WM_SETTEXT, 0, (LPARAM)searchText);
-    searchHit = MAKELONG(0, SearchHitNone);
-    searchFirst = 1;
-    GetWindowRect(GetDlgItem(dialog, IdSearchNotice), &noticeRect);
-    ScreenToClient(dialog, (POINT*)&noticeRect.left);
-    ScreenToClient(dialog, (POINT*)&noticeRect.right);
-    if (searchPlacement.length)
-        SetWindowPlacement(dialog, &searchPlacement);
+    SendDlgItemMessage(dialog, IdSearchText, WM_SETTEXT, 0, (LPARAM)view.searchText);
+    view.searchHit = MAKELONG(0, SearchHitNone);
+    view.searchFirst = 1;
+    GetWindowRect(GetDlgItem(dialog, IdSearchNotice), &view.noticeRect);
+    ScreenToClient(dialog, (POINT*)&view.noticeRect.left);
+    ScreenToClient(dialog, (POINT*)&view.noticeRect.right);
+    if (view.searchPlacement.length)
+        SetWindowPlacement(dialog, &view.searchPlacement);
     return FALSE;
 }
 
@@ -186,10 +175,10 @@ static BOOL OnDrawItem(HWND dialog, const DRAWITEMSTRUCT* draw)
     RECT rect = draw->rcItem;
     GuiDrawFrame(dialog, draw->hDC, &rect, GUI_FRAME_RAISED);
     SetTextColor(draw->hDC, NoticeColour);
-    if (searchEnded) {
+    if (view.searchEnded) {
         InflateRect(&rect, -NoticeInset, 0);
         int mode = SetBkMode(draw->hDC, TRANSPARENT);
-        DrawText(draw->hDC, searchEndText, -1, &rect, DT_LEFT | DT_TOP | DT_SINGLELINE);
+        DrawText(draw->hDC, view.searchEndText, -1, &rect, DT_LEFT | DT_TOP | DT_SINGLELINE);
         SetBkMode(draw->hDC, mode);
     }
     return TRUE;
@@ -197,8 +186,8 @@ static BOOL OnDrawItem(HWND dialog, const DRAWITEMSTRUCT* draw)
 
 static BOOL OnCommand(HWND dialog, int id)
 {
-    if (searchEnded) {
-        searchEnded = 0;
+    if (view.searchEnded) {
+        view.searchEnded = 0;
         EnableWindow(GetDlgItem(dialog, IdSearchUp), TRUE);
         EnableWindow(GetDlgItem(dialog, IdSearchDown), TRUE);
         RepaintNotice(dialog);
@@ -209,7 +198,7 @@ static BOOL OnCommand(HWND dialog, int id)
     case IdSearchMatching:
     case IdSearchDiffering: OnBlockKind(dialog, id); return FALSE;
     case IdSearchForText: OnTextKind(dialog); return FALSE;
-    case IdSearchMatchCase: searchMatchCase = !searchMatchCase; return FALSE;
+    case IdSearchMatchCase: view.searchMatchCase = !view.searchMatchCase; return FALSE;
     case IdSearchDown: Search(dialog, 1); return FALSE;
     case IdSearchUp: Search(dialog, 0); return FALSE;
     default: return FALSE;

@@ -3,6 +3,8 @@
 // while the program runs, so that reopening the dialog shows the last choices where it last stood.
 #pragma once
 
+#include "program/twinlook.h"
+
 // Controls of dialog 14.
 #define IdSearchDown 3301
 #define IdSearchUp 3302
@@ -15,7 +17,7 @@
 #define IdSearchNotice 3309
 #define IdSearchHelp 3101
 
-// Kinds of search (searchKind).
+// Kinds of search (ViewState.searchKind).
 #define SearchMatching 0
 #define SearchDiffering 1
 #define SearchText 2
@@ -25,18 +27,7 @@
 #define SearchHitLeft 2     // pane bits of a text hit
 #define SearchHitRight 1
 
-// The search's state, kept from one opening of the dialog to the next.
-extern int16_t searchMode;                  // the checked kind button, 3303 to 3305
-extern int16_t searchKind;                  // SearchMatching, SearchDiffering or SearchText
-extern int16_t searchMatchCase;             // respect case
-extern char searchText[SearchTextSize];     // the text last searched for
-extern WINDOWPLACEMENT searchPlacement;     // where the dialog stood; length 0: nothing saved
-extern int16_t searchDown;                  // the current direction: 1 down, 0 up
-extern DWORD searchHit;                     // item of the last hit, and its pane bits above it
-extern int16_t searchFirst;                 // no text search yet since the dialog opened
-extern int16_t searchEnded;                 // the end-of-search notice is shown
-extern RECT noticeRect;                     // control 3309 in the dialog's client coordinates
-
+// The dialog procedure of dialog 14, created modeless by command 121 (AppState.searchDialog).
 BOOL CALLBACK SEARCHPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The steps of a search, on the item indices of the panes.

@@ -3,16 +3,16 @@
 // or differing rows, FindText the next row whose stored text contains a text.
 #include <cstring>
 
-#include "app/twinlook.h"
+#include "view/view.h"
 
 static int ItemCount(void)
 {
-    return settings.ShowDiffs ? diffCount : rowCount;
+    return settings.ShowDiffs ? model.diffCount : model.rowCount;
 }
 
 static const RowEntry& RowOfItem(int item)
 {
-    return RowTable[settings.ShowDiffs ? DiffList[item] : item];
+    return model.RowTable[settings.ShowDiffs ? model.DiffList[item] : item];
 }
 
 // The sought kind of row: isDiff 1 for a block of differing rows, 0 for matching ones.

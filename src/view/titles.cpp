@@ -3,9 +3,8 @@
 // panel counts the lines added, moved and deleted from the older file to the newer one and says
 // which file is the newer. Both are painted straight on the main window's client area by
 // PaintTitleStrip, on every WM_PAINT and whenever the titles must be repainted at once.
-#include "app/twinlook.h"
+#include "view/view.h"
 
-static const int TitleStripHeight = 20;
 static const int FactsSize = 50;       // the facts text, at most 49 characters
 static const int DateTextSize = 20;    // date and time texts, at most 19 characters each
 static const int FormatRoom = 1024;    // wsprintf's own limit, so no format can overrun
@@ -16,8 +15,6 @@ static const int FileColumnGap = 20;   // between the file column and the labels
 static const int MaxPanelLines = 3;
 // The horizontal panel measures its margins by the width of six digits, one more than a count.
 static const char DigitsSample[] = "000000";
-
-enum { BarTop = 1, BarLeft = 2, BarRight = 3, BarBottom = 4 };
 
 void AppendFileFacts(char* text, int side)
 {
@@ -78,10 +75,10 @@ void PaintTitleStrip(HWND window, HDC dc, int x)
     GuiGetFont(window, &guiFont, FW_NORMAL, 0);
     LOGFONT font = {};
     GetObject(guiFont, sizeof(font), &font);
-    if (leftIsNewer)
+    if (model.leftIsNewer)
         font.lfUnderline = 1;
     DrawTitle(dc, &font, 0, &left);
-    font.lfUnderline = leftIsNewer ? 0 : 1;
+    font.lfUnderline = model.leftIsNewer ? 0 : 1;
     DrawTitle(dc, &font, 1, &right);
     PaintStatistics(dc);
 }
@@ -114,11 +111,11 @@ struct PanelTexts {
 static void LoadPanelTexts(HDC dc, PanelTexts* t)
 {
     LoadString(app.instance, StrNewer, t->newer, sizeof(t->newer));
-    LoadString(app.instance, leftIsNewer ? StrLeftFile : StrRightFile, t->fileLabel, sizeof(t->fileLabel));
-    t->icon = LoadIcon(app.instance, MAKEINTRESOURCE(leftIsNewer ? IconLeftNewer : IconRightNewer));
-    wsprintf(t->added, " %5d", (int)addedCount);
-    wsprintf(t->moved, " %5d", (int)movedCount);
-    wsprintf(t->deleted, " %5d", (int)deletedCount);
+    LoadString(app.instance, model.leftIsNewer ? StrLeftFile : StrRightFile, t->fileLabel, sizeof(t->fileLabel));
+    t->icon = LoadIcon(app.instance, MAKEINTRESOURCE(model.leftIsNewer ? IconLeftNewer : IconRightNewer));
+    wsprintf(t->added, " %5d", (int)model.addedCount);
+    wsprintf(t->moved, " %5d", (int)model.movedCount);
+    wsprintf(t->deleted, " %5d", (int)model.deletedCount);
     LoadString(app.instance, StrAdded, t->addedLabel, sizeof(t->addedLabel));
     LoadString(app.instance, StrMoved, t->movedLabel, sizeof(t->movedLabel));
     LoadString(app.instance, StrDeleted, t->deletedLabel, sizeof(t->deletedLabel));
@@ -237,4 +234,24 @@ void PaintStatistics(HDC dc)
     DeleteObject(brush);
     if (previousFont)
         SelectObject(dc, previousFont);
+}
+
+// Takes the bar strip off rect when the bar is visible.
+static void RemoveBarStrip(RECT* rect)
+{
+    if (!settings.barVisible)
+        return;
+    switch (settings.barPosition) {
+    case BarTop: rect->top += app.buttonHeight + BarFrame; break;
+    case BarLeft: rect->left += app.buttonWidth + BarFrame; break;
+    case BarRight: rect->right -= app.buttonWidth + BarFrame; break;
+    case BarBottom: rect->bottom -= app.buttonHeight + BarFrame; break;
+    default: break;
+    }
+}
+
+void PaneAreaRect(RECT* rect)
+{
+    GetClientRect(app.mainWindow, rect);
+    RemoveBarStrip(rect);
 }

@@ -41,9 +41,9 @@ TEST(Commands, BarClicksRunOnlyWithTheClickCode)
     std::string right = WriteTestFile("b.txt", "same\nnew\nsame2\n");
     RunProgram({left, right}, [&] {
         ASSERT_TRUE(app.buttonBar);
-        int rows = rowCount;
-        ASSERT_GT(rows, diffCount);
-        ASSERT_GT(diffCount, 0);
+        int rows = model.rowCount;
+        ASSERT_GT(rows, model.diffCount);
+        ASSERT_GT(model.diffCount, 0);
         Command(CmdShowDiffs, app.buttonBar, 0);
         EXPECT_EQ(settings.ShowDiffs, 0);
 
@@ -52,21 +52,21 @@ TEST(Commands, BarClicksRunOnlyWithTheClickCode)
         Command(CmdShowDiffs, app.buttonBar, BarClicked);
         EXPECT_EQ(settings.ShowDiffs, 1);
         EXPECT_TRUE(Checked(CmdShowDiffs));
-        EXPECT_EQ(rowCount, rows);
-        EXPECT_EQ(PaneItems(0), diffCount);
-        EXPECT_EQ(PaneItems(1), diffCount);
+        EXPECT_EQ(model.rowCount, rows);
+        EXPECT_EQ(PaneItems(0), model.diffCount);
+        EXPECT_EQ(PaneItems(1), model.diffCount);
         const BarButton& button = BarOf(app.buttonBar)->buttons[ButtonIndexOf(CmdShowDiffs)];
-        ASSERT_TRUE(sharedPictures[3] && sharedPictures[4]);
-        EXPECT_EQ(button.picture, sharedPictures[4]);    // picture 39, on
-        EXPECT_EQ(button.alternate, sharedPictures[3]);  // picture 38
+        ASSERT_TRUE(frame.sharedPictures[3] && frame.sharedPictures[4]);
+        EXPECT_EQ(button.picture, frame.sharedPictures[4]);    // picture 39, on
+        EXPECT_EQ(button.alternate, frame.sharedPictures[3]);  // picture 38
 
         // From the menu: back off.
         Command(CmdShowDiffs);
         EXPECT_EQ(settings.ShowDiffs, 0);
         EXPECT_FALSE(Checked(CmdShowDiffs));
         EXPECT_EQ(PaneItems(0), rows);
-        EXPECT_EQ(button.picture, sharedPictures[3]);
-        EXPECT_EQ(button.alternate, sharedPictures[4]);
+        EXPECT_EQ(button.picture, frame.sharedPictures[3]);
+        EXPECT_EQ(button.alternate, frame.sharedPictures[4]);
 
         // In INI mode the rows come from sorted copies: a full compare run is posted instead.
         app.iniModeActive = 1;
@@ -203,7 +203,7 @@ TEST(Commands, SelectionChangeDecidesExcludeAndUndo)
     std::string left = WriteTestFile("old.txt", "same line\nold line\n", 500);
     std::string right = WriteTestFile("new.txt", "same line\nnew line\n");
     RunProgram({left, right}, [&] {
-        ASSERT_EQ(leftIsNewer, 0);
+        ASSERT_EQ(model.leftIsNewer, 0);
         HWND older = fileSides[0].paneWindow;
         HWND newer = fileSides[1].paneWindow;
         EXPECT_TRUE(Greyed(CmdUndoChanges));

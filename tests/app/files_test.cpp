@@ -85,7 +85,7 @@ TEST(OpenDialogs, StartWithoutNamesAsksForBothSidesInTurn)
         EXPECT_STREQ(fileSides[0].chosenName, left.c_str());
         EXPECT_STREQ(fileSides[1].chosenName, right.c_str());
         EXPECT_EQ(fileSides[0].fileSize, 8);
-        EXPECT_EQ(rowCount, 3);
+        EXPECT_EQ(model.rowCount, 3);
         EXPECT_EQ(PaneItems(1), 3);
     });
     EXPECT_TRUE(BoxTexts().empty());
@@ -115,7 +115,7 @@ TEST(OpenDialogs, ChoosingTheRightSideFirstAsksForTheLeftNext)
     std::vector<DialogSeen> seen;
     RunProgram({}, [&] {
         // The first dialog (left) was cancelled at start-up: nothing was asked since.
-        EXPECT_EQ(rowCount, 0);
+        EXPECT_EQ(model.rowCount, 0);
         strcpy(fileSides[1].caption, "driven");
         fileSides[1].iniClass = 1;
         SetWindowText(app.mainWindow, "Driven caption");
@@ -129,7 +129,7 @@ TEST(OpenDialogs, ChoosingTheRightSideFirstAsksForTheLeftNext)
         EXPECT_STREQ(fileSides[1].caption, "");
         EXPECT_EQ(WindowText(app.mainWindow), programCaption);
         EXPECT_EQ(fileSides[0].fileName[0], 0);
-        EXPECT_EQ(rowCount, 1);
+        EXPECT_EQ(model.rowCount, 1);
         // A cancel leaves the side's name as it was.
         seen.clear();
         AnswerDialogs(&seen, {""});
@@ -230,7 +230,7 @@ TEST_P(Drops, GoToTheirSides)
         } else {
             EXPECT_TRUE(BoxTexts().empty());
             // The comparison is of the new files: its facts and rows.
-            EXPECT_EQ(rowCount, c.count == 2 ? 2 : 3);
+            EXPECT_EQ(model.rowCount, c.count == 2 ? 2 : 3);
             for (int side = 0; side < 2; side++) {
                 std::string name = fileSides[side].fileName;
                 int32_t size = name == dropped[0] ? 2 : name == dropped[1] ? 4 : -1;

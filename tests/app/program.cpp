@@ -26,28 +26,14 @@ std::string TestFolder()
     return std::string(TWINLOOK_TEST_OUT) + "/runs/" + name;
 }
 
+// Each subsystem empties its own state; the row model is freed with the comparison's.
 static void EmptyProgramStorage()
 {
-    FreeRowModel();
-    app = AppState {};
-    settings = Settings {};
-    for (FileSide& side : fileSides)
-        side = FileSide {};
-    paneLogFont = LOGFONT {};
-    helpRecord = UtlHelpRecord {};
-    optionsSheet = GuiOptionsSheetRecord {};
-    optionsPage = GuiOptionsPageRecord {};
-    for (ButtonRecord& record : buttonRecords)
-        record = ButtonRecord {};
-    for (HBITMAP& picture : sharedPictures)
-        picture = 0;
-    rowCount = diffCount = nextRow = diffFill = 0;
-    addedCount = deletedCount = movedCount = unusedCount = 0;
-    leftIsNewer = 1;
-    rowHeight = 16;
-    extentMargin = 0;
-    linkBusy = 0;
-    dividerDragging = 0;
+    ResetCompareState();
+    ResetViewState();
+    ResetToolsState();
+    ResetFrameState();
+    ResetProgramState();
 }
 
 // A DDE service is a socket in $XDG_RUNTIME_DIR/twinlook: each test process gets a folder of its

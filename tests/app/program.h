@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/twinlook.h"
+#include "app/app.h"
 
 // A fresh program: the platform brought back to its start, the program's global storage emptied,
 // its settings folder ($XDG_CONFIG_HOME) a new empty folder named after the running test, message

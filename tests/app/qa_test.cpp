@@ -18,7 +18,7 @@ TEST(QaSearch, CyrillicTextIsFoundInWindows1251AndUtf8Files)
         std::string left = WriteTestFile("left.txt", text("Привет мир\nвторая строка\nтретья\n"), 200);
         std::string right = WriteTestFile("right.txt", text("Привет мир\nвторая строчка\nтретья\n"), 100);
         RunProgram({left, right}, [&] {
-            ASSERT_EQ(rowCount, 3);
+            ASSERT_EQ(model.rowCount, 3);
             struct Case {
                 const char* text;
                 BOOL matchCase;

@@ -24,7 +24,7 @@ TEST(Settings, LoadRepairsWhatIsOutOfRange)
              EXPECT_EQ(settings.Flags, 5);
              EXPECT_EQ(settings.Height, 12);
              EXPECT_EQ(settings.Weight, 400);
-             EXPECT_STREQ(paneLogFont.lfFaceName, "Courier New");
+             EXPECT_STREQ(view.paneLogFont.lfFaceName, "Courier New");
              EXPECT_EQ(settings.differRgb, RGB(255, 0, 0));
              EXPECT_EQ(settings.movedRgb, RGB(0, 0, 255));
              // 10000 is beyond every screen: a quarter of the screen from its corner.
@@ -101,7 +101,7 @@ TEST(Settings, LoadRepairsWhatIsOutOfRange)
          }},
         {"[twinlook font]\nface=Arial\nweight=700\n", "sections and keys without regard to case",
          [] {
-             EXPECT_STREQ(paneLogFont.lfFaceName, "Arial");
+             EXPECT_STREQ(view.paneLogFont.lfFaceName, "Arial");
              EXPECT_EQ(settings.Weight, 700);
          }},
     };
@@ -186,7 +186,7 @@ TEST(Settings, SavedValuesComeBackAsTheyWere)
     WriteProfile("[TWINLOOK Font]\nHeight=10\n[TWINLOOK Display]\nDifferColor=0 0 0\nPosition=40 50 700 500 1\n");
     RunProgram({}, [] {
         // 10 points on 96 pixels per inch is a logical height of -13.
-        EXPECT_EQ(paneLogFont.lfHeight, -13);
+        EXPECT_EQ(view.paneLogFont.lfHeight, -13);
     });
     std::string saved = ProfileText();
     FreshProgram();

@@ -36,7 +36,7 @@ TEST(Startup, TwoFilesAreComparedAtOnce)
         // Names keep their case.
         EXPECT_STREQ(fileSides[1].chosenName, right.c_str());
         // "two" and "2" have nothing in common: a deleted and an added line.
-        EXPECT_EQ(rowCount, 4);
+        EXPECT_EQ(model.rowCount, 4);
         EXPECT_EQ(PaneItems(0), 4);
         EXPECT_EQ(PaneItems(1), 4);
         EXPECT_EQ(fileSides[0].fileSize, 14);
@@ -55,9 +55,9 @@ TEST(Startup, OneFileIsShownAlone)
     FreshProgram();
     std::string left = WriteTestFile("only.txt", "alpha\nbeta\n");
     RunProgram({left}, [] {
-        EXPECT_EQ(rowCount, 2);
-        for (int row = 0; row < rowCount; row++) {
-            EXPECT_EQ(RowTable[row].kind, RowSame);
+        EXPECT_EQ(model.rowCount, 2);
+        for (int row = 0; row < model.rowCount; row++) {
+            EXPECT_EQ(model.RowTable[row].kind, RowSame);
             EXPECT_EQ(RowTextAt(row, 1), "");
         }
         EXPECT_EQ(RowTextAt(1, 0), "2: beta");
@@ -73,7 +73,7 @@ TEST(Startup, ServerModeComparesWithoutFiles)
     FreshProgram();
     RunProgram({"-s"}, [] {
         EXPECT_EQ(app.serverMode, 1);
-        EXPECT_EQ(rowCount, 0);
+        EXPECT_EQ(model.rowCount, 0);
         EXPECT_TRUE(IsWindowVisible(fileSides[1].paneWindow));
         EXPECT_EQ(ButtonIndexOf(CmdReturnToCaller), 4);
         EXPECT_EQ(ButtonIndexOf(CmdExit), -1);

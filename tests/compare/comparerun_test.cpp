@@ -9,8 +9,8 @@ namespace {
 std::string Kinds()
 {
     std::string kinds;
-    for (int row = 0; row < rowCount; row++)
-        kinds += (char)('0' + RowTable[row].kind);
+    for (int row = 0; row < model.rowCount; row++)
+        kinds += (char)('0' + model.RowTable[row].kind);
     return kinds;
 }
 
@@ -45,19 +45,19 @@ TEST(CompareRun, RowsOfSmallFilePairs)
         std::string right = WriteTestFile("right.txt", c.right);
         RunProgram({left, right}, [&] {
             EXPECT_EQ(Kinds(), c.kinds);
-            EXPECT_EQ(leftIsNewer, 1);  // equal dates and times: the left file is the newer
-            EXPECT_EQ(addedCount, c.added);
-            EXPECT_EQ(deletedCount, c.deleted);
-            EXPECT_EQ(movedCount, c.moved);
+            EXPECT_EQ(model.leftIsNewer, 1);  // equal dates and times: the left file is the newer
+            EXPECT_EQ(model.addedCount, c.added);
+            EXPECT_EQ(model.deletedCount, c.deleted);
+            EXPECT_EQ(model.movedCount, c.moved);
             int differing = 0;
-            for (int row = 0; row < rowCount; row++) {
-                if (RowTable[row].isDiff) {
-                    EXPECT_EQ(DiffList[differing++], row);
+            for (int row = 0; row < model.rowCount; row++) {
+                if (model.RowTable[row].isDiff) {
+                    EXPECT_EQ(model.DiffList[differing++], row);
                 }
             }
-            EXPECT_EQ(diffCount, differing);
-            EXPECT_EQ(PaneItems(0), rowCount);
-            EXPECT_EQ(PaneItems(1), rowCount);
+            EXPECT_EQ(model.diffCount, differing);
+            EXPECT_EQ(PaneItems(0), model.rowCount);
+            EXPECT_EQ(PaneItems(1), model.rowCount);
         });
         EXPECT_TRUE(BoxTexts().empty());
     }
@@ -90,13 +90,13 @@ TEST(CompareRun, TheNewerFileDecidesNotesAndCounts)
         std::string left = WriteTestFile("left.txt", moved, rightNewer ? 1000 : 10);
         std::string right = WriteTestFile("right.txt", original, rightNewer ? 10 : 1000);
         RunProgram({left, right}, [&] {
-            EXPECT_EQ(leftIsNewer, rightNewer ? 0 : 1);
+            EXPECT_EQ(model.leftIsNewer, rightNewer ? 0 : 1);
             // The line only in the right file is deleted when the left is newer, added otherwise.
-            EXPECT_EQ(addedCount, rightNewer ? 1 : 0);
-            EXPECT_EQ(deletedCount, rightNewer ? 0 : 1);
+            EXPECT_EQ(model.addedCount, rightNewer ? 1 : 0);
+            EXPECT_EQ(model.deletedCount, rightNewer ? 0 : 1);
             int16_t oldPlace = (int16_t)fileSides[1].lineRows[1];
-            EXPECT_EQ(RowTable[oldPlace].kind, RowMoved);
-            std::string note = RowTextAt(oldPlace, 0).substr(lineNumberWidth);
+            EXPECT_EQ(model.RowTable[oldPlace].kind, RowMoved);
+            std::string note = RowTextAt(oldPlace, 0).substr(model.lineNumberWidth);
             EXPECT_EQ(note, rightNewer ? Ansi("\x01Сдвиг со строки 4") : Ansi("Сдвиг на строку 4"));
         });
     }
@@ -109,8 +109,8 @@ TEST(CompareRun, OnlyDifferencesAreShownWhenAsked)
     std::string left = WriteTestFile("left.txt", "one\ntwo\nthree\nfour\n");
     std::string right = WriteTestFile("right.txt", "one\nthree\nfour\n");
     RunProgram({left, right}, [] {
-        EXPECT_EQ(rowCount, 4);
-        EXPECT_EQ(diffCount, 1);
+        EXPECT_EQ(model.rowCount, 4);
+        EXPECT_EQ(model.diffCount, 1);
         EXPECT_EQ(PaneItems(0), 1);
         EXPECT_EQ(PaneItems(1), 1);
         EXPECT_TRUE(GetMenuState(app.menu, CmdShowDiffs, MF_BYCOMMAND) & MF_CHECKED);
@@ -150,16 +150,16 @@ TEST(CompareRun, FailuresShowTheirBoxAndTheFileThatCanBeShown)
             bool shown = c.leftShown || c.rightShown;
             EXPECT_EQ(IsWindowVisible(fileSides[0].paneWindow) != 0, shown);
             if (!shown) {
-                EXPECT_EQ(rowCount, 0);
+                EXPECT_EQ(model.rowCount, 0);
                 return;
             }
             int side = c.leftShown ? 0 : 1;
-            EXPECT_EQ(rowCount, c.leftShown ? 2 : 1);
-            for (int row = 0; row < rowCount; row++) {
-                EXPECT_EQ(RowTable[row].kind, RowSame);
+            EXPECT_EQ(model.rowCount, c.leftShown ? 2 : 1);
+            for (int row = 0; row < model.rowCount; row++) {
+                EXPECT_EQ(model.RowTable[row].kind, RowSame);
                 EXPECT_EQ(RowTextAt(row, 1 - side), "");
             }
-            EXPECT_EQ(PaneItems(1 - side), rowCount);
+            EXPECT_EQ(PaneItems(1 - side), model.rowCount);
         });
         EXPECT_EQ(BoxTexts(), c.boxes);
     }

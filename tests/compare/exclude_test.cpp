@@ -40,9 +40,9 @@ std::vector<std::string> ListLines()
 // The pane item of the row whose line on this side is `line` (all rows are displayed).
 int ItemOfLine(int side, const std::string& line)
 {
-    for (int row = 0; row < rowCount; row++) {
+    for (int row = 0; row < model.rowCount; row++) {
         std::string text = RowTextAt(row, side);
-        if (text.size() >= (size_t)lineNumberWidth && text.substr(lineNumberWidth) == line)
+        if (text.size() >= (size_t)model.lineNumberWidth && text.substr(model.lineNumberWidth) == line)
             return settings.ShowDiffs ? DisplayIndexOfRow((int16_t)row) : row;
     }
     ADD_FAILURE() << "no row shows " << line;
@@ -107,7 +107,7 @@ TEST(Exclusions, AHeaderInTheDifferencesOnlyDisplayCoversItsWholeSection)
     std::string right = WriteTestFile("other.ini", "[a]\nk=1\n[last]\nsame=1\nchanged=two\nalso=1\n");
     RunProgram({left, right}, [&] {
         ASSERT_EQ(settings.ShowDiffs, 1);
-        ASSERT_LT(PaneItems(0), rowCount);
+        ASSERT_LT(PaneItems(0), model.rowCount);
         Select(0, "[last]");
         ExcludeSelected();
     });

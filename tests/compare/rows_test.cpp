@@ -13,8 +13,8 @@ namespace {
 void Open(int16_t leftCount, int16_t rightCount, int32_t leftSize = 1000, int32_t rightSize = 1000)
 {
     FreshProgram();
-    LoadString(PROGRAM_INSTANCE, StrMovedFrom, movedFromText, sizeof(movedFromText));
-    LoadString(PROGRAM_INSTANCE, StrMovedTo, movedToText, sizeof(movedToText));
+    LoadString(PROGRAM_INSTANCE, StrMovedFrom, model.movedFromText, sizeof(model.movedFromText));
+    LoadString(PROGRAM_INSTANCE, StrMovedTo, model.movedToText, sizeof(model.movedToText));
     lstrcpy(fileSides[0].fileName, "left");
     lstrcpy(fileSides[1].fileName, "right");
     fileSides[0].fileSize = leftSize;
@@ -29,8 +29,8 @@ int16_t Report(int16_t L, int16_t Lp, const char* Lt, int16_t R, int16_t Rp, con
 
 void Finish()
 {
-    rowCount = nextRow;
-    diffCount = diffFill;
+    model.rowCount = model.nextRow;
+    model.diffCount = model.diffFill;
 }
 
 struct ExpectedRow {
@@ -66,22 +66,22 @@ TEST(RowModel, KindsOfRowsByWhatIsMissing)
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.what);
         Open(3, 3);
-        leftIsNewer = 1;
+        model.leftIsNewer = 1;
         ASSERT_EQ(Report(c.L, c.Lp, c.L >= 0 ? "a" : nullptr, c.R, c.Rp, c.R >= 0 ? "b" : nullptr), 1);
         Finish();
-        ASSERT_EQ(rowCount, (int)c.rows.size());
+        ASSERT_EQ(model.rowCount, (int)c.rows.size());
         int differing = 0;
-        for (int row = 0; row < rowCount; row++) {
-            EXPECT_EQ(RowTable[row].kind, c.rows[row].kind) << "row " << row;
-            EXPECT_EQ(RowTable[row].isDiff, c.rows[row].kind != RowSame);
+        for (int row = 0; row < model.rowCount; row++) {
+            EXPECT_EQ(model.RowTable[row].kind, c.rows[row].kind) << "row " << row;
+            EXPECT_EQ(model.RowTable[row].isDiff, c.rows[row].kind != RowSame);
             EXPECT_EQ(RowTextAt(row, 0), c.rows[row].left) << "row " << row;
             EXPECT_EQ(RowTextAt(row, 1), c.rows[row].right) << "row " << row;
-            EXPECT_EQ(+RowTable[row].textLen[0], c.rows[row].left.size());
-            if (RowTable[row].kind != RowSame) {
-                EXPECT_EQ(DiffList[differing++], row);
+            EXPECT_EQ(+model.RowTable[row].textLen[0], c.rows[row].left.size());
+            if (model.RowTable[row].kind != RowSame) {
+                EXPECT_EQ(model.DiffList[differing++], row);
             }
         }
-        EXPECT_EQ(diffCount, differing);
+        EXPECT_EQ(model.diffCount, differing);
     }
 }
 
@@ -96,7 +96,7 @@ TEST(RowModel, NumberColumnFollowsTheLargerLineCount)
         Open(c.left, c.right);
         Report(-1, -1, nullptr, 0, -1, "y");
         Report(6, -1, "x", -1, -1, nullptr);
-        EXPECT_EQ(lineNumberWidth, c.width);
+        EXPECT_EQ(model.lineNumberWidth, c.width);
         EXPECT_EQ(RowTextAt(1, 0), c.text);
         EXPECT_EQ(fileSides[0].lineRows[6], 1);
     }
@@ -105,16 +105,16 @@ TEST(RowModel, NumberColumnFollowsTheLargerLineCount)
 TEST(RowModel, MoveNotesNameTheOtherEndByWhichFileIsNewer)
 {
     Open(20000, 100);
-    leftIsNewer = 1;
+    model.leftIsNewer = 1;
     Report(11, 39, "moved line", -1, -1, nullptr);
     EXPECT_EQ(RowTextAt(0, 0), "00012: moved line");
     EXPECT_EQ(RowTextAt(0, 1), "       " + Ansi("\x01Сдвиг со строки 40"));
 
     Open(20000, 100);
-    leftIsNewer = 0;
+    model.leftIsNewer = 0;
     Report(11, 39, "moved line", -1, -1, nullptr);
     EXPECT_EQ(RowTextAt(0, 1), "       " + Ansi("Сдвиг на строку 40"));
-    EXPECT_EQ(RowTable[0].kind, RowMoved);
+    EXPECT_EQ(model.RowTable[0].kind, RowMoved);
 }
 
 TEST(RowModel, ASideWithoutAFileShowsNoText)
@@ -123,8 +123,8 @@ TEST(RowModel, ASideWithoutAFileShowsNoText)
     fileSides[1].fileName[0] = 0;
     Report(0, 0, "same", 0, 0, "same");
     EXPECT_EQ(RowTextAt(0, 0), "1: same");
-    EXPECT_EQ(+RowTable[0].textOffset[1], 0u);
-    EXPECT_EQ(+RowTable[0].textLen[1], 0);
+    EXPECT_EQ(+model.RowTable[0].textOffset[1], 0u);
+    EXPECT_EQ(+model.RowTable[0].textLen[1], 0);
 }
 
 TEST(RowModel, NoTextCrossesA64KBank)
@@ -133,14 +133,14 @@ TEST(RowModel, NoTextCrossesA64KBank)
     Open(1, 1, 70000);
     fileSides[0].textHeapUsed = 65530;
     Report(0, -1, "abc", -1, -1, nullptr);
-    EXPECT_EQ(+RowTable[0].textOffset[0], 65536u);
+    EXPECT_EQ(+model.RowTable[0].textOffset[0], 65536u);
     EXPECT_EQ(RowTextAt(0, 0), "1: abc");
 
     // A text of 5 characters fits, its zero at 65535.
     Open(1, 1, 70000);
     fileSides[0].textHeapUsed = 65530;
     Report(0, -1, "ab", -1, -1, nullptr);
-    EXPECT_EQ(+RowTable[0].textOffset[0], 65530u);
+    EXPECT_EQ(+model.RowTable[0].textOffset[0], 65530u);
     EXPECT_EQ(fileSides[0].textBase[65535], 0);
     EXPECT_EQ(fileSides[0].textHeapUsed, 65536u);
 }
@@ -152,7 +152,7 @@ TEST(RowModel, ABankSkipNearTheHeapsEndGrowsTheHeap)
     ASSERT_EQ(fileSides[0].textHeapSize, 65540u);
     fileSides[0].textHeapUsed = 65530;
     Report(0, -1, "abcde", -1, -1, nullptr);
-    EXPECT_EQ(+RowTable[0].textOffset[0], 65536u);
+    EXPECT_EQ(+model.RowTable[0].textOffset[0], 65536u);
     EXPECT_GE(fileSides[0].textHeapSize, 65545u);
     EXPECT_EQ(RowTextAt(0, 0), "1: abcde");
 }
@@ -164,7 +164,7 @@ TEST(RowModel, HeapsGrowWhenTheFileWasLargerThanItsSize)
     for (int16_t i = 0; i < 300; i++)
         ASSERT_EQ(Report(i, i, line.c_str(), i, i, line.c_str()), 1);
     Finish();
-    EXPECT_EQ(rowCount, 300);
+    EXPECT_EQ(model.rowCount, 300);
     EXPECT_EQ(RowTextAt(299, 1), "300: " + line);
     EXPECT_GT(fileSides[1].textHeapSize, 300u * 105);
     EXPECT_TRUE(BoxTexts().empty());
@@ -195,7 +195,7 @@ TEST(RowModel, IniLineClasses)
 void BuildRows(const std::vector<std::pair<const char*, const char*>>& rows)
 {
     Open((int16_t)rows.size(), (int16_t)rows.size());
-    leftIsNewer = 1;
+    model.leftIsNewer = 1;
     for (int16_t i = 0; i < (int16_t)rows.size(); i++) {
         bool same = std::string(rows[i].first) == rows[i].second;
         Report(i, same ? i : -1, rows[i].first, i, same ? i : -1, rows[i].second);
@@ -205,7 +205,7 @@ void BuildRows(const std::vector<std::pair<const char*, const char*>>& rows)
 
 std::vector<int> DisplayList()
 {
-    return std::vector<int>(DiffList, DiffList + diffCount);
+    return std::vector<int>(model.DiffList, model.DiffList + model.diffCount);
 }
 
 TEST(DisplayLists, SectionHeadersStayInViewOfTheirDifferences)
@@ -243,7 +243,7 @@ TEST(DisplayLists, SectionsAndHeaders)
     EXPECT_EQ(fileSides[0].iniClass, 3);
 
     Open(12, 12);
-    rowCount = 12;
+    model.rowCount = 12;
     AddSectionRow(0, 4);
     AddSectionRow(0, 9);
     AddSectionRow(0, 12);

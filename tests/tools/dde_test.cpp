@@ -71,7 +71,7 @@ TEST(DdeServer, CarriesOutTheCommandsOfAnExecute)
         EXPECT_NE(fileSides[1].fileDate, 0);
         // The compare run that the command posted compares the named files.
         RunPostedMessages();
-        EXPECT_EQ(rowCount, 3);
+        EXPECT_EQ(model.rowCount, 3);
 
         // Two captions leave the window caption and the chosen names alone.
         lstrcpy(fileSides[0].chosenName, "kept");

@@ -73,7 +73,7 @@ Preview PreviewOf(HWND dialog)
     int count = (int)SendMessage(list, LB_GETCOUNT, 0, 0);
     for (int i = 0; i < count; i++) {
         preview.lines.push_back((const char*)SendMessage(list, LB_GETITEMDATA, i, 0));
-        if ((UINT)i < undoState.markCount && undoState.markBase[i])
+        if ((UINT)i < tools.undo.markCount && tools.undo.markBase[i])
             preview.reverted.push_back(i);
     }
     return preview;
@@ -144,7 +144,7 @@ TEST(UndoPreview, SelectedRowsTakeTheOlderLines)
         std::string older = WriteTestFile("older.txt", c.older, OlderAge);
         std::string newer = WriteTestFile("newer.txt", c.newer, NewerAge);
         RunProgram({newer, older}, [&] {
-            ASSERT_EQ(leftIsNewer, 1);
+            ASSERT_EQ(model.leftIsNewer, 1);
             Select(0, c.selected);
             Select(1, {0, 1, 2, 3, 4});  // the older pane's selection plays no part
             Preview preview;
@@ -155,8 +155,8 @@ TEST(UndoPreview, SelectedRowsTakeTheOlderLines)
             EXPECT_EQ(preview.lines, expected);
             EXPECT_EQ(preview.reverted, c.reverted);
             std::vector<int> marked;
-            for (int r = 0; r < rowCount; r++)
-                if (RowTable[r].flags[0] & RowReverted)
+            for (int r = 0; r < model.rowCount; r++)
+                if (model.RowTable[r].flags[0] & RowReverted)
                     marked.push_back(r);
             EXPECT_EQ(marked, c.markedRows);
         });

@@ -90,7 +90,7 @@ TEST(OptionsPage, OkAppliesTheBoxesAndStartsACompareRunForNewOptions)
 {
     RunOnTheFixture([] {
         ASSERT_EQ(settings.Flags, CompareIgnoreBlanks | 8 | 16);
-        ASSERT_EQ(RowTable[1].isDiff, 1);
+        ASSERT_EQ(model.RowTable[1].isDiff, 1);
         WithPage([](HWND page) {
             EXPECT_TRUE(IsDlgButtonChecked(page, IdOptIgnoreBlanks));
             EXPECT_FALSE(IsDlgButtonChecked(page, IdOptIgnoreCase));
@@ -101,7 +101,7 @@ TEST(OptionsPage, OkAppliesTheBoxesAndStartsACompareRunForNewOptions)
         });
         EXPECT_EQ(settings.Flags, CompareIgnoreBlanks | CompareIgnoreCase);
         // The new run compared without regard to case.
-        EXPECT_EQ(RowTable[1].isDiff, 0);
+        EXPECT_EQ(model.RowTable[1].isDiff, 0);
     }, "[TWINLOOK Compare]\nFlags=25\n");  // bits 8 and 16 are none the page knows
 }
 
@@ -142,7 +142,7 @@ TEST(OptionsPage, LineNumbersOrAColourRefillThePanes)
             EXPECT_EQ(settings.Flags, flags);
             EXPECT_EQ(SendMessage(left, LB_GETSEL, 5, 0), 0);
             EXPECT_EQ(SendMessage(left, LB_GETTOPINDEX, 0, 0), 0);
-            EXPECT_EQ(PaneItems(0), rowCount);
+            EXPECT_EQ(PaneItems(0), model.rowCount);
         });
     }
 }
@@ -271,9 +271,9 @@ TEST(OptionsPage, ColourButtonsShowTheirFaces)
 TEST(OptionsPage, ABiggerFontMakesTallerRowsAndKeepsTheComparison)
 {
     RunOnTheFixture([] {
-        int16_t height = rowHeight;
+        int16_t height = view.rowHeight;
         uint16_t widest = fileSides[0].widestExtent;
-        int rows = rowCount;
+        int rows = model.rowCount;
         platform::SetFontDialogAnswer([](CHOOSEFONT* cf) {
             EXPECT_TRUE(cf->Flags & CF_ENABLEHOOK);
             platform::FillFontResult(cf, "Courier New", 24, false, false);
@@ -283,18 +283,18 @@ TEST(OptionsPage, ABiggerFontMakesTallerRowsAndKeepsTheComparison)
             Click(page, IdOptFont);
             Press(page, IDCANCEL);
         });
-        EXPECT_GT(rowHeight, height);
+        EXPECT_GT(view.rowHeight, height);
         EXPECT_GT(fileSides[0].widestExtent, widest);
-        EXPECT_EQ(SendMessage(fileSides[1].paneWindow, LB_GETITEMHEIGHT, 0, 0), rowHeight);
-        EXPECT_EQ(rowCount, rows);
+        EXPECT_EQ(SendMessage(fileSides[1].paneWindow, LB_GETITEMHEIGHT, 0, 0), view.rowHeight);
+        EXPECT_EQ(model.rowCount, rows);
         // A cancelled font dialog changes nothing.
-        height = rowHeight;
+        height = view.rowHeight;
         platform::SetFontDialogAnswer([](CHOOSEFONT*) { return FALSE; });
         WithPage([](HWND page) {
             Click(page, IdOptFont);
             Press(page, IDCANCEL);
         });
-        EXPECT_EQ(rowHeight, height);
+        EXPECT_EQ(view.rowHeight, height);
     });
 }
 

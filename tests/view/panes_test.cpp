@@ -58,7 +58,7 @@ TEST(SplitChangedLine, OnlyTheDifferingWordsFormTheMiddle)
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.what);
         FreshProgram();
-        lineNumberWidth = 3;
+        model.lineNumberWidth = 3;
         fileSides[0].iniClass = fileSides[1].iniClass = c.sectioned ? 1 : 3;
         std::string p = std::string("1: ") + c.line;
         std::string q = std::string("1: ") + c.other;
@@ -72,7 +72,7 @@ TEST(SplitChangedLine, OnlyTheDifferingWordsFormTheMiddle)
         EXPECT_EQ(split.beginWidth, font.Width(c.line, c.begin));
         EXPECT_EQ(split.middleWidth, font.Width(c.line + c.begin, c.middle));
     }
-    lineNumberWidth = 3;
+    model.lineNumberWidth = 3;
     SplitWidths split = {};
     EXPECT_EQ(SplitChangedLine(font.dc, "1: abc", "", &split), 0);
     EXPECT_EQ(SplitChangedLine(font.dc, "1: abc", nullptr, &split), 0);
@@ -112,7 +112,7 @@ std::vector<COLORREF> Drawn(const char* text, int count)
 TEST(DrawRowText, AFinalEndOfFileMarkShowsAsEof)
 {
     FreshProgram();
-    lstrcpy(eofText, "<EOF>");
+    lstrcpy(view.eofText, "<EOF>");
     EXPECT_EQ(Drawn("last\x1A", -1), Drawn("last<EOF>", -1));
     EXPECT_NE(Drawn("last\x1A", -1), Drawn("last", -1));
     EXPECT_EQ(Drawn("last\x1Axyz", 5), Drawn("last<EOF>", -1));
@@ -162,7 +162,7 @@ TEST(PaneRows, ColoursOfAComparison)
         HWND pane = fileSides[0].paneWindow;
         UpdateWindow(pane);
         UpdateWindow(fileSides[1].paneWindow);
-        ASSERT_EQ(RowTable[0].kind, RowDiffer);
+        ASSERT_EQ(model.RowTable[0].kind, RowDiffer);
         RECT changed = PaneItemRect(0, 0);
         // The number column and "Friday: pay the " are not red; "light" is.
         PaneFontDC font;
@@ -184,13 +184,13 @@ TEST(PaneRows, ColoursOfAComparison)
 
         // A line only on the left: red on the left, nothing at all in the right pane's row.
         int added = RowOfLine(0, 3);
-        EXPECT_EQ(RowTable[added].kind, RowDiffer);
+        EXPECT_EQ(model.RowTable[added].kind, RowDiffer);
         EXPECT_GT(PixelsNear(pane, PaneItemRect(0, added), RGB(255, 0, 0)), 20);
         EXPECT_EQ(DarkPixels(fileSides[1].paneWindow, PaneItemRect(1, added)), 0);
 
         // The moved line is blue where it stands and where its note stands.
         int moved = RowOfLine(0, 4);
-        EXPECT_EQ(RowTable[moved].kind, RowMoved);
+        EXPECT_EQ(model.RowTable[moved].kind, RowMoved);
         EXPECT_GT(PixelsNear(pane, PaneItemRect(0, moved), RGB(0, 0, 255)), 20);
         EXPECT_GT(PixelsNear(fileSides[1].paneWindow, PaneItemRect(1, moved), RGB(0, 0, 255)), 20);
         EXPECT_EQ(PixelsNear(pane, PaneItemRect(0, RowOfLine(0, 1)), RGB(255, 0, 0)), 0);
@@ -203,7 +203,7 @@ TEST(PaneRows, OnlyTheNewerFilesPaneShowsASelection)
     std::string left = WriteTestFile("left.txt", LeftFile, 1000);
     std::string right = WriteTestFile("right.txt", RightFile, 10);
     RunProgram({left, right}, [] {
-        ASSERT_EQ(leftIsNewer, 0);
+        ASSERT_EQ(model.leftIsNewer, 0);
         COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
         int same = RowOfLine(1, 2);
         for (int side = 0; side < 2; side++) {

@@ -26,14 +26,9 @@ std::string Lines(const char* const* changed)
 
 void RunOnTheFixture(const std::function<void()>& test)
 {
+    // The search's state lives while the program runs: each test is a fresh run, whose reset
+    // empties it.
     FreshProgram();
-    // The search's state lives while the program runs: each test is a fresh run.
-    searchMode = IdSearchMatching;
-    searchKind = SearchMatching;
-    searchMatchCase = 0;
-    searchText[0] = 0;
-    searchPlacement = WINDOWPLACEMENT {};
-    searchEnded = 0;
     const char* const leftChanged[] = {"left abc", "left two", "left aBc", "left three"};
     const char* const rightChanged[] = {"right ABC", "right two", "right xyz", "right only"};
     std::string left = WriteTestFile("left.txt", Lines(leftChanged), 200);
@@ -102,7 +97,7 @@ std::string RowKinds()
 {
     std::string kinds;
     for (int row = 0; row < 13; row++)
-        kinds += RowTable[row].isDiff ? 'D' : 'S';
+        kinds += model.RowTable[row].isDiff ? 'D' : 'S';
     return kinds;
 }
 
@@ -136,11 +131,11 @@ TEST(SearchDialog, DifferingBlocksDownToTheEnd)
         EXPECT_EQ(Top(), 7);
         Click(IdSearchDown);
         EXPECT_EQ(Top(), 11);
-        EXPECT_FALSE(searchEnded);
+        EXPECT_FALSE(view.searchEnded);
         // No block below the last: the notice shows and "Ниже" is greyed, "Выше" still works.
         Click(IdSearchDown);
         EXPECT_EQ(Top(), 11);
-        EXPECT_TRUE(searchEnded);
+        EXPECT_TRUE(view.searchEnded);
         EXPECT_FALSE(IsWindowEnabled(Item(IdSearchDown)));
         EXPECT_TRUE(IsWindowEnabled(Item(IdSearchUp)));
         UpdateWindow(app.searchDialog);
@@ -148,7 +143,7 @@ TEST(SearchDialog, DifferingBlocksDownToTheEnd)
         GetWindowRect(Item(IdSearchNotice), &notice);
         ScreenToClient(app.searchDialog, (POINT*)&notice.left);
         ScreenToClient(app.searchDialog, (POINT*)&notice.right);
-        EXPECT_TRUE(EqualRect(&notice, &noticeRect));
+        EXPECT_TRUE(EqualRect(&notice, &view.noticeRect));
         int red = 0;
         for (int y = notice.top; y < notice.bottom; y++)
             for (int x = notice.left; x < notice.right; x++)
@@ -157,7 +152,7 @@ TEST(SearchDialog, DifferingBlocksDownToTheEnd)
         TestWriteWindowPng(app.searchDialog, (std::string(TWINLOOK_TEST_OUT) + "/search-ended.png").c_str());
         // Any command takes the notice away and enables both directions again.
         Click(IdSearchUp);
-        EXPECT_FALSE(searchEnded);
+        EXPECT_FALSE(view.searchEnded);
         EXPECT_TRUE(IsWindowEnabled(Item(IdSearchDown)));
         EXPECT_EQ(Top(), 7);
     });
@@ -193,7 +188,7 @@ TEST(SearchDialog, UpGoesToTheFirstRowOfABlock)
         SetTop(3);
         Click(IdSearchUp);
         EXPECT_EQ(Top(), 3);
-        EXPECT_TRUE(searchEnded);
+        EXPECT_TRUE(view.searchEnded);
         EXPECT_FALSE(IsWindowEnabled(Item(IdSearchUp)));
     });
 }
@@ -209,10 +204,10 @@ TEST(SearchDialog, TextFoundOnlyOnTheRightSelectsItThere)
         EXPECT_EQ(Top(1), 12);
         EXPECT_TRUE(Selected(1, 12));
         EXPECT_FALSE(Selected(0, 12));
-        EXPECT_STREQ(searchText, "only");
+        EXPECT_STREQ(view.searchText, "only");
         // The next search starts below the hit; there is none, and the hit stays selected.
         Click(IdSearchDown);
-        EXPECT_TRUE(searchEnded);
+        EXPECT_TRUE(view.searchEnded);
         EXPECT_TRUE(Selected(1, 12));
         // Switching to a block kind deselects it.
         Click(IdSearchMatching);
@@ -238,7 +233,7 @@ TEST(SearchDialog, CaseIsIgnoredUnlessAsked)
         EXPECT_FALSE(Selected(1, 3));
         // With case only "left abc"; searching up from the hit in view finds it.
         Click(IdSearchMatchCase);
-        EXPECT_TRUE(searchMatchCase);
+        EXPECT_TRUE(view.searchMatchCase);
         Click(IdSearchUp);
         EXPECT_EQ(Top(), 3);
         EXPECT_TRUE(Selected(0, 3));
@@ -261,11 +256,11 @@ TEST(SearchDialog, AHitScrolledOutOfViewRestartsAtTheTop)
         SetTop(30);
         Click(IdSearchUp);
         EXPECT_EQ(Top(), tail5);
-        EXPECT_FALSE(searchEnded);
+        EXPECT_FALSE(view.searchEnded);
         // In view, the next search starts one row below the hit. (Near the end of the list the
         // panes stop short of bringing it to the top.)
         Click(IdSearchDown);
-        EXPECT_EQ(LOWORD(searchHit), tail50);
+        EXPECT_EQ(LOWORD(view.searchHit), tail50);
         EXPECT_TRUE(Selected(0, tail50));
         EXPECT_FALSE(Selected(0, tail5));
     });
@@ -287,7 +282,7 @@ TEST(SearchDialog, ClosingDeselectsAndRemembersThePlace)
         RunLoop();
         EXPECT_FALSE(app.searchDialog);
         EXPECT_FALSE(Selected(0, 4));
-        EXPECT_EQ(searchPlacement.length, sizeof(WINDOWPLACEMENT));
+        EXPECT_EQ(view.searchPlacement.length, sizeof(WINDOWPLACEMENT));
         OpenSearch();
         RECT after;
         GetWindowRect(app.searchDialog, &after);
@@ -309,15 +304,15 @@ TEST(SearchDialog, WithOnlyDifferencesShownPositionsAreItems)
         PostMessage(app.mainWindow, WM_COMMAND, CmdShowDiffs, 0);
         RunLoop();
         ASSERT_TRUE(settings.ShowDiffs);
-        ASSERT_EQ(PaneItems(0), diffCount);
+        ASSERT_EQ(PaneItems(0), model.diffCount);
         OpenSearch();
         Click(IdSearchForText);
         TypeText("only");
         Click(IdSearchDown);
         // Row 12 is the sixth item of the shown list.
-        ASSERT_EQ(diffCount, 6);
-        EXPECT_EQ(DiffList[5], 12);
-        EXPECT_EQ(LOWORD(searchHit), 5);
+        ASSERT_EQ(model.diffCount, 6);
+        EXPECT_EQ(model.DiffList[5], 12);
+        EXPECT_EQ(LOWORD(view.searchHit), 5);
         EXPECT_TRUE(Selected(1, 5));
     });
 }
@@ -325,13 +320,11 @@ TEST(SearchDialog, WithOnlyDifferencesShownPositionsAreItems)
 TEST(SearchDialog, WithoutAComparisonTheButtonsDoNothing)
 {
     FreshProgram();
-    searchPlacement = WINDOWPLACEMENT {};
-    searchEnded = 0;
     // The program asks for a file first; the harness cancels it.
     RunProgram({}, [] {
         OpenSearch();
         Click(IdSearchDown);
-        EXPECT_FALSE(searchEnded);
+        EXPECT_FALSE(view.searchEnded);
         EXPECT_TRUE(IsWindowEnabled(Item(IdSearchDown)));
     });
 }

@@ -112,8 +112,8 @@ TEST(Statistics, CountsBesideTheButtons)
         std::string left = WriteTestFile("left.txt", "one\ntwo\nthree\n");
         std::string right = WriteTestFile("right.txt", "one\nthree\nfour\n");
         RunProgram({left, right}, [&] {
-            EXPECT_EQ(addedCount, 1);
-            EXPECT_EQ(deletedCount, 1);
+            EXPECT_EQ(model.addedCount, 1);
+            EXPECT_EQ(model.deletedCount, 1);
             UpdateWindow(app.mainWindow);
             RECT panel = PanelRect();
             ASSERT_GT(panel.right - panel.left, 100);

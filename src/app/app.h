@@ -1,0 +1,119 @@
+// app.h: the application frame: start-up and the message loop, the main window and its layout, the
+// settings, command dispatch and the command states, choosing files (files.h) and the button bar.
+// It stands at the top of the program and may call every subsystem; none calls it. The compare run
+// and INI mode tell the frame what they did with WM_COMPARESHOWN and WM_INIMODESHOWN.
+#pragma once
+
+#include "tools/tools.h"
+
+// ===== Settings ===================================================================================
+
+// One row of SettingsTable. A minimum of SettingText makes a text row, whose maximum is the size of
+// its buffer, terminating zero included.
+#define SettingText 99
+struct SettingRow {
+    const char* section;
+    const char* key;
+    int16_t defaultValue;
+    void* variable;
+    int16_t minimum;
+    int16_t maximum;
+};
+#define SettingRowCount 12
+
+extern const SettingRow SettingsTable[SettingRowCount];  // how settings map to the profile
+
+// ===== Button bar =================================================================================
+
+// One button of the bar as the program defines it.
+struct ButtonDef {
+    uint16_t command;
+    uint16_t style;          // ButtonStyle... bits
+    uint16_t picture;        // bitmap resource, 0 for the two-state buttons (shared pictures)
+    uint16_t silhouette;     // black-and-white outline of the picture
+    uint16_t modeMask;       // ModeNormal, ModeServer
+    uint16_t captionString;
+};
+#define ButtonCount 6
+#define ModeNormal 1
+#define ModeServer 2
+#define ModeGap 8            // an entry that counts as a 3-pixel gap (none has it)
+#define ButtonStyleDisabled 0x40
+#define ButtonStyleTwoState 0x20
+
+// The record handed to the bar for each button: the bar's own record.
+typedef GuiButtonRecord ButtonRecord;
+
+// Private messages of the button bar.
+#define BarAddButton (WM_USER + 1)
+#define BarSetButtonSize (WM_USER + 3)
+#define BarGetButtonSize (WM_USER + 4)
+#define BarButtonsAdded (WM_USER + 7)
+#define BarEnableButton (WM_USER + 11)
+#define BarSetStyle (WM_USER + 14)
+#define BarSetPicture (WM_USER + 18)
+#define BarSetAlternate (WM_USER + 19)
+#define BarGetStyle (WM_USER + 20)
+#define BarFitCaptions (WM_USER + 22)
+#define BarClicked 6  // notification code of a click on a button
+
+extern const ButtonDef ButtonDefs[ButtonCount];  // the buttons of the bar
+extern const UtlHelpContext HelpContextTable[];  // help contexts of commands and dialogs
+
+// ===== State ======================================================================================
+
+// The state of the frame, one record.
+struct FrameState {
+    GuiOptionsSheetRecord optionsSheet;       // the options sheet of command 120
+    GuiOptionsPageRecord optionsPage;         // the program's page in it
+    ButtonRecord buttonRecords[ButtonCount];  // the buttons as handed to the bar
+    HBITMAP sharedPictures[6];                // pictures 36, 37, 43, 38, 39, 44 of the two-state buttons
+    char openLeftTitle[OpenTitleSize];        // string 302, loaded at start-up
+    char openRightTitle[OpenTitleSize];       // string 303
+    // The open dialogs, kept from one opening to the next.
+    char initialDir[NameSize];   // empty until the first dialog puts the Windows directory in
+    DWORD filterIndex = 1;       // the first filter pair
+    char customFilter[96];       // the pattern the user typed, as the dialog keeps it
+};
+extern FrameState frame;
+
+// Empties the record as at the program's start.
+void ResetFrameState(void);
+
+// ===== Start-up and the main window ===============================================================
+
+int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
+// Hands the command line to the kernel support library. Returns 0, or -1 when it holds a switch
+// the program does not know.
+int RunInitializer(int argc, char** argv);
+BOOL RegisterWindowClasses(void);
+BOOL InitInstance(void);
+void TakeCommandLine(void);
+void TakeNameIntoSide(int side, const char* name);
+LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void CreateChildWindows(HWND window);
+void LayoutMainWindow(void);
+LRESULT SetPaneSplit(WPARAM leftWidth, LPARAM reference);
+int DividerCenterX(HWND window, HWND divider);
+int ButtonIndexOf(uint16_t command);
+void RunOptionsSheet(int16_t first, int16_t second);
+void SetButtonSize(int16_t barStyle, uint16_t* styleWord);
+void ComputeBarExtents(void);
+HWND CreateButtonBar(void);
+void ReleaseButtonPictures(void);
+LRESULT OnCommand(uint16_t command, HWND control, uint16_t code);
+void RepaintTitles(void);
+// WM_COMPARESHOWN: search and, when both files have sections, INI mode become available.
+void EnableComparisonTools(void);
+// WM_INIMODESHOWN: the INI button's picture and the menu item's check mark follow INI mode.
+void ShowIniState(int on);
+
+// ===== Settings ===================================================================================
+
+void ProfilePath(char* path);
+void LoadSettings(void);
+void ValidateSettings(void);
+void SaveSettings(void);
+void StorePlacement(void);
+
+#include "app/files.h"

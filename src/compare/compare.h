@@ -1,0 +1,105 @@
+// compare.h: the comparison and its row model: the row function that the engine calls, the rows
+// and texts it stores, the compare run with the lists that drive the panes, INI mode (inimode.h)
+// and exclusions (exclude.h). It includes only the program-wide header below it; the view, the
+// tools and the frame read the row model through this header. Every other subsystem only reads the
+// row model, except that the undo preview marks rows (RowReverted).
+#pragma once
+
+#include "program/twinlook.h"
+
+// ===== State ======================================================================================
+
+// Work file names carry a counter; the first name of the process carries this one (inimode.cpp).
+#define FirstSortCounter 2
+
+// The state of the comparison subsystem, one record. The row model belongs to the current
+// comparison: the opening row call of the next compare run releases and rebuilds it, and
+// FreeRowModel frees it.
+struct CompareState {
+    HGLOBAL rowTableHandle;      // the RowTable block, 0 before the first comparison
+    RowEntry* RowTable;          // its records while locked
+    uint32_t rowTableSize;       // its size in bytes
+    HGLOBAL diffListHandle;      // the DiffList block
+    uint16_t* DiffList;          // rows that differ, ascending, while locked
+    int16_t nextRow;             // the row being filled by the row function
+    int16_t diffFill;            // entries written to DiffList so far
+    int16_t lineNumberWidth;     // characters of the number column, ": " included
+    int16_t extentMargin;        // average character width of the pane font (set by the view)
+    int16_t rowCount;            // rows of the finished comparison
+    int16_t diffCount;           // entries of DiffList
+    int16_t leftIsNewer = 1;     // the left file is not older than the right one
+    int16_t addedCount;          // lines only in the newer file
+    int16_t deletedCount;        // lines only in the older file
+    int16_t movedCount;          // moved lines
+    int16_t unusedCount;         // the engine's fourth count, never read
+    char movedFromText[MoveNoteSize];  // string 322, led by the byte 1 (loaded at start-up)
+    char movedToText[MoveNoteSize];    // string 323
+    // INI mode.
+    int32_t sortCounter = FirstSortCounter;  // the next work file counter to try
+    char workFiles[2][NameSize];             // the work file made for each side; "" for none
+};
+extern CompareState model;
+
+// Frees the row model and empties the record as at the program's start. INI mode's work files are
+// forgotten, not deleted: leave INI mode first to delete them.
+void ResetCompareState(void);
+
+// ===== Row model (rows.cpp) =======================================================================
+
+// The engine's row function. The opening call (marker -1) carries the two line counts in leftLine
+// and rightLine and releases and rebuilds the row model; every other call reports one output row:
+// each side's line (-1 for none), the line's partner on the other side (-1 for none) and its text.
+// Returns 1 to go on, 0 to stop the comparison (no memory, or more rows than announced).
+int16_t COMPARECALLBACK(int16_t marker, int16_t leftLine, int16_t leftPartner, const char* leftText,
+                        uint32_t leftValue, int16_t rightLine, int16_t rightPartner,
+                        const char* rightText, uint32_t rightValue);
+// Stores side's text of row nextRow: line (from 0, -1 for a note) with its number column, or a
+// blank row when text is null; sets the row's kind. Returns 1, or 0 when the text heap cannot grow
+// (nothing is stored then).
+int StoreRowSide(int16_t line, int kind, const char* text, int side);
+// The kind of an INI line: bits 1 empty, 2 comment, 4 section header, 8 key line. Never fails.
+int ClassifyIniLine(const char* text);
+// From startRow in steps of step (+1 or -1), the first row whose side is a section header. Returns
+// it, or -1 when there is none or when it differs and acceptDiffering is 0.
+int16_t FindSectionHeader(int side, int16_t startRow, int step, int acceptDiffering);
+// The pane item that shows row while only differences are shown, or -1 when the row is not shown.
+int16_t DisplayIndexOfRow(int16_t row);
+// side's stored text of row (number column included), or null when the side has none. row must be
+// below rowCount.
+const char* RowText(int16_t row, int side);
+// Releases the row table, the difference list and each side's text heap, line and section lists.
+// Safe to call when nothing is allocated.
+void FreeRowModel(void);
+
+// ===== Compare run and display lists (comparerun.cpp) =============================================
+
+// Compares the two sides' files and shows the result; a failure is reported with ReportError and
+// the file that can still be shown is shown alone. Sends WM_COMPARESHOWN to the main window when a
+// comparison is on screen. Returns nothing: the row model tells what was compared.
+void CompareRun(void);
+// Puts one empty item per displayed row into each pane (string 350 when a pane is full) and
+// rebuilds each side's section list.
+void FillPanes(void);
+// Appends row to side's section list, made on the first call; a list that cannot be made is left
+// out silently.
+void AddSectionRow(int side, uint16_t row);
+// While only differences are shown in sectioned files: rebuilds DiffList with the section header of
+// each difference before it. Leaves DiffList as it was when no memory is left.
+void AddSectionContext(void);
+// 1 when side's file has section headers (cached in its iniClass), else 0.
+int IsSectioned(int side);
+// 1 when both files have section headers, else 0.
+int BothSectioned(void);
+// The section header row of side above or at row, or -1 when row lies before the first section or
+// the side has no section list. *next (when next is not null) receives the header row of the
+// following section when there is one, and is left alone otherwise.
+int16_t SectionOf(int side, int16_t row, int16_t* next);
+// Reads the size, date and time of file name into side's FileSide. Returns 0, or -1 when the file
+// cannot be opened (the side is then unchanged).
+int ReadFileFacts(const char* name, int side);
+// Gives side's pane a horizontal scroll extent when its widest row is wider than the pane, none
+// otherwise. Does nothing while the pane does not exist.
+void UpdateHorizontalExtent(int side);
+
+#include "compare/inimode.h"
+#include "compare/exclude.h"

@@ -1,0 +1,24 @@
+// errors.cpp: the error box. Every error and warning of the program is shown by ReportError, by
+// its string number: a message box with the program caption, an exclamation mark and OK. The
+// comparison engine's error results are such string numbers too.
+#include "program/twinlook.h"
+
+static const int MessageSize = 256;   // the longest message shown; longer texts are cut
+static const int FormatRoom = 1024;   // wsprintf's own limit, so no argument can overrun
+
+int ReportError(UINT stringId, const char* argument)
+{
+    char message[MessageSize];
+    char text[MessageSize];
+    if (!LoadString(app.instance, stringId, text, sizeof(text))) {
+        // A number without a text still tells the user which failure it was.
+        wsprintf(message, "%s: %u", programCaption, stringId);
+    } else if (argument) {
+        char formatted[FormatRoom];
+        wsprintf(formatted, text, argument);
+        lstrcpyn(message, formatted, sizeof(message));
+    } else {
+        lstrcpy(message, text);
+    }
+    return MessageBox(app.mainWindow, message, programCaption, MB_OK | MB_ICONEXCLAMATION);
+}

@@ -1,0 +1,9 @@
+// state.cpp: the view's state record.
+#include "view/view.h"
+
+ViewState view;
+
+void ResetViewState(void)
+{
+    view = ViewState {};
+}

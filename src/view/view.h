@@ -1,0 +1,99 @@
+// view.h: what the user sees of a comparison: the pane rows, scrolling and selection, the title
+// strip and the statistics panel, the divider, the search dialog (search.h) and the options page
+// with the pane font (options.h). It reads the row model through compare/compare.h and includes
+// nothing of the tools or the frame.
+#pragma once
+
+#include "compare/compare.h"
+
+// Controls of dialog 14 and the kinds of search, kept in the view's state.
+#include "view/search.h"
+
+// ===== State ======================================================================================
+
+// The state of the view, one record.
+struct ViewState {
+    int16_t rowHeight = 16;      // height of a pane row in pixels, until the pane font is applied
+    int16_t linkBusy;            // LinkSectionSelection is at work
+    int16_t dividerDragging;     // the left button is down on the divider
+    LOGFONT paneLogFont;         // the pane font's logical font (working copy; the settings keep it)
+    CHOOSEFONT fontChoice;       // the font dialog's record
+    char eofText[EofTextSize];         // string 348, loaded at start-up
+    char searchEndText[SearchEndSize]; // string 337, loaded at start-up
+    // The search, kept from one opening of the dialog to the next.
+    int16_t searchMode = IdSearchMatching;  // the checked kind button, 3303 to 3305
+    int16_t searchKind = SearchMatching;    // SearchMatching, SearchDiffering or SearchText
+    int16_t searchMatchCase;                // respect case
+    char searchText[SearchTextSize];        // the text last searched for
+    WINDOWPLACEMENT searchPlacement;        // where the dialog stood; length 0: nothing saved
+    int16_t searchDown;                     // the current direction: 1 down, 0 up
+    DWORD searchHit;                        // item of the last hit, and its pane bits above it
+    int16_t searchFirst;                    // no text search yet since the dialog opened
+    int16_t searchEnded;                    // the end-of-search notice is shown
+    RECT noticeRect;                        // control 3309 in the dialog's client coordinates
+};
+extern ViewState view;
+
+// Empties the record as at the program's start.
+void ResetViewState(void);
+
+// ===== Panes (panes.cpp, scrolling.cpp) ===========================================================
+
+// WM_MEASUREITEM of the main window for a pane: sets the item height to rowHeight. Returns 1.
+LRESULT MeasurePaneRow(MEASUREITEMSTRUCT* measure);
+// WM_DRAWITEM of the main window for a pane: draws the row the item shows, with its colours and
+// selection, and keeps the other pane on the same top row. Returns 1 when drawn, 0 when the item
+// is not a row of the current comparison (nothing is drawn then).
+LRESULT DrawPaneRow(const DRAWITEMSTRUCT* draw);
+// The window procedure installed over each pane list box (FileSide.paneProc).
+LRESULT CALLBACK LISTBOXPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Inside the view: drawing a row's text with its tabs expanded, splitting a changed line into its
+// equal beginning, differing middle and equal end, and keeping both panes' tops and selections in
+// step.
+void DrawRowText(HDC dc, const char* text, int count, RECT* rect, UINT format);
+struct SplitWidths {
+    int16_t beginWidth;
+    int16_t middleWidth;
+    int16_t beginCount;
+    int16_t middleCount;
+    int16_t endCount;
+};
+int SplitChangedLine(HDC dc, const char* thisText, const char* otherText, SplitWidths* split);
+int IsWordSeparator(int ch);
+void SyncTopRows(int side);
+void LinkMovedSelection(int side, int16_t row, const char* storedText, int selected);
+void LinkSectionSelection(int side, int16_t row, int selected, int useOtherSide);
+
+// ===== Divider (divider.cpp) ======================================================================
+
+// The window procedure of class "DIVLINECLASS". A drag ends in WM_SETPANESPLIT to the main window.
+LRESULT CALLBACK WNDPROCDIVLINE(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ===== Title strip and statistics (titles.cpp) ====================================================
+
+// Paints the title strip over the panes and, with the bar visible and ShowStats set, the statistics
+// panel beside the buttons, on dc of the main window; dividerX: the divider's centre in client
+// coordinates. Never fails.
+void PaintTitleStrip(HWND window, HDC dc, int dividerX);
+// Appends to text (TitleSize bytes, zero-terminated) the size, date and time of side's file as
+// string 346 shows them; cut to fit.
+void AppendFileFacts(char* text, int side);
+// The title of a side's pane: the caption the driving program gave, else the file's name (the real
+// one in INI mode) with its facts. title: TitleSize bytes.
+void TitleOfSide(char* title, int side);
+void PaintStatistics(HDC dc);
+// *rect receives the pane area: the main window's client area less the bar strip when the bar is
+// visible.
+void PaneAreaRect(RECT* rect);
+
+// ===== Pane font and options page (font.cpp, options.cpp) =========================================
+
+// Makes each pane's font from paneLogFont, after asking the user in the font dialog (owned by
+// owner) when ask is set, and measures the rows with it. Returns 1; 1 as well when the user leaves
+// the dialog without a change (nothing is remade then).
+int ApplyPaneFont(HWND owner, int ask);
+// The dialog procedure of the program's page of the options sheet (dialog 15).
+BOOL CALLBACK OPTIONSPROC(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+
+#include "view/options.h"
