@@ -4,8 +4,10 @@
 #include "resources/twinres.h"
 #include "support/gui/guidlg.h"
 #include "support/prn/prndlg.h"
+#include "support/util/utldlg.h"
 
-// Dialog templates: the GUI library's options sheet runs from the program's resources.
+// Dialog templates: the GUI library's options sheet, the printing library's set-up and the help
+// window's search and history run from the program's resources.
 extern const ResDialog SearchDialogTemplate;
 extern const ResDialog OptionsDialogTemplate;
 extern const ResDialog EditFileDialog;
@@ -13,6 +15,7 @@ extern const ResDialog UndoDialog;
 static const ResDialog TwinlookDialogs[] = {
     GUI_DIALOG_TEMPLATES,
     PRN_DIALOG_TEMPLATES,
+    UTL_DIALOG_TEMPLATES,
     SearchDialogTemplate,
     OptionsDialogTemplate,
     EditFileDialog,

@@ -50,7 +50,7 @@ TEST(CommonDialogHook, HelpButtonShowsTheOpenDialogsTopic)
         EXPECT_FALSE(HelpWindow());
         EXPECT_EQ(THREEDHOOK(0, WM_COMMAND, 1038, 0), 0u);
         ASSERT_TRUE(HelpWindow());
-        EXPECT_EQ(CaptionOf(HelpWindow()), Ansi("Справка: Открыть файл"));
+        EXPECT_EQ(CaptionOf(HelpWindow()), Ansi("Справка: Открыть левый файл, Открыть правый файл"));
     });
 }
 

@@ -29,7 +29,10 @@ void UtlHelpAttach(HWND window, UtlHelpRecord* record);
 // Shows the topic of a help context in the help window. Returns 0, or -1 when the help file or the
 // topic cannot be found (the help window then says so).
 int16_t UtlHelpTopic(UtlHelpRecord* record, uint32_t context);
-// Help commands of the Help menu: 15365 help on using help, 15368 the list of topics to search.
+// Help commands of the Help menu: help on using help (the help file's topic of that number), and
+// the search for a topic by a word of its title.
+#define UtlHelpOnHelp 15365
+#define UtlHelpSearch 15368
 void UtlHelpCommand(HWND window, uint16_t command);
 // The help context in force while the window (command or dialog number) is active.
 void UtlContextHelp(uint16_t id, uint32_t context);

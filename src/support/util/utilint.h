@@ -19,6 +19,7 @@ extern UtlState utlState;
 
 // The help context of a command or dialog number in the record's table, 0 when it has none.
 uint32_t UtlContextOf(const UtlHelpRecord* record, uint16_t id);
-// The help window (help.cpp).
+// The help window (help.cpp). Registering its classes starts a program's help afresh: no window,
+// nothing to go back to, no history, the help file read again when it is next needed.
 void UtlRegisterHelpClass(HINSTANCE instance);
 void UtlCloseHelpWindow(void);

@@ -1,6 +1,9 @@
 // The utility support library: the help window and its topics, help on a menu item, the note box.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/testing/testing.h"
 #include "platform/testing/msgbox.h"
 #include "resources/twinres.h"
@@ -24,8 +27,10 @@ std::string HelpCaption()
     return caption;
 }
 
+// The help record of a test; the help window keeps its place in a settings folder of the test's own.
 UtlHelpRecord* Record()
 {
+    setenv("XDG_CONFIG_HOME", (std::string(TWINLOOK_TEST_OUT) + "/config-util").c_str(), 1);
     static UtlHelpRecord record;
     record = UtlHelpRecord {};
     lstrcpy(record.helpFile, "twinlook.hlp");
@@ -44,7 +49,7 @@ TEST(UtlHelp, ShowsATopicAndSaysWhenThereIsNone)
     EXPECT_EQ(UtlHelpTopic(record, 424242), -1);
     EXPECT_EQ(HelpCaption(), Ansi("Справка: нет раздела"));
     UtlDialogHelp(0, 17);
-    EXPECT_EQ(HelpCaption(), Ansi("Справка: Открыть файл"));
+    EXPECT_EQ(HelpCaption(), Ansi("Справка: Открыть левый файл, Открыть правый файл"));
     UtlWindowDestroyed(record->mainWindow);
     EXPECT_FALSE(FindWindow("OBHelpWindow:3", nullptr));
 }
