@@ -1,11 +1,11 @@
 // filedlg.cpp: GetOpenFileName and GetSaveFileName, the Windows 3.1 "Open" and "Save As" dialogs.
 //
 // The name field takes a name in the folder shown, a path, a folder (which it enters), ".." (which
-// goes up) or a pattern such as "*.ini" (which becomes the filter); the files list shows the
-// folder's files that match the filter, the folders list the path from "/" down to the folder
-// (open folders) and the folders inside it (closed ones), the places list the home folder, "/" and
-// the folder last chosen. OK checks the name as the flags ask (a message box says what is wrong)
-// and fills the record; the caller's hook sees every message first.
+// goes up) or a pattern such as "*.ini" (which becomes the filter), each in double quotes or not;
+// the files list shows the folder's files that match the filter, the folders list the path from
+// "/" down to the folder (open folders) and the folders inside it (closed ones), the places list
+// the home folder, "/" and the folder last chosen. OK checks the name as the flags ask (a message
+// box says what is wrong) and fills the record; the caller's hook sees every message first.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -230,12 +230,25 @@ std::string WithDefaultExtension(const FileDialog& d, const std::string& path) {
     return path + "." + ext;
 }
 
+// Double quotes in a typed name: a file or folder of that very name, as the list shows it, is
+// taken as it is; otherwise the quotes only group a name with blanks, as users write names on
+// Windows, and are dropped.
+std::string Unquoted(const FileDialog& d, const std::string& typed) {
+    if (typed.find('"') == std::string::npos) return typed;
+    std::string path = ResolvePath(d.folder, typed);
+    if (IsFile(path) || IsFolder(path)) return typed;
+    std::string bare;
+    for (char c : typed)
+        if (c != '"') bare += c;
+    return bare;
+}
+
 void OnOk(HWND dialog, FileDialog& d) {
     if (GetFocus() == GetDlgItem(dialog, lst2)) {  // Enter in the folders list opens the folder
         EnterListedFolder(dialog, d);
         return;
     }
-    std::string typed = ItemText(dialog, edt1);
+    std::string typed = Unquoted(d, ItemText(dialog, edt1));
     if (typed.empty()) return;
     if (HasWildcards(typed)) {
         std::string folder = ResolvePath(d.folder, FolderPart(typed));

@@ -234,6 +234,37 @@ TEST_F(FileDialogTest, TypeListChangesTheFilter) {
     EXPECT_EQ(ofn_.nFilterIndex, 2u);
 }
 
+// A typed name opens the file the list would: a name that holds double quotes as it is, and a name
+// in double quotes, as a user quotes a name with blanks, without its quotes.
+TEST_F(FileDialogTest, TypedNamesWithDoubleQuotesOpenTheListedFile) {
+    struct QuoteCase {
+        const char* onDisk;
+        const char* typed;
+    };
+    const QuoteCase cases[] = {
+        {"say \"hi\".txt", "say \"hi\".txt"},
+        {"\"quoted\".txt", "\"quoted\".txt"},
+        {"two words.txt", "\"two words.txt\""},
+        {"two words.txt", "  \"two words.txt\"  "},
+        {"sub/inner.ini", "\"sub/inner.ini\""},
+        {"sub/inner.ini", "sub/\"inner.ini\""},
+    };
+    for (const QuoteCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FILE* file = fopen((folder_ + "/" + c.onDisk).c_str(), "w");
+        ASSERT_TRUE(file);
+        fclose(file);
+        platform::TestClearMessageBoxLog();
+        // Should the name be refused, the box is closed and the dialog cancelled.
+        Script script{[&] { Type(c.typed); }, [] { TestKey(VK_RETURN); }, [] { TestKey(VK_ESCAPE); }};
+        file_[0] = '\0';
+        EXPECT_TRUE(GetOpenFileName(&ofn_));
+        EXPECT_EQ(std::string(file_), folder_ + "/" + c.onDisk);
+        for (const auto& box : platform::TestMessageBoxLog())
+            ADD_FAILURE() << box.text;
+    }
+}
+
 TEST_F(FileDialogTest, RefusesAMissingFile) {
     HWND dialog = 0;
     Script script{
