@@ -78,22 +78,19 @@ static int TextBefore(const char* text, char stop, char* buffer)
     return text[i] == stop && i > 0;
 }
 
-// The list's section of a sectioned file's header line: the file name part of the chosen name, a
-// blank, and the header's name, the text between its "[" and the "]" that closes it ("[windows]"
-// of win.ini gives "win.ini windows"). Blanks before the "[" and a comment after the "]" are no part
-// of the name, and a "]" in the section name would end it early in the list.
+// The list's section of a sectioned file's header line, built as the tools that read the list
+// build it: "%s %s" of the file name part of the chosen name (its case kept) and the header's line
+// from its second character, less the last character of the result. "[windows]" of win.ini gives
+// "win.ini windows"; blanks before a header, the ";" of a commented header and a comment after one
+// stay in the name, cut alike ("[x] ; old" gives "win.ini x] ; ol").
 static void SectionNameOf(int side, const char* header, char* name)
 {
     char fileName[KRN_PATHSIZE];
     KrnFileName(fileSides[side].chosenName, fileName);
-    const char* open = KrnSkipBlanks(header);
-    if (*open == ';')
-        open = KrnSkipBlanks(open + 1);
-    if (*open == '[')
-        open++;
-    char inside[EntryTextSize];
-    TextBefore(open, ']', inside);
-    wsprintf(name, "%s %s", (LPCSTR)fileName, (LPCSTR)inside);
+    wsprintf(name, "%s %s", (LPCSTR)fileName, (LPCSTR)(header[0] ? header + 1 : header));
+    int length = lstrlen(name);
+    if (length > 0)
+        name[length - 1] = 0;
 }
 
 void ExcludeIniKey(int side, int16_t row, const char* listPath)

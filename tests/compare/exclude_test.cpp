@@ -65,8 +65,22 @@ const char WinIni[] =
     "Wallpaper=(none)\n";
 const char OtherWinIni[] = "[windows]\nBeep=no\n[desktop]\nWallpaper=(none)\n";
 
+// Headers as the comparison finds them: with blanks before them, commented out, with a comment
+// after them; and a file name with capitals.
+const char Headers[] =
+    "  [Indented]\n"
+    "a=1\n"
+    "; [Old]\n"
+    "b=2\n"
+    "[Tail] ; note\n"
+    "c=3\n"
+    "d=4\n";
+const char OtherHeaders[] = "[Indented]\na=0\n";
+
 struct SelectionCase {
     const char* what;
+    const char* fileName;               // of the left file
+    const char* text;                   // its text
     std::vector<std::string> selected;  // lines of the left file
     std::vector<std::string> list;      // the list's lines afterwards
 };
@@ -74,17 +88,24 @@ struct SelectionCase {
 TEST(Exclusions, SelectedLinesOfAnIniFile)
 {
     const SelectionCase cases[] = {
-        {"a key line", {"Beep=yes"}, {"[win.ini windows]", "Beep=1"}},
-        {"a header stands for its key lines", {"[windows]"},
+        {"a key line", "win.ini", WinIni, {"Beep=yes"}, {"[win.ini windows]", "Beep=1"}},
+        {"a header stands for its key lines", "win.ini", WinIni, {"[windows]"},
          {"[win.ini windows]", "Beep=1", "Spooler=1", "NullPort=1"}},
-        {"the last section", {"[desktop]"}, {"[win.ini desktop]", "Wallpaper=1"}},
-        {"lines without an equals sign or above the first section", {"load", "; settings of the desktop"}, {}},
+        {"the last section", "win.ini", WinIni, {"[desktop]"}, {"[win.ini desktop]", "Wallpaper=1"}},
+        {"lines without an equals sign or above the first section", "win.ini", WinIni,
+         {"load", "; settings of the desktop"}, {}},
+        // The header's line from its second character, less the last character of the whole.
+        {"a header with blanks before it", "Setup.INI", Headers, {"a=1"}, {"[Setup.INI  [Indented]", "a=1"}},
+        {"a commented header", "Setup.INI", Headers, {"b=2"}, {"[Setup.INI  [Old]", "b=1"}},
+        {"a header with a comment after it", "Setup.INI", Headers, {"[Tail] ; note"},
+         {"[Setup.INI Tail] ; not]", "c=1", "d=1"}},
     };
     for (const SelectionCase& c : cases) {
         SCOPED_TRACE(c.what);
         FreshProgram();
-        std::string left = WriteTestFile("win.ini", WinIni);
-        std::string right = WriteTestFile("other.ini", OtherWinIni);
+        bool winIni = c.text == WinIni;
+        std::string left = WriteTestFile(c.fileName, c.text);
+        std::string right = WriteTestFile("other.ini", winIni ? OtherWinIni : OtherHeaders);
         RunProgram({left, right}, [&] {
             for (const std::string& line : c.selected)
                 Select(0, line);

@@ -65,7 +65,9 @@ std::string ProfileText::Bytes() const {
 ProfileText::Line ProfileText::Parse(const std::string& text) {
     std::string trimmed = Trim(text);
     if (!trimmed.empty() && trimmed[0] == '[') {
-        size_t close = trimmed.find(']');
+        // A line that ends in "]" is all name, brackets inside included, as a name holding them is
+        // written; otherwise the name ends at the first "]" and a comment may follow.
+        size_t close = trimmed.back() == ']' ? trimmed.size() - 1 : trimmed.find(']');
         return {text, kSection, Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)), ""};
     }
     size_t equals = trimmed.find('=');

@@ -60,6 +60,8 @@ const WriteCase kWriteCases[] = {
      "\xD4\xC0\xC9\xCB\xDB", "\xC8\xCC\xDF", "2", "[\xD4\xE0\xE9\xEB\xFB]\n\xE8\xEC\xFF=2\n"},
     {16, "a null key deletes every section of the name", "[a]\nx=1\n[b]\ny=2\n[A]\nz=3\n", "a", nullptr,
      nullptr, "[b]\ny=2\n"},
+    {17, "a section name with brackets inside is found again; a comment after a header is none",
+     "[x] ; c\n[a] b [c]\nk=1\n", "a] b [c", "j", "2", "[x] ; c\n[a] b [c]\nk=1\nj=2\n"},
 };
 
 TEST(ProfileWrite, TableOfCases) {
