@@ -1,7 +1,7 @@
 // app.h: the application frame: start-up and the message loop, the main window and its layout, the
 // settings, command dispatch and the command states, choosing files (files.h) and the button bar.
 // It stands at the top of the program and may call every subsystem; none calls it. The compare run
-// and INI mode tell the frame what they did with WM_COMPARESHOWN and WM_INIMODESHOWN.
+// and INI mode tell the frame what they did with WM_COMMANDSTATES.
 #pragma once
 
 #include "tools/tools.h"
@@ -58,6 +58,8 @@ typedef GuiButtonRecord ButtonRecord;
 #define BarClicked 6  // notification code of a click on a button
 
 extern const ButtonDef ButtonDefs[ButtonCount];  // the buttons of the bar
+// Where the shared pictures of the two two-state buttons stand in FrameState.sharedPictures.
+enum { PictureIniOff, PictureIniOn, PictureIniOutline, PictureDiffsOff, PictureDiffsOn, PictureDiffsOutline };
 extern const UtlHelpContext HelpContextTable[];  // help contexts of commands and dialogs
 
 // ===== State ======================================================================================
@@ -103,10 +105,9 @@ HWND CreateButtonBar(void);
 void ReleaseButtonPictures(void);
 LRESULT OnCommand(uint16_t command, HWND control, uint16_t code);
 void RepaintTitles(void);
-// WM_COMPARESHOWN: search and, when both files have sections, INI mode become available.
-void EnableComparisonTools(void);
-// WM_INIMODESHOWN: the INI button's picture and the menu item's check mark follow INI mode.
-void ShowIniState(int on);
+// Sets every menu item and bar button whose state is decided at moment (a StateAt... value) by the
+// table of command states (cmdstate.cpp). Never fails; a missing bar is left out.
+void ApplyCommandStates(uint16_t moment);
 
 // ===== Settings ===================================================================================
 

@@ -21,7 +21,6 @@ const ButtonDef ButtonDefs[ButtonCount] = {
 // The shared pictures of the two two-state buttons, in sharedPictures[] order.
 static const uint16_t SharedPictureIds[6] = {BmpIniOff, BmpIniOn, BmpIniOutline,
                                              BmpDiffsOff, BmpDiffsOn, BmpDiffsOutline};
-enum { IniOff, IniOn, IniOutline, DiffsOff, DiffsOn, DiffsOutline };
 
 // Button sizes by bar style, and the bits of the bar's style word that carry the style.
 struct BarStyleSize {
@@ -42,8 +41,6 @@ static const int16_t GapExtent = 3;
 static const DWORD BarWindowStyle = 0x0004;
 // WM_USER+7 with 3: the buttons are all added.
 static const WPARAM AllButtonsAdded = 3;
-// Visible index of the edit button, the same in both modes.
-static const LPARAM EditButtonIndex = 3;
 // Caption texts are at most 30 bytes.
 static const int ButtonCaptionSize = 30;
 
@@ -102,13 +99,13 @@ static void FillButtonRecord(ButtonRecord* record, const ButtonDef& button)
         record->silhouette = LoadBitmap(app.instance, MAKEINTRESOURCE(button.silhouette));
     }
     if (button.command == CmdIniMode) {
-        record->silhouette = frame.sharedPictures[IniOutline];
-        record->picture = frame.sharedPictures[app.iniModeActive ? IniOn : IniOff];
-        record->alternatePicture = frame.sharedPictures[app.iniModeActive ? IniOff : IniOn];
+        record->silhouette = frame.sharedPictures[PictureIniOutline];
+        record->picture = frame.sharedPictures[app.iniModeActive ? PictureIniOn : PictureIniOff];
+        record->alternatePicture = frame.sharedPictures[app.iniModeActive ? PictureIniOff : PictureIniOn];
     } else if (button.command == CmdShowDiffs) {
-        record->silhouette = frame.sharedPictures[DiffsOutline];
-        record->picture = frame.sharedPictures[settings.ShowDiffs ? DiffsOn : DiffsOff];
-        record->alternatePicture = frame.sharedPictures[settings.ShowDiffs ? DiffsOff : DiffsOn];
+        record->silhouette = frame.sharedPictures[PictureDiffsOutline];
+        record->picture = frame.sharedPictures[settings.ShowDiffs ? PictureDiffsOn : PictureDiffsOff];
+        record->alternatePicture = frame.sharedPictures[settings.ShowDiffs ? PictureDiffsOff : PictureDiffsOn];
     }
 }
 
@@ -139,8 +136,6 @@ HWND CreateButtonBar(void)
         SendMessage(bar, BarAddButton, 0, (LPARAM)&frame.buttonRecords[i]);
         frame.buttonRecords[i].caption = nullptr;  // the bar has copied it; the buffer serves the next
     }
-    if (!app.editorCommand[0])
-        SendMessage(bar, BarEnableButton, 0, EditButtonIndex);
     if (styleWord & ShowsCaptions) {
         SendMessage(bar, BarFitCaptions, 0, 0);
         LRESULT size = SendMessage(bar, BarGetButtonSize, 0, 0);
@@ -152,6 +147,7 @@ HWND CreateButtonBar(void)
     }
     SendMessage(bar, BarButtonsAdded, AllButtonsAdded, 0);
     app.buttonBar = bar;
+    ApplyCommandStates(StateAtBarMade);
     LayoutMainWindow();
     return bar;
 }

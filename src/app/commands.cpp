@@ -32,19 +32,12 @@ static void OnRefresh(void)
     RepaintTitles();
 }
 
-static void SetItemEnabled(uint16_t item, int enabled)
-{
-    EnableMenuItem(app.menu, item, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
-}
-
 // A pane's selection decides what the exclusion and undo commands can work on. code: the list
 // box's notification; only LBN_SELCHANGE matters.
 static void OnPaneNotify(uint16_t code)
 {
-    if (code != LBN_SELCHANGE)
-        return;
-    SetItemEnabled(CmdExclude, CanExclude());
-    SetItemEnabled(CmdUndoChanges, CanUndoSelected());
+    if (code == LBN_SELCHANGE)
+        ApplyCommandStates(StateAtSelection);
 }
 
 // Brings the driving program's window back, when it still exists.
@@ -58,63 +51,12 @@ static void OnReturnToCaller(void)
     BringWindowToTop(caller);
 }
 
-// Where pictures 38 and 39 stand in sharedPictures (36, 37, 43, 38, 39, 44).
-static const int DiffsOffPicture = 3;
-static const int DiffsOnPicture = 4;
-
-// The differences button shows the picture of its current state; the other one is its alternate.
-static void ShowDiffsButtonState(int on)
-{
-    int index = ButtonIndexOf(CmdShowDiffs);
-    if (!app.buttonBar || index < 0)
-        return;
-    HBITMAP onPicture = frame.sharedPictures[DiffsOnPicture];
-    HBITMAP offPicture = frame.sharedPictures[DiffsOffPicture];
-    SendMessage(app.buttonBar, BarSetPicture, (WPARAM)index, (LPARAM)(on ? onPicture : offPicture));
-    SendMessage(app.buttonBar, BarSetAlternate, (WPARAM)index, (LPARAM)(on ? offPicture : onPicture));
-    UpdateWindow(app.buttonBar);
-}
-
-// Where pictures 36 and 37 stand in sharedPictures.
-static const int IniOffPicture = 0;
-static const int IniOnPicture = 1;
-
-// The INI button shows picture 37 (pressed) while INI mode is on, 36 while it is off; the other one
-// is its alternate picture. The menu item carries a check mark while it is on.
-void ShowIniState(int on)
-{
-    int button = ButtonIndexOf(CmdIniMode);
-    if (app.buttonBar && button >= 0 && frame.sharedPictures[IniOnPicture]) {
-        SendMessage(app.buttonBar, BarSetPicture, (WPARAM)button, (LPARAM)frame.sharedPictures[on ? IniOnPicture : IniOffPicture]);
-        SendMessage(app.buttonBar, BarSetAlternate, (WPARAM)button, (LPARAM)frame.sharedPictures[on ? IniOffPicture : IniOnPicture]);
-        UpdateWindow(app.buttonBar);
-    }
-    CheckMenuItem(app.menu, CmdIniMode, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
-}
-
-// The search and INI buttons start disabled; a successful comparison enables search, and INI mode
-// when both files have sections.
-void EnableComparisonTools(void)
-{
-    int sectioned = BothSectioned();
-    if (app.buttonBar) {
-        SendMessage(app.buttonBar, BarEnableButton, 1, ButtonIndexOf(CmdSearch));
-        SendMessage(app.buttonBar, BarEnableButton, sectioned, ButtonIndexOf(CmdIniMode));
-    }
-    for (int i = 0; i < ButtonCount; i++)
-        if (ButtonDefs[i].command == CmdSearch || ButtonDefs[i].command == CmdIniMode)
-            frame.buttonRecords[i].style &= (uint16_t)~ButtonStyleDisabled;
-    EnableMenuItem(app.menu, CmdSearch, MF_BYCOMMAND | MF_ENABLED);
-    EnableMenuItem(app.menu, CmdIniMode, MF_BYCOMMAND | (sectioned ? MF_ENABLED : MF_GRAYED));
-}
-
 // In INI mode the displayed rows come from the sorted copies, so a full compare run follows;
 // otherwise the panes are refilled from the row model as it stands.
 static void OnShowDiffs(void)
 {
     settings.ShowDiffs = settings.ShowDiffs == 0 ? 1 : 0;
-    CheckMenuItem(app.menu, CmdShowDiffs, MF_BYCOMMAND | (settings.ShowDiffs ? MF_CHECKED : MF_UNCHECKED));
-    ShowDiffsButtonState(settings.ShowDiffs);
+    ApplyCommandStates(StateAtShowDiffs);
     if (app.iniModeActive)
         PostMessage(app.mainWindow, WM_COMMAND, CmdRefresh, 0);
     else

@@ -111,14 +111,9 @@ static LRESULT OnGetMinMaxInfo(MINMAXINFO* limits)
     return 0;
 }
 
-// The exclusion list's editor can be started only when the list exists and may be written.
 static LRESULT OnInitMenu(void)
 {
-    char path[NameSize];
-    KrnHomeDir(path);
-    KrnAppendPath(path, "watchr/exclude.ini");
-    UINT state = (KrnFileAttributes(path) & KRN_ATTR_WRITABLE) ? MF_ENABLED : MF_GRAYED;
-    EnableMenuItem(app.menu, CmdEditExclusions, MF_BYCOMMAND | state);
+    ApplyCommandStates(StateAtInitMenu);
     return 0;
 }
 
@@ -152,8 +147,7 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MENUSELECT: return UtlDefaultMessage(window, message, wParam, lParam);
     case WM_ENTERIDLE: return UtlDefaultMessage(window, message, wParam, lParam);
     case WM_SETPANESPLIT: return SetPaneSplit(wParam, lParam);
-    case WM_COMPARESHOWN: EnableComparisonTools(); return 0;
-    case WM_INIMODESHOWN: ShowIniState((int)wParam); return 0;
+    case WM_COMMANDSTATES: ApplyCommandStates((uint16_t)wParam); return 0;
     default: return DefWindowProc(window, message, wParam, lParam);
     }
 }

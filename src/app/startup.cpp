@@ -151,8 +151,7 @@ BOOL InitInstance(void)
     if (!window)
         return FALSE;
     app.menu = GetMenu(window);
-    if (settings.ShowDiffs)
-        CheckMenuItem(app.menu, CmdShowDiffs, MF_BYCOMMAND | MF_CHECKED);
+    ApplyCommandStates(StateAtStart);
     ApplyPaneFont(window, 0);
     DragAcceptFiles(window, TRUE);
     RegisterDdeServer(app.instance, window);

@@ -74,8 +74,9 @@ void FreeRowModel(void);
 // ===== Compare run and display lists (comparerun.cpp) =============================================
 
 // Compares the two sides' files and shows the result; a failure is reported with ReportError and
-// the file that can still be shown is shown alone. Sends WM_COMPARESHOWN to the main window when a
-// comparison is on screen. Returns nothing: the row model tells what was compared.
+// the file that can still be shown is shown alone. Tells the main window (WM_COMMANDSTATES) when it
+// empties the panes, when it shows them again and when a comparison is on screen. Returns nothing:
+// the row model tells what was compared.
 void CompareRun(void);
 // Puts one empty item per displayed row into each pane (string 350 when a pane is full) and
 // rebuilds each side's section list.

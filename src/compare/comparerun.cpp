@@ -14,19 +14,12 @@ static void HidePanes(void)
         side.widestExtent = 0;
         ShowWindow(side.paneWindow, SW_HIDE);
     }
-    EnableMenuItem(app.menu, CmdExclude, MF_BYCOMMAND | MF_GRAYED);
+    SendMessage(app.mainWindow, WM_COMMANDSTATES, StateAtCompareStart, 0);
 }
 
 static void ShowPanes(void)
 {
-    int left = fileSides[0].fileName[0] != 0;
-    int right = fileSides[1].fileName[0] != 0;
-    if (left)
-        EnableMenuItem(app.menu, CmdPrintLeft, MF_BYCOMMAND | MF_ENABLED);
-    if (right)
-        EnableMenuItem(app.menu, CmdPrintRight, MF_BYCOMMAND | MF_ENABLED);
-    if (left && right)
-        EnableMenuItem(app.menu, CmdPrintCompare, MF_BYCOMMAND | MF_ENABLED);
+    SendMessage(app.mainWindow, WM_COMMANDSTATES, StateAtPanesShown, 0);
     for (int s = 0; s < 2; s++) {
         SendMessage(fileSides[s].paneWindow, LB_SETTOPINDEX, 0, 0);
         ShowWindow(fileSides[s].paneWindow, SW_SHOW);
@@ -115,7 +108,7 @@ void CompareRun(void)
                     continue;
             }
             FillPanes();
-            SendMessage(app.mainWindow, WM_COMPARESHOWN, 0, 0);
+            SendMessage(app.mainWindow, WM_COMMANDSTATES, StateAtCompareShown, 0);
             ShowPanes();
             break;
         }

@@ -264,9 +264,9 @@ static int FillSortedCopy(const char* path, void* side)
 // ===== Switching ===================================================================================
 
 // The main window shows the state on the INI button and the menu item.
-static void ShowIniState(int on)
+static void ShowIniState(void)
 {
-    SendMessage(app.mainWindow, WM_INIMODESHOWN, (WPARAM)on, 0);
+    SendMessage(app.mainWindow, WM_COMMANDSTATES, StateAtIniSwitch, 0);
 }
 
 // Makes and writes the work file of one side and lets the side's fileName name it. No name at all:
@@ -291,8 +291,8 @@ static int SortSide(int side)
 // can fail, so that switching off after a failure restores them.
 static int SwitchOn(void)
 {
-    ShowIniState(1);
     app.iniModeActive = 1;
+    ShowIniState();
     for (FileSide& side : fileSides)
         lstrcpy(side.savedName, side.fileName);
     if (!AllocSortMarks())
@@ -307,8 +307,8 @@ static int SwitchOn(void)
 // the prefix in its name.
 static void SwitchOff(void)
 {
-    ShowIniState(0);
     app.iniModeActive = 0;
+    ShowIniState();
     for (int s = 0; s < 2; s++) {
         FileSide& side = fileSides[s];
         if (model.workFiles[s][0])

@@ -6,8 +6,8 @@
 
 // Switches INI mode on when it is off and off when it is on; switching on needs both files to have
 // sections and does nothing (result 0) otherwise. Returns 0, -1 (the left copy failed) or -2 (the
-// right copy failed); a failed switch on is switched off again. Sends WM_INIMODESHOWN to the main
-// window with the new state. postRefresh posts command 290 after a switch unless keepQuiet is set.
+// right copy failed); a failed switch on is switched off again. Tells the main window of each
+// switch (WM_COMMANDSTATES, StateAtIniSwitch). postRefresh posts command 290 after a switch unless keepQuiet is set.
 // Command 122 calls it with (0, 1) after flipping the IniMode setting; closing the main window with
 // (1, 1); choosing a new file with (0, 0).
 int ToggleIniMode(int keepQuiet, int postRefresh);

@@ -151,10 +151,20 @@ static_assert(sizeof(RowEntry) == 16, "a row record is 16 bytes, found by row x 
 // Set the pane split. wParam: the left pane's width; lParam: referenceWidth in the low word,
 // referenceSplit in the high word.
 #define WM_SETPANESPLIT (WM_USER + 100)
-// Sent by the compare run when a comparison is on screen: the frame enables what works on one.
-#define WM_COMPARESHOWN (WM_USER + 101)
-// Sent by INI mode when it is switched: the frame shows it. wParam: 1 on, 0 off.
-#define WM_INIMODESHOWN (WM_USER + 102)
+// Something that the menu items and the bar buttons follow has happened: the frame applies its
+// table of command states for that moment. wParam: one StateAt... value.
+#define WM_COMMANDSTATES (WM_USER + 101)
+
+// The moments at which command states are applied.
+#define StateAtStart 0x0001         // the main window and its menu are made
+#define StateAtBarMade 0x0002       // the button bar is made
+#define StateAtCompareStart 0x0004  // a compare run empties the panes (each attempt)
+#define StateAtPanesShown 0x0008    // a compare run shows the panes again
+#define StateAtCompareShown 0x0010  // a comparison is on screen
+#define StateAtIniSwitch 0x0020     // INI mode was switched on or off
+#define StateAtShowDiffs 0x0040     // showing only the differences was switched
+#define StateAtSelection 0x0080     // a pane's selection changed
+#define StateAtInitMenu 0x0100      // a menu of the main window is about to open
 
 // ===== Shared storage =============================================================================
 
