@@ -9,10 +9,10 @@
 //             off, and on with only the red lines left)
 //   bitmaps 40 to 44, their silhouettes: the outlines in black, which the bar shows embossed on
 //             a disabled button
-//   bitmaps 80 and 81, the faces of the options page's colour buttons (pictures2.cpp)
+//   bitmaps 80 and 81, the faces of the options page's colour buttons (colourfaces.cpp)
 #include "resources/resid.h"
 #include "resources/twinres.h"
-#include "resources/pictures2.h"
+#include "resources/colourfaces.h"
 
 // Keys shared by every picture: '.' is transparent (a bitmap shows the button face there).
 static const ResColorKey iconColours[] = {

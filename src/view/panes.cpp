@@ -181,6 +181,45 @@ static int DrawChangedLine(HDC dc, int side, int16_t row, const RECT* rect, COLO
     return 1;
 }
 
+// Draws a row that has a stored text: the background, the number column when line numbers are
+// shown, then the text in the colour of its kind (a changed line in its runs). keptText: the list
+// box's own text colour, which the number column and the runs are measured against.
+static void DrawStoredRow(HDC dc, int side, int16_t row, const char* stored, int selecting,
+                          int selected, RECT rect, COLORREF keptText)
+{
+    const RowEntry& entry = model.RowTable[row];
+    if (selecting && entry.kind == RowMoved)
+        LinkMovedSelection(side, row, stored, selected);
+    FillBackground(dc, &rect);
+    if (settings.ShowLines) {
+        RECT column = rect;
+        SetTextColor(dc, NoteGrey);
+        DrawRowText(dc, stored, model.lineNumberWidth, &column, RowFormat | DT_CALCRECT);
+        DrawRowText(dc, stored, model.lineNumberWidth, &column, RowFormat);
+        rect.left = column.right;
+    }
+    SetTextColor(dc, keptText);
+    COLORREF plain = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : keptText;
+    const char* line = stored + model.lineNumberWidth;
+    int count = entry.textLen[side] - model.lineNumberWidth;
+    COLORREF colour = plain;
+    if (entry.kind == RowDiffer) {
+        if (DrawChangedLine(dc, side, row, &rect, plain))
+            return;
+        colour = settings.differRgb;
+    } else if (entry.kind == RowMoved) {
+        colour = settings.movedRgb;
+        if (line[0] == MovedFromMark) {
+            line++;
+            count--;
+        }
+    } else if (stored[0] == ' ') {
+        colour = NoteGrey;
+    }
+    DrawRun(dc, line, count, &rect, 0, colour);
+}
+
+// An empty row (a side without a line) takes its section from the other side's list.
 LRESULT DrawPaneRow(const DRAWITEMSTRUCT* draw)
 {
     if (draw->itemAction != ODA_DRAWENTIRE && draw->itemAction != ODA_SELECT)
@@ -201,59 +240,21 @@ LRESULT DrawPaneRow(const DRAWITEMSTRUCT* draw)
     COLORREF keptBack = GetBkColor(dc);
     SyncTopRows(side);
 
-    const RowEntry& entry = model.RowTable[row];
-    const char* stored = fileSides[side].textBase + entry.textOffset[side];
+    const char* stored = fileSides[side].textBase + model.RowTable[row].textOffset[side];
     int selecting = side == (model.leftIsNewer ? 0 : 1);
     int selected = selecting && (draw->itemState & ODS_SELECTED);
     int linkSections = selecting && draw->itemAction == ODA_SELECT;
     if (selected)
         SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
     RECT rect = draw->rcItem;
-
-    if (!stored[0]) {
+    int empty = !stored[0];
+    if (empty)
         FillBackground(dc, &rect);
-        SetBkColor(dc, keptBack);
-        if (linkSections)
-            LinkSectionSelection(side, row, selected, 1);
-        return 0;
-    }
-    if (selecting && entry.kind == RowMoved)
-        LinkMovedSelection(side, row, stored, selected);
-    FillBackground(dc, &rect);
-    if (settings.ShowLines) {
-        RECT column = rect;
-        SetTextColor(dc, NoteGrey);
-        DrawRowText(dc, stored, model.lineNumberWidth, &column, RowFormat | DT_CALCRECT);
-        DrawRowText(dc, stored, model.lineNumberWidth, &column, RowFormat);
-        rect.left = column.right;
-    }
-    SetTextColor(dc, keptText);
-    COLORREF plain = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : keptText;
-    const char* line = stored + model.lineNumberWidth;
-    int count = entry.textLen[side] - model.lineNumberWidth;
-    COLORREF colour = plain;
-    if (entry.kind == RowDiffer) {
-        if (DrawChangedLine(dc, side, row, &rect, plain)) {
-            SetTextColor(dc, keptText);
-            SetBkColor(dc, keptBack);
-            if (linkSections)
-                LinkSectionSelection(side, row, selected, 0);
-            return 0;
-        }
-        colour = settings.differRgb;
-    } else if (entry.kind == RowMoved) {
-        colour = settings.movedRgb;
-        if (line[0] == MovedFromMark) {
-            line++;
-            count--;
-        }
-    } else if (stored[0] == ' ') {
-        colour = NoteGrey;
-    }
-    DrawRun(dc, line, count, &rect, 0, colour);
+    else
+        DrawStoredRow(dc, side, row, stored, selecting, selected, rect, keptText);
     SetTextColor(dc, keptText);
     SetBkColor(dc, keptBack);
     if (linkSections)
-        LinkSectionSelection(side, row, selected, 0);
+        LinkSectionSelection(side, row, selected, empty);
     return 0;
 }

@@ -1,4 +1,4 @@
-// dialog14.cpp: dialog 14, the modeless search dialog. The kinds of search stand in a group at the
+// dlg_search.cpp: dialog 14, the modeless search dialog. The kinds of search stand in a group at the
 // top, the end-of-search notice under them, the text options below, and the buttons in a row at
 // the bottom. The group boxes come last, so that they lie under the controls they frame.
 #include "resources/resid.h"

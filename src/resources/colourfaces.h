@@ -1,4 +1,4 @@
-// pictures2.h: the faces of the colour buttons (pictures2.cpp), for the table of pictures.
+// colourfaces.h: the faces of the colour buttons (colourfaces.cpp), for the table of pictures.
 #pragma once
 
 #include "platform/platform.h"

@@ -1,8 +1,8 @@
-// pictures2.cpp: the faces of the options page's two colour buttons, 20 by 20 pixels, which the page
+// colourfaces.cpp: the faces of the options page's two colour buttons, 20 by 20 pixels, which the page
 // stretches over each button: a grey three-dimensional button face with four squares of colour on
 // it, raised in bitmap 80 (released) and sunken in 81 (pressed, the squares one pixel down and to
 // the right). pictures.cpp lists them in the program's table of pictures.
-#include "resources/pictures2.h"
+#include "resources/colourfaces.h"
 
 extern const ResColorKey colourButtonKeys[ColourButtonKeyCount] = {
     {'k', 0xFF000000u}, {'w', 0xFFFFFFFFu}, {'s', 0xFF808080u}, {'l', 0xFFC0C0C0u},

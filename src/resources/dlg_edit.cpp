@@ -1,4 +1,4 @@
-// dialog16.cpp: dialog 16, the choice of the file to edit. Two groups side by side, one for each
+// dlg_edit.cpp: dialog 16, the choice of the file to edit. Two groups side by side, one for each
 // compared file: its name on up to three lines, below it (in server mode) the real name, and the
 // button that opens it. Cancel and Help stand in a column at the right. No button is the default
 // one, so Enter gives the dialog's OK command, which opens the left file.

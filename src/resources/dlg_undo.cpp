@@ -1,4 +1,4 @@
-// dialog20.cpp: dialog 20, undoing the selected changes. The preview list fills the dialog at the
+// dlg_undo.cpp: dialog 20, undoing the selected changes. The preview list fills the dialog at the
 // left; the save buttons, Cancel and Help stand in a column at its right. None is the default
 // button: Enter must not overwrite a file.
 #include "resources/resid.h"

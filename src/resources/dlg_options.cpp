@@ -1,4 +1,4 @@
-// dialog15.cpp: dialog 15, the program's page of the options sheet: a child dialog without a
+// dlg_options.cpp: dialog 15, the program's page of the options sheet: a child dialog without a
 // caption, shown by the sheet inside its own window. The display options stand at the top, each
 // colour's label beside the button that picks it; the comparison options below; the buttons in a
 // row at the bottom. The group boxes come last, so that they lie under the controls they frame.
