@@ -84,26 +84,53 @@ void ResetFrameState(void);
 
 // ===== Start-up and the main window ===============================================================
 
+// The program's entry point: registers the classes (first instance only), makes the main window
+// and runs the message loop. Returns the WM_QUIT code, or 0 when the classes or the window could
+// not be made.
 int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
 // Hands the command line to the kernel support library. Returns 0, or -1 when it holds a switch
 // the program does not know.
 int RunInitializer(int argc, char** argv);
+// Registers "TWINLOOK" and "DIVLINECLASS" after the support libraries' version check. FALSE when
+// the check or a registration fails.
 BOOL RegisterWindowClasses(void);
+// Reads the command line and the settings, then makes and shows the main window. FALSE when the
+// window cannot be made.
 BOOL InitInstance(void);
+// Up to two file names from the command line into the sides, with their facts; the switch s sets
+// serverMode.
 void TakeCommandLine(void);
+// Makes name (NameSize bytes at most) side's fileName and chosenName and forgets its INI class.
 void TakeNameIntoSide(int side, const char* name);
+// The window procedure of the main window (class "TWINLOOK").
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// WM_CREATE: the two panes, the divider and the button bar; a bar that cannot be made is left out.
 void CreateChildWindows(HWND window);
+// Places the bar, the divider and the panes in the client area, keeping the divider's proportion.
 void LayoutMainWindow(void);
+// WM_SETPANESPLIT: moves the panes to a left pane width of leftWidth and records the reference
+// pair of lParam. Returns 0.
 LRESULT SetPaneSplit(WPARAM leftWidth, LPARAM reference);
+// The divider's centre in window's client coordinates.
 int DividerCenterX(HWND window, HWND divider);
+// The visible index of command's button in the bar of the current mode, or -1 when it has none.
 int ButtonIndexOf(uint16_t command);
+// Runs the options sheet from page first; after OK applies the bar's new style and position.
 void RunOptionsSheet(int16_t first, int16_t second);
+// Sets the button size of barStyle (1 to 3) in AppState and its style bits in *styleWord; another
+// barStyle only clears those bits.
 void SetButtonSize(int16_t barStyle, uint16_t* styleWord);
+// barExtentH and barExtentV from the buttons of the current mode.
 void ComputeBarExtents(void);
+// Looks for the editor and makes the button bar. Returns the bar, or 0 when it cannot be made
+// (the program then runs without one).
 HWND CreateButtonBar(void);
+// Deletes the pictures the buttons loaded for themselves and empties the records.
 void ReleaseButtonPictures(void);
+// WM_COMMAND of the main window. control: the window that sent it (0 for menus and accelerators);
+// code: its notification. Returns 0.
 LRESULT OnCommand(uint16_t command, HWND control, uint16_t code);
+// Paints the title strip and the statistics panel at once, not through an invalidation.
 void RepaintTitles(void);
 // Sets every menu item and bar button whose state is decided at moment (a StateAt... value) by the
 // table of command states (cmdstate.cpp). Never fails; a missing bar is left out.
@@ -111,10 +138,16 @@ void ApplyCommandStates(uint16_t moment);
 
 // ===== Settings ===================================================================================
 
+// Writes path (KRN_PATHSIZE bytes): the home directory with "orbcfg.ini" appended.
 void ProfilePath(char* path);
+// Reads every row of SettingsTable from the profile, parses the texts and repairs what is out of
+// range; a setting that is missing takes its default.
 void LoadSettings(void);
+// Puts every number back into its range and the window on the screen; repaired values are kept.
 void ValidateSettings(void);
+// Writes every setting to the profile (a failed write is silent).
 void SaveSettings(void);
+// Settings.Position from the main window's restored placement.
 void StorePlacement(void);
 
 #include "app/files.h"

@@ -28,6 +28,9 @@ struct DdeParseState {
 // Registers the service in server mode. Returns 0 when the service runs or when not in server
 // mode, 1 after the failure has been reported. The arguments are not used.
 int RegisterDdeServer(HINSTANCE instance, HWND mainWindow);
+// The DDE callback: connections to topic "FILES", execute transactions (each command of the text
+// in turn; DDE_FACK when all were carried out, 0 at the first malformed one or a text too long for
+// the buffer) and the end of the conversation, which closes the main window.
 HDDEDATA CALLBACK DDECALLBACK(UINT type, UINT format, HCONV conv, HSZ hsz1, HSZ hsz2, HDDEDATA data,
                               DWORD data1, DWORD data2);
 // Parses the command at state->position. Returns its code 0 to 4, or -1 when it is malformed.

@@ -48,10 +48,13 @@ LRESULT DrawPaneRow(const DRAWITEMSTRUCT* draw);
 // The window procedure installed over each pane list box (FileSide.paneProc).
 LRESULT CALLBACK LISTBOXPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Inside the view: drawing a row's text with its tabs expanded, splitting a changed line into its
-// equal beginning, differing middle and equal end, and keeping both panes' tops and selections in
-// step.
+// Inside the view.
+// Draws count characters of text (-1: all) with DrawText's format; a text that ends in the end of
+// file mark shows string 348 in its place.
 void DrawRowText(HDC dc, const char* text, int count, RECT* rect, UINT format);
+// A changed line's equal beginning, differing middle and equal end against the other side's text
+// (both stored texts, number column included): counts of characters and widths on dc in *split.
+// Returns 1, or 0 when either text is missing or empty (*split is then undefined).
 struct SplitWidths {
     int16_t beginWidth;
     int16_t middleWidth;
@@ -60,9 +63,14 @@ struct SplitWidths {
     int16_t endCount;
 };
 int SplitChangedLine(HDC dc, const char* thisText, const char* otherText, SplitWidths* split);
+// 1 when ch ends a word for the split of a changed line, else 0.
 int IsWordSeparator(int ch);
+// Gives the other pane the top item of side's pane.
 void SyncTopRows(int side);
+// Selects (or deselects) with a moved line's row the row at the other end of the move.
 void LinkMovedSelection(int side, int16_t row, const char* storedText, int selected);
+// Selects (or deselects) with row the rest of its section, found in side's section list or, with
+// useOtherSide, in the other side's. Does nothing while it is already at work.
 void LinkSectionSelection(int side, int16_t row, int selected, int useOtherSide);
 
 // ===== Divider (divider.cpp) ======================================================================
@@ -82,6 +90,8 @@ void AppendFileFacts(char* text, int side);
 // The title of a side's pane: the caption the driving program gave, else the file's name (the real
 // one in INI mode) with its facts. title: TitleSize bytes.
 void TitleOfSide(char* title, int side);
+// The statistics panel beside the buttons on dc of the main window, when the bar is visible: its
+// frame, and with both files and ShowStats the counts and the arrow to the newer file.
 void PaintStatistics(HDC dc);
 // *rect receives the pane area: the main window's client area less the bar strip when the bar is
 // visible.
