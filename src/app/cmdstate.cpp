@@ -5,25 +5,52 @@
 #include "app/app.h"
 
 // How a row sets its command.
-#define FollowEnable 1       // enabled when the condition holds, greyed otherwise
-#define FollowEnableOnly 2   // enabled when the condition holds, never greyed again
-#define FollowCheck 3        // checked when the condition holds, unchecked otherwise
-#define FollowButtonOnly 8   // beside the above: the menu item is left as it is
+#define FollowEnable 1      // enabled when the condition holds, greyed otherwise
+#define FollowEnableOnly 2  // enabled when the condition holds, never greyed again
+#define FollowCheck 3       // checked when the condition holds, unchecked otherwise
+#define FollowButtonOnly 8  // beside the above: the menu item is left as it is
 
 struct CommandStateRow {
     uint16_t command;
-    uint16_t follows;        // Follow... value
-    uint16_t moments;        // StateAt... bits
+    uint16_t follows;  // Follow... value
+    uint16_t moments;  // StateAt... bits
     int (*condition)(void);
 };
 
-static int Always(void) { return 1; }
-static int LeftNamed(void) { return fileSides[0].fileName[0] != 0; }
-static int RightNamed(void) { return fileSides[1].fileName[0] != 0; }
-static int BothNamed(void) { return LeftNamed() && RightNamed(); }
-static int IniModeOn(void) { return app.iniModeActive != 0; }
-static int ShowingDiffs(void) { return settings.ShowDiffs != 0; }
-static int EditorFound(void) { return app.editorCommand[0] != 0; }
+static int Always(void)
+{
+    return 1;
+}
+
+static int LeftNamed(void)
+{
+    return fileSides[0].fileName[0] != 0;
+}
+
+static int RightNamed(void)
+{
+    return fileSides[1].fileName[0] != 0;
+}
+
+static int BothNamed(void)
+{
+    return LeftNamed() && RightNamed();
+}
+
+static int IniModeOn(void)
+{
+    return app.iniModeActive != 0;
+}
+
+static int ShowingDiffs(void)
+{
+    return settings.ShowDiffs != 0;
+}
+
+static int EditorFound(void)
+{
+    return app.editorCommand[0] != 0;
+}
 
 // The exclusion list's editor can be started only when the list exists and may be written.
 static int ExclusionListWritable(void)
@@ -97,7 +124,10 @@ void ApplyCommandStates(uint16_t moment)
         int on = row.condition() != 0;
         switch (row.follows & ~FollowButtonOnly) {
         case FollowEnable: ShowEnabled(row, on); break;
-        case FollowEnableOnly: if (on) ShowEnabled(row, on); break;
+        case FollowEnableOnly:
+            if (on)
+                ShowEnabled(row, on);
+            break;
         case FollowCheck: ShowChecked(row, on); break;
         default: break;
         }

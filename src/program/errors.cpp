@@ -3,8 +3,8 @@
 // comparison engine's error results are such string numbers too.
 #include "program/twinlook.h"
 
-static const int MessageSize = 256;   // the longest message shown; longer texts are cut
-static const int FormatRoom = 1024;   // wsprintf's own limit, so no argument can overrun
+static const int MessageSize = 256;  // the longest message shown; longer texts are cut
+static const int FormatRoom = 1024;  // wsprintf's own limit, so no argument can overrun
 
 int ReportError(UINT stringId, const char* argument)
 {
