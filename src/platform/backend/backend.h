@@ -121,6 +121,15 @@ const Backend& Sdl();
 // or "localhost") whose %-escapes are decoded. Empty when it names no local file.
 std::string DropName(const char* text);
 
+// The signals that ask the program to end (SIGINT, SIGHUP, SIGTERM, SIGQUIT), for both backends:
+// CatchEndSignals makes each of them wake the wait (EndSignalWakeFd becomes readable) and
+// TakeEndSignal true once, which the backend reports as Event::SessionEnd; a second signal ends
+// the program at once. ReleaseEndSignals gives them their default action back.
+void CatchEndSignals();
+void ReleaseEndSignals();
+int EndSignalWakeFd();
+bool TakeEndSignal();
+
 // Waits on descriptors with poll(2), also returning when a signal wakes the loop; shared by both
 // backends.
 void PollDescriptors(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable,

@@ -2,11 +2,7 @@
 // backend only keeps where each window is and how it is shown, on a virtual screen of 1024 x 768
 // pixels (TWINLOOK_SCREEN=WxH for another). It never touches SDL. Input comes from the tests
 // (platform/testing/testing.h), which hand events straight to the window system; the only event
-// of its own is the end of the session when the process receives SIGTERM.
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
+// of its own is the end of the session when the process is asked to end by a signal.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -29,12 +25,9 @@ struct State {
     EventSink sink = nullptr;
     SIZE screen = kDefaultScreen;
     std::map<HWND, HeadlessWindow> windows;
-    int wakeRead = -1;
-    int wakeWrite = -1;
 };
 
 State state;
-volatile sig_atomic_t terminateRequested = 0;
 
 SIZE ScreenFromEnvironment() {
     const char* value = std::getenv("TWINLOOK_SCREEN");
@@ -43,39 +36,16 @@ SIZE ScreenFromEnvironment() {
     return kDefaultScreen;
 }
 
-void Wake() {
-    if (state.wakeWrite >= 0) {
-        char one = 1;
-        ssize_t ignored = write(state.wakeWrite, &one, 1);
-        (void)ignored;
-    }
-}
-
-void OnTerminate(int) {
-    terminateRequested = 1;
-    Wake();
-}
-
 bool Init(EventSink sink) {
     state = State{};
     state.sink = sink;
     state.screen = ScreenFromEnvironment();
-    int fds[2];
-    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
-        state.wakeRead = fds[0];
-        state.wakeWrite = fds[1];
-    }
-    struct sigaction action {};
-    action.sa_handler = OnTerminate;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
+    CatchEndSignals();
     return true;
 }
 
 void Shutdown() {
-    signal(SIGTERM, SIG_DFL);
-    if (state.wakeRead >= 0) close(state.wakeRead);
-    if (state.wakeWrite >= 0) close(state.wakeWrite);
+    ReleaseEndSignals();
     state = State{};
 }
 
@@ -101,9 +71,9 @@ void WarpCursor(POINT) {}
 void CaptureMouse(bool) {}
 
 void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable) {
-    if (!terminateRequested) PollDescriptors(timeoutMs, fds, readable, state.wakeRead);
-    if (terminateRequested) {
-        terminateRequested = 0;
+    bool ending = TakeEndSignal();
+    if (!ending) PollDescriptors(timeoutMs, fds, readable, EndSignalWakeFd());
+    if (ending || TakeEndSignal()) {
         Event event;
         event.type = Event::SessionEnd;
         state.sink(event);

@@ -325,6 +325,9 @@ bool Init(EventSink sink) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL would turn SIGINT and SIGTERM alone into SDL_QUIT; the platform's own handlers treat
+    // every signal that asks for an end alike (CatchEndSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "twinlook: no display is available (%s)\n", SDL_GetError());
         return false;
@@ -345,11 +348,13 @@ bool Init(EventSink sink) {
     SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
     SDL_EventState(SDL_DROPCOMPLETE, SDL_ENABLE);
     SDL_StartTextInput();
+    CatchEndSignals();
     return true;
 }
 
 void Shutdown() {
     if (!state) return;
+    ReleaseEndSignals();
     for (auto& [image, cursor] : state->cursors) SDL_FreeCursor(cursor);
     for (auto& [hwnd, w] : state->windows) SDL_DestroyWindow(w.window);
     delete state;
@@ -568,11 +573,20 @@ void CaptureMouse(bool on) {
     SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
-// Waits on the display's descriptor and the program's together. A signal interrupts the wait, and
-// SDL has made SIGTERM an SDL_QUIT by then.
+// A signal that asked for the end, as the end of the session.
+void SendEndSignal() {
+    if (!TakeEndSignal()) return;
+    Event e;
+    e.type = Event::SessionEnd;
+    Send(e);
+}
+
+// Waits on the display's descriptor and the program's together, and on the wake of an end signal.
 void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable) {
+    SendEndSignal();
     if (Drain() || timeoutMs == 0) {
-        PollDescriptors(0, fds, readable, -1);
+        PollDescriptors(0, fds, readable, EndSignalWakeFd());
+        SendEndSignal();
         return;
     }
     std::vector<int> all = fds;
@@ -581,10 +595,11 @@ void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable
     int timeout = timeoutMs;
     if (display < 0 && (timeout < 0 || timeout > kPollInterval)) timeout = kPollInterval;
     std::vector<int> ready;
-    PollDescriptors(timeout, all, &ready, -1);
+    PollDescriptors(timeout, all, &ready, EndSignalWakeFd());
     for (int fd : ready)
         if (fd != display) readable->push_back(fd);
     Drain();
+    SendEndSignal();
 }
 
 }  // namespace
