@@ -3,6 +3,7 @@
 // the program.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,7 @@ struct Conversation {
     bool busy = false;       // the callback is running for this conversation
     bool paused = false;     // the socket is not watched until the callback returns
     wire::Framer input;      // bytes received and not yet handled
+    std::chrono::steady_clock::time_point lastHeard;  // accepted, or last bytes received
 };
 HCONV AddConversation(std::unique_ptr<Conversation> conversation);
 Conversation* FindConversation(HCONV conv);
@@ -67,5 +69,15 @@ void CloseAllConversations(DWORD owner);
 
 // Servers (server.cpp): every service the instance registered.
 void CloseAllServices(DWORD owner);
+
+// How long a server bears with a silent peer: one that has not sent CONNECT within `connect` of
+// connecting, or one that is not the active conversation (the last to be served a request) and
+// has sent nothing for `idle`, is dropped. While every place is taken, a peer silent for `connect`
+// gives its place to a newcomer. Tests shorten them.
+struct PeerPatience {
+    std::chrono::milliseconds connect{5000};
+    std::chrono::milliseconds idle{60000};
+};
+PeerPatience& Patience();
 
 }  // namespace platform::dde

@@ -6,9 +6,12 @@
 //     EXECUTE n      -> XTYP_EXECUTE with the n bytes as data, then ACK or NACK
 //     end of stream  -> XTYP_DISCONNECT
 // Anything else, or more than the bounds of wire.h allow, ends the connection at once (with
-// XTYP_DISCONNECT when it had been accepted). The callback runs from the watched socket's handler,
+// XTYP_DISCONNECT when it had been accepted). Peers that keep a place without using it are
+// dropped as PeerPatience says, checked by a timer of the service's own while it has peers, so
+// that a few stuck clients cannot keep the program's own partner out. The callback runs from the watched socket's handler,
 // that is from inside the program's message loop or a synchronous DDE call of this process.
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,12 +29,20 @@ namespace {
 // the message loop.
 constexpr size_t kReadChunk = 4096;
 
+// Silent peers are looked for once a second.
+constexpr time_t kSweepSeconds = 1;
+
+using Clock = std::chrono::steady_clock;
+
 struct Service {
     DWORD id = 0;
     DWORD owner = 0;
     HSZ name = 0;  // a reference held by the owner
     std::string path;
     transport::Listener listener;
+    int sweepTimer = -1;  // a timerfd, armed while the service has peers
+    bool sweeping = false;
+    HCONV active = 0;     // the conversation last served a request
 };
 
 std::vector<std::unique_ptr<Service>>& Services() {
@@ -86,10 +97,65 @@ HDDEDATA CallFor(HCONV conv, UINT type, UINT format, HCONV convArg, HSZ hsz1, HS
 void DropPeer(HCONV conv) {
     Conversation* c = FindConversation(conv);
     if (!c) return;
+    Service* service = ServiceById(c->serviceId);
+    if (service && service->active == conv) service->active = 0;
     DWORD owner = c->owner;
     bool tell = c->connected && !(Commands(owner) & CBF_SKIP_DISCONNECTS);
     EndConversation(conv);
     if (tell) Call(owner, XTYP_DISCONNECT, 0, conv, 0, 0, 0, 0, 0);
+}
+
+// The peer served a request becomes the active conversation: the one a silent spell never costs
+// its place, since it is the program's partner thinking between commands.
+void MakeActive(HCONV conv) {
+    Conversation* c = FindConversation(conv);
+    Service* service = c ? ServiceById(c->serviceId) : nullptr;
+    if (service) service->active = conv;
+}
+
+HCONV ActiveOf(DWORD serviceId) {
+    Service* service = ServiceById(serviceId);
+    return service ? service->active : 0;
+}
+
+// Whether the peer has kept its place longer than it may; `crowded` when a newcomer waits for one.
+bool OverstaysItsPlace(HCONV conv, const Conversation& c, Clock::time_point now, bool crowded) {
+    if (c.busy || conv == ActiveOf(c.serviceId)) return false;
+    auto silent = now - c.lastHeard;
+    return !c.connected || crowded ? silent >= Patience().connect : silent >= Patience().idle;
+}
+
+// Drops the service's peers that overstay; true when any was dropped.
+bool DropSilentPeers(DWORD serviceId, bool crowded) {
+    Clock::time_point now = Clock::now();
+    bool any = false;
+    for (HCONV conv : AllConversations()) {
+        Conversation* c = FindConversation(conv);
+        if (c && c->server && c->serviceId == serviceId && OverstaysItsPlace(conv, *c, now, crowded)) {
+            DropPeer(conv);
+            any = true;
+        }
+    }
+    return any;
+}
+
+void ArmSweep(Service* service, bool on) {
+    if (service->sweepTimer < 0 || service->sweeping == on) return;
+    itimerspec every{};
+    if (on) every.it_interval.tv_sec = every.it_value.tv_sec = kSweepSeconds;
+    timerfd_settime(service->sweepTimer, 0, &every, nullptr);
+    service->sweeping = on;
+}
+
+void OnSweep(DWORD serviceId) {
+    Service* service = ServiceById(serviceId);
+    if (!service) return;
+    uint64_t expirations;
+    while (read(service->sweepTimer, &expirations, sizeof expirations) > 0) {
+    }
+    DropSilentPeers(serviceId, false);
+    service = ServiceById(serviceId);  // a disconnect callback may have closed it
+    if (service && PeersOf(serviceId) == 0) ArmSweep(service, false);
 }
 
 // Answers are a few bytes; a peer whose socket cannot take them is not reading and is dropped.
@@ -139,11 +205,13 @@ void OnConnect(HCONV conv, const std::string& topicText) {
     c->topic = topic;
     if (!Reply(conv, wire::kOk)) return;
     c->connected = true;
+    MakeActive(conv);
     if (!(Commands(owner) & CBF_SKIP_CONNECT_CONFIRMS))
         CallFor(conv, XTYP_CONNECT_CONFIRM, 0, conv, topic, service, 0);
 }
 
 void OnExecute(HCONV conv, const std::string& bytes) {
+    MakeActive(conv);
     Conversation* c = FindConversation(conv);
     DWORD owner = c->owner;
     bool acknowledged = false;
@@ -198,6 +266,7 @@ void OnPeerReadable(HCONV conv) {
         DropPeer(conv);
         return;
     }
+    c->lastHeard = Clock::now();
     c->input.Append(bytes, static_cast<size_t>(got));
     ServeInput(conv);
 }
@@ -207,7 +276,16 @@ void OnAccept(DWORD serviceId) {
     if (!service) return;
     int fd = accept4(service->listener.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
-    if (!transport::PeerIsUser(fd, geteuid()) || PeersOf(serviceId) >= wire::kMaxPeers) {
+    if (!transport::PeerIsUser(fd, geteuid())) {
+        close(fd);
+        return;
+    }
+    bool full = PeersOf(serviceId) >= wire::kMaxPeers;
+    if (full && DropSilentPeers(serviceId, true)) {
+        service = ServiceById(serviceId);  // a disconnect callback may have closed it
+        full = !service || PeersOf(serviceId) >= wire::kMaxPeers;
+    }
+    if (full) {
         close(fd);
         return;
     }
@@ -217,6 +295,7 @@ void OnAccept(DWORD serviceId) {
     c->fd = fd;
     c->serviceId = serviceId;
     c->service = KeepString(service->owner, service->name) ? service->name : 0;
+    c->lastHeard = Clock::now();
     HCONV conv = AddConversation(std::move(c));
     if (!conv) {
         if (service->name) ReleaseString(service->owner, service->name);
@@ -224,6 +303,7 @@ void OnAccept(DWORD serviceId) {
         return;
     }
     transport::Watch(fd, [conv] { OnPeerReadable(conv); });
+    ArmSweep(service, true);
 }
 
 UINT Register(DWORD owner, HSZ name) {
@@ -242,6 +322,8 @@ UINT Register(DWORD owner, HSZ name) {
     KeepString(owner, name);
     DWORD id = service->id;
     transport::Watch(service->listener.fd, [id] { OnAccept(id); });
+    service->sweepTimer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (service->sweepTimer >= 0) transport::Watch(service->sweepTimer, [id] { OnSweep(id); });
     Services().push_back(std::move(service));
     return DMLERR_NO_ERROR;
 }
@@ -251,6 +333,10 @@ void CloseService(std::vector<std::unique_ptr<Service>>::iterator at) {
     Service& service = **at;
     transport::Unwatch(service.listener.fd);
     transport::CloseListener(service.path, service.listener);
+    if (service.sweepTimer >= 0) {
+        transport::Unwatch(service.sweepTimer);
+        close(service.sweepTimer);
+    }
     ReleaseString(service.owner, service.name);
     Services().erase(at);
 }
@@ -273,6 +359,11 @@ bool Unregister(DWORD owner, HSZ name) {
 }  // namespace
 
 void CloseAllServices(DWORD owner) { Unregister(owner, 0); }
+
+PeerPatience& Patience() {
+    static PeerPatience patience;
+    return patience;
+}
 
 }  // namespace platform::dde
 

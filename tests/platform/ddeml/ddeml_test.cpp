@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ddeml/ddeml_internal.h"
 #include "platform/ddeml/transport.h"
 #include "platform/ddeml/wire.h"
 #include "platform/platform.h"
@@ -283,6 +284,64 @@ TEST_F(DdeTest, ConnectionsBeyondTheLimitAreTurnedAway) {
     ASSERT_TRUE(PumpUntil([&] { return server_.Count(XTYP_DISCONNECT) == 1; }));
     RawPeer again(socketPath_);
     EXPECT_EQ(again.Ask("CONNECT FILES\n"), "OK");
+}
+
+// The server's patience with silent peers, shortened for a test: a peer has 300 ms for its
+// CONNECT; `idle` between requests.
+struct ShortPatience {
+    explicit ShortPatience(std::chrono::milliseconds idle) : saved(platform::dde::Patience()) {
+        platform::dde::Patience().connect = 300ms;
+        platform::dde::Patience().idle = idle;
+    }
+    ~ShortPatience() { platform::dde::Patience() = saved; }
+    platform::dde::PeerPatience saved;
+};
+
+// Peers that keep a place without using it lose it; the driving program, the active conversation,
+// keeps its own however long it thinks between commands.
+TEST_F(DdeTest, SilentPeersAreDroppedButNotTheActiveConversation) {
+    ShortPatience patience(600ms);
+    HCONV driver = Connect(kService, kTopic);
+    ASSERT_NE(driver, 0u);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool accepted;  // its CONNECT was answered OK
+    };
+    const Case cases[] = {
+        {"never sends CONNECT", "", false},
+        {"connected, then silent", "CONNECT FILES\n", true},
+        {"stops inside a command", "CONNECT FILES\nEXECUTE 10\nabc", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t disconnects = server_.Count(XTYP_DISCONNECT);
+        RawPeer peer(socketPath_);
+        peer.Send(c.bytes);
+        if (c.accepted) {
+            EXPECT_EQ(peer.Answer(), "OK");
+        }
+        EXPECT_TRUE(Execute(driver, "[ok(driver)]"));  // the driver is the active one again
+        EXPECT_EQ(peer.Answer(), "<closed>");
+        EXPECT_EQ(server_.Count(XTYP_DISCONNECT), disconnects + (c.accepted ? 1 : 0));
+    }
+    EXPECT_TRUE(Execute(driver, "[ok(still here)]"));
+}
+
+// Every place taken by peers that connected and then said nothing: once they have been silent for
+// a while the driving program still gets in, though none has reached the idle limit.
+TEST_F(DdeTest, IdlePeersInEveryPlaceDoNotKeepTheDriverOut) {
+    ShortPatience patience(60s);
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (size_t i = 0; i < wire::kMaxPeers; ++i) {
+        peers.push_back(std::make_unique<RawPeer>(socketPath_));
+        ASSERT_EQ(peers.back()->Ask("CONNECT FILES\n"), "OK");
+    }
+    auto quiet = std::chrono::steady_clock::now() + 400ms;
+    ASSERT_TRUE(PumpUntil([&] { return std::chrono::steady_clock::now() > quiet; }));
+    HCONV driver = Connect(kService, kTopic);
+    ASSERT_NE(driver, 0u);
+    EXPECT_TRUE(Execute(driver, "[ok(in)]"));
 }
 
 TEST(DdePeerCheck, OnlyPeersOfOurOwnUserAreAccepted) {
