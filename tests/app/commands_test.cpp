@@ -227,6 +227,45 @@ TEST(Commands, SelectionChangeDecidesExcludeAndUndo)
     });
 }
 
+// The search and INI items and their buttons follow each comparison on screen; the print items,
+// once enabled, stay enabled when a later comparison has fewer files.
+TEST(Commands, ComparisonsDecideItemsAndButtonsTogether)
+{
+    FreshProgram();
+    std::string left = WriteTestFile("a.ini", "[s]\nk=1\n", 200);
+    std::string right = WriteTestFile("b.ini", "[s]\nk=2\n");
+    std::string plain = WriteTestFile("c.txt", "k=2\n");
+    RunProgram({left, right}, [&] {
+        ASSERT_TRUE(app.buttonBar);
+        const BarState* bar = BarOf(app.buttonBar);
+        auto buttonEnabled = [&](uint16_t command) {
+            return bar->buttons[ButtonIndexOf(command)].enabled != 0;
+        };
+        struct Step {
+            const char* rightName;  // the right side's file, "" for none
+            bool iniUsable;         // item 122 and its button enabled
+        };
+        // The first comparison is the start-up's; each later one follows a new right file.
+        const Step steps[] = {{right.c_str(), true}, {plain.c_str(), false}, {right.c_str(), true}, {"", false}};
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.rightName);
+            if (&step != &steps[0]) {
+                TakeNameIntoSide(1, step.rightName);
+                ReadFileFacts(step.rightName, 1);
+                Command(CmdRefresh);
+            }
+            EXPECT_FALSE(Greyed(CmdSearch));
+            EXPECT_TRUE(buttonEnabled(CmdSearch));
+            EXPECT_EQ(!Greyed(CmdIniMode), step.iniUsable);
+            EXPECT_EQ(buttonEnabled(CmdIniMode), step.iniUsable);
+            EXPECT_FALSE(Greyed(CmdPrintLeft));
+            EXPECT_FALSE(Greyed(CmdPrintRight));
+            EXPECT_FALSE(Greyed(CmdPrintCompare));
+        }
+        EXPECT_EQ(fileSides[1].fileName[0], 0);
+    });
+}
+
 TEST(Commands, SearchOpensOneDialogOnly)
 {
     FreshProgram();
