@@ -1,14 +1,17 @@
 // Numbering: every line gets a class, a small number that is equal for two lines exactly when the
 // lines are equal under the options, so that all later steps compare integers instead of texts.
 //
-// With options, each line is first rewritten into its key: blanks and tabs dropped (option 1) or
-// runs of them turned into one blank and dropped at the end (option 2), letters folded to lower
-// case (option 4). Keys are hashed and looked up in one open-addressing table of both files'
-// lines; a hit is confirmed by comparing the keys, so a hash collision never joins two different
-// lines. Case folding follows Windows-1251 (Latin and Cyrillic); a line that is valid UTF-8 with
-// multi-byte characters is folded as UTF-8 instead (Latin and the basic Cyrillic letters), because
-// folding its bytes as Windows-1251 would make different letters equal. This file also counts a
-// line's letters and digits, which decide whether a block carries enough content to count as moved.
+// The common head and tail of the two files are matched first, by bytes and then by key, so that
+// a change in the middle of two large files costs little more than reading them. Each line between
+// them is rewritten into its key where needed: blanks and tabs dropped (option 1) or runs of them
+// turned into one blank and dropped at the end (option 2), letters folded to lower case (option 4),
+// and a Windows-1251 line compared with a UTF-8 file written in UTF-8 (encoding.cpp). Keys are
+// hashed under a secret drawn for each compare and looked up in one open-addressing table of both
+// files' lines, with the probe length bounded; a hit is confirmed by comparing the keys, so a hash
+// collision never joins two different lines. This file also counts a line's letters and digits,
+// which decide whether a block carries enough content to count as moved.
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 
 #include "support/scan/scanint.h"
@@ -77,39 +80,6 @@ constexpr CharTables MakeTables()
 
 constexpr CharTables Tables = MakeTables();
 
-// Returns the length of the multi-byte UTF-8 character at text, or 0 when none starts there.
-int Utf8Length(const unsigned char* text, const unsigned char* end)
-{
-    unsigned c = text[0];
-    int len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    if (len == 0 || end - text < len)
-        return 0;
-    for (int k = 1; k < len; k++)
-        if ((text[k] & 0xC0) != 0x80)
-            return 0;
-    return len;
-}
-
-// True when the line holds bytes above 127 and all of them form valid UTF-8 characters.
-bool IsUtf8Line(const char* text, int32_t length)
-{
-    const unsigned char* p = (const unsigned char*)text;
-    const unsigned char* end = p + length;
-    bool multiByte = false;
-    while (p < end) {
-        if (*p < 0x80) {
-            p++;
-            continue;
-        }
-        int len = Utf8Length(p, end);
-        if (len == 0)
-            return false;
-        multiByte = true;
-        p += len;
-    }
-    return multiByte;
-}
-
 int32_t CountContent(const char* text, int32_t length, bool utf8)
 {
     const unsigned char* p = (const unsigned char*)text;
@@ -124,76 +94,126 @@ int32_t CountContent(const char* text, int32_t length, bool utf8)
     return count;
 }
 
-// Folds a two-byte UTF-8 Cyrillic capital (U+0400 to U+042F) to its small letter.
-void FoldUtf8Cyrillic(unsigned char* lead, unsigned char* tail)
+bool HasHighBytes(const char* text, int32_t length)
 {
-    if (*lead != 0xD0)
-        return;
-    if (*tail >= 0x80 && *tail <= 0x8F) {
-        *lead = 0xD1;
-        *tail += 0x10;
-    } else if (*tail >= 0x90 && *tail <= 0x9F) {
-        *tail += 0x20;
-    } else if (*tail >= 0xA0 && *tail <= 0xAF) {
-        *lead = 0xD1;
-        *tail -= 0x20;
-    }
+    for (int32_t k = 0; k < length; k++)
+        if ((unsigned char)text[k] >= 0x80)
+            return true;
+    return false;
 }
 
-// Writes the key of a line to out (room for length + 1 bytes) and returns its length.
-int32_t MakeKey(const char* text, int32_t length, uint16_t options, bool utf8, char* out)
+// The most bytes a key takes: a Windows-1251 character written in UTF-8 takes up to three.
+constexpr int32_t MaxKeyBytes = 3 * SCAN_MAXLINE;
+
+// Writes the key of a line of side to out (room for MaxKeyBytes + 1 bytes) and returns its length.
+// Keys of two Windows-1251 files stay in Windows-1251 and fold by table; every other key is the
+// line's characters in UTF-8.
+int32_t MakeKey(const ScanSide& side, const char* text, int32_t length, uint16_t options, char* out)
 {
     bool dropBlanks = options & SCAN_IGNOREBLANKS;
     bool collapseBlanks = !dropBlanks && (options & SCAN_COLLAPSEBLANKS);
     bool fold = options & SCAN_IGNORECASE;
     int32_t used = 0;
     bool pendingBlank = false;
-    for (int32_t k = 0; k < length; k++) {
+    for (int32_t k = 0; k < length;) {
         unsigned char c = (unsigned char)text[k];
         if ((c == ' ' || c == '\t') && (dropBlanks || collapseBlanks)) {
             pendingBlank = collapseBlanks;
+            k++;
             continue;
         }
         if (pendingBlank) {
             out[used++] = ' ';
             pendingBlank = false;
         }
-        if (fold && !utf8) {
-            out[used++] = (char)Tables.lower[c];
-        } else if (fold && c >= 'A' && c <= 'Z') {
-            out[used++] = (char)(c + 0x20);
-        } else if (fold && c == 0xD0 && k + 1 < length) {
-            unsigned char lead = c, tail = (unsigned char)text[++k];
-            FoldUtf8Cyrillic(&lead, &tail);
-            out[used++] = (char)lead;
-            out[used++] = (char)tail;
-        } else {
-            out[used++] = (char)c;
+        if (!side.utf8Keys || c < 0x80) {
+            out[used++] = (char)(fold ? Tables.lower[c] : c);
+            k++;
+            continue;
         }
+        uint32_t ch;
+        k += ScanDecodeChar(text + k, length - k, side.utf8, &ch);
+        used += ScanPutUtf8(fold ? ScanFoldChar(ch) : ch, out + used);
     }
     out[used] = 0;
     return used;
 }
 
-uint64_t HashKey(const char* key, int32_t length)
+// A line needs a key of its own when the options rewrite it, or when it is a Windows-1251 line with
+// letters beyond ASCII that is compared with a UTF-8 file.
+bool NeedsKey(const ScanContext* ctx, const ScanSide& side, int32_t line)
 {
-    // Multiply-and-fold over eight bytes at a time; the constants are the 64-bit golden ratio and
-    // the finaliser of MurmurHash3, which spread short keys that differ in one byte well.
-    uint64_t hash = 0x9E3779B97F4A7C15ull ^ (uint64_t)length;
+    return ctx->options || (side.utf8Keys && !side.utf8 && HasHighBytes(side.text[line], side.length[line]));
+}
+
+// SipHash-1-3 of the key under the run's 128-bit secret: the classes of a compare cannot be steered
+// into one chain of the table by a file made for it, because no one knows the secret in advance.
+struct HashSecret {
+    uint64_t k0;
+    uint64_t k1;
+};
+
+constexpr uint64_t Rotate(uint64_t x, int bits)
+{
+    return x << bits | x >> (64 - bits);
+}
+
+void SipRound(uint64_t v[4])
+{
+    v[0] += v[1], v[1] = Rotate(v[1], 13), v[1] ^= v[0], v[0] = Rotate(v[0], 32);
+    v[2] += v[3], v[3] = Rotate(v[3], 16), v[3] ^= v[2];
+    v[0] += v[3], v[3] = Rotate(v[3], 21), v[3] ^= v[0];
+    v[2] += v[1], v[1] = Rotate(v[1], 17), v[1] ^= v[2], v[2] = Rotate(v[2], 32);
+}
+
+uint64_t HashKey(const HashSecret& secret, const char* key, int32_t length)
+{
+    uint64_t v[4] = {secret.k0 ^ 0x736F6D6570736575ull, secret.k1 ^ 0x646F72616E646F6Dull,
+                     secret.k0 ^ 0x6C7967656E657261ull, secret.k1 ^ 0x7465646279746573ull};
     int32_t k = 0;
     for (; k + 8 <= length; k += 8) {
         uint64_t word;
         std::memcpy(&word, key + k, 8);
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-        hash ^= hash >> 29;
+        v[3] ^= word;
+        SipRound(v);
+        v[0] ^= word;
     }
-    uint64_t tail = 0;
-    std::memcpy(&tail, key + k, (size_t)(length - k));
-    hash = (hash ^ tail) * 0xFF51AFD7ED558CCDull;
-    hash ^= hash >> 33;
-    hash *= 0xC4CEB9FE1A85EC53ull;
-    return hash ^ (hash >> 33);
+    uint64_t last = 0;
+    std::memcpy(&last, key + k, (size_t)(length - k));     // the last bytes, low on little-endian
+    last |= (uint64_t)length << 56;
+    v[3] ^= last;
+    SipRound(v);
+    v[0] ^= last;
+    v[2] ^= 0xFF;
+    SipRound(v);
+    SipRound(v);
+    SipRound(v);
+    return v[0] ^ v[1] ^ v[2] ^ v[3];
 }
+
+// A fresh secret for every compare, from the clock and the context's address (which differs from
+// process to process), spread by splitmix64; it only has to be unknown to whoever wrote the files.
+HashSecret MakeSecret(const ScanContext* ctx, uint64_t round)
+{
+    static uint64_t calls;
+    uint64_t state = (uint64_t)std::chrono::steady_clock::now().time_since_epoch().count() ^
+                     (uint64_t)(uintptr_t)ctx ^ (++calls + round) * 0x9E3779B97F4A7C15ull;
+    uint64_t out[2];
+    for (uint64_t& word : out) {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        word = z ^ (z >> 31);
+    }
+    return HashSecret{out[0], out[1]};
+}
+
+// Slots looked at for one key before the table counts as crowded. A table at most half full under
+// a keyed hash needs a few probes on average and under 40 for its worst key of 32,767; a longer
+// chain means bad luck, and the table is built again under a new secret.
+constexpr int32_t ProbeLimit = 64;
+// New secrets tried before the probes go on unbounded, which is slow but still exact.
+constexpr int32_t RekeyLimit = 3;
 
 // The class table: a slot holds 16 bits of the key's hash above class + 1 (0 = empty), so that a
 // probe rejects other keys without leaving the table; each class keeps its first line (side 0's
@@ -202,18 +222,23 @@ struct ClassTable {
     uint32_t* slot;
     uint32_t mask;
     int32_t* line;
+    HashSecret secret;
+    bool bounded;
 };
 
+// The class of a key, a new one when it is new; -1 when the probe grew longer than ProbeLimit.
 int32_t ClassOf(ScanContext* ctx, ClassTable* table, const char* key, int32_t length, int32_t globalLine)
 {
-    uint64_t hash = HashKey(key, length);
+    uint64_t hash = HashKey(table->secret, key, length);
     uint32_t index = (uint32_t)hash & table->mask;
     uint32_t tag = (uint32_t)(hash >> 48) << 16;
     const int32_t n1 = ctx->side[0].lineCount;
-    for (;;) {
+    for (int32_t probes = 0;; probes++) {
         uint32_t entry = table->slot[index];
         if (entry == 0)
             break;
+        if (probes == ProbeLimit && table->bounded)
+            return -1;
         if ((entry & 0xFFFF0000u) == tag) {
             int32_t cls = (int32_t)(entry & 0xFFFF) - 1;
             int32_t first = table->line[cls];
@@ -230,69 +255,86 @@ int32_t ClassOf(ScanContext* ctx, ClassTable* table, const char* key, int32_t le
     return cls;
 }
 
+// Numbers the lines between the common head and tail; 0 when a probe was too long.
+bool NumberMiddle(ScanContext* ctx, ClassTable* table, uint32_t slots)
+{
+    std::memset(table->slot, 0, slots * sizeof(uint32_t));
+    ctx->classCount = 0;
+    for (int s = 0; s < 2; s++) {
+        ScanSide& side = ctx->side[s];
+        int32_t base = s == 0 ? 0 : ctx->side[0].lineCount;
+        for (int32_t line = ctx->head; line < side.lineCount - ctx->tail; line++) {
+            int32_t cls = ClassOf(ctx, table, side.key[line], side.keyLength[line], base + line);
+            if (cls < 0)
+                return false;
+            side.cls[line] = (ScanIndex)cls;
+        }
+    }
+    return true;
+}
+
 bool SameKey(const ScanSide& a, int32_t line1, const ScanSide& b, int32_t line2)
 {
     return a.keyLength[line1] == b.keyLength[line2] &&
            std::memcmp(a.key[line1], b.key[line2], a.keyLength[line1]) == 0;
 }
 
-// Matches the common head and tail of the two files in place, as the alignment would, without
-// giving them classes: a change in the middle of two large files then costs little more than
-// reading them. The lines next to the middle that carry little content go back to it, so that a
+// Equal bytes mean equal lines under any options, unless the files differ in encoding and the
+// line has bytes above 127.
+bool SameBytes(const ScanContext* ctx, int32_t line1, int32_t line2)
+{
+    const ScanSide& a = ctx->side[0];
+    const ScanSide& b = ctx->side[1];
+    return a.length[line1] == b.length[line2] &&
+           std::memcmp(a.text[line1], b.text[line2], a.length[line1]) == 0 &&
+           (a.utf8 == b.utf8 || !HasHighBytes(a.text[line1], a.length[line1]));
+}
+
+// Extends the common head and tail from *head and *tail while the lines are equal (by bytes or by
+// key), then gives the lines next to the middle that carry little content back to it, so that a
 // blank line or a brace there can still join a moved block instead of the neighbour it equals.
-void TrimCommon(ScanContext* ctx)
+void ExtendCommon(ScanContext* ctx, bool byKey, int32_t* head, int32_t* tail)
 {
     ScanSide& a = ctx->side[0];
     ScanSide& b = ctx->side[1];
-    int32_t head = 0, tail = 0;
-    while (head < a.lineCount && head < b.lineCount && SameKey(a, head, b, head))
-        head++;
-    while (tail < a.lineCount - head && tail < b.lineCount - head &&
-           SameKey(a, a.lineCount - 1 - tail, b, b.lineCount - 1 - tail))
-        tail++;
-    if (head < a.lineCount && head < b.lineCount) {
-        while (head > 0 && !ScanIsSubstantial(&a, head - 1))
-            head--;
-        while (tail > 0 && !ScanIsSubstantial(&a, a.lineCount - tail))
-            tail--;
+    int32_t h = *head, t = *tail;
+    while (h < a.lineCount - t && h < b.lineCount - t && (byKey ? SameKey(a, h, b, h) : SameBytes(ctx, h, h)))
+        h++;
+    while (t < a.lineCount - h && t < b.lineCount - h &&
+           (byKey ? SameKey(a, a.lineCount - 1 - t, b, b.lineCount - 1 - t)
+                  : SameBytes(ctx, a.lineCount - 1 - t, b.lineCount - 1 - t)))
+        t++;
+    if (h < a.lineCount && h < b.lineCount) {
+        while (h > 0 && !ScanIsSubstantial(&a, h - 1))
+            h--;
+        while (t > 0 && !ScanIsSubstantial(&a, a.lineCount - t))
+            t--;
     }
-    for (int32_t k = 0; k < head; k++)
-        ScanMatch(ctx, k, k, LineSame);
-    for (int32_t k = 1; k <= tail; k++)
-        ScanMatch(ctx, a.lineCount - k, b.lineCount - k, LineSame);
-    ctx->head = head;
-    ctx->tail = tail;
+    *head = h, *tail = t;
 }
 
-bool HasHighBytes(const char* text, int32_t length)
-{
-    for (int32_t k = 0; k < length; k++)
-        if ((unsigned char)text[k] >= 0x80)
-            return true;
-    return false;
-}
-
-// With options, writes every line's key into one arena; without, the keys are the lines.
-int16_t MakeKeys(ScanContext* ctx, ScanSide* side)
+// Writes the keys of the lines [from, to) that need one into one arena; every other line is its
+// own key.
+int16_t MakeKeys(ScanContext* ctx, ScanSide* side, int32_t from, int32_t to)
 {
     int32_t n = side->lineCount;
-    if (!ctx->options) {
-        side->key = side->text;
-        side->keyLength = side->length;
-        return SCAN_OK;
-    }
     side->key = (const char**)ScanAllocate(ctx, (size_t)n + 1, sizeof(const char*));
     side->keyLength = (uint16_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(uint16_t));
-    char* arena = (char*)ScanAllocate(ctx, (size_t)side->size + (size_t)n + 1, 1);
-    if (!side->key || !side->keyLength || !arena)
+    if (!side->key || !side->keyLength)
         return SCAN_ERR_MEMORY;
-    bool fold = ctx->options & SCAN_IGNORECASE;
-    for (int32_t line = 0; line < n; line++) {
-        const char* text = side->text[line];
-        int32_t length = side->length[line];
-        bool utf8 = fold && HasHighBytes(text, length) && IsUtf8Line(text, length);
+    for (int32_t line = 0; line < n; line++)
+        side->key[line] = side->text[line], side->keyLength[line] = side->length[line];
+    bool grows = side->utf8Keys && !side->utf8;
+    if (!ctx->options && !grows)
+        return SCAN_OK;
+    char* arena = (char*)ScanAllocate(ctx, (size_t)side->size * (grows ? 3 : 1) + (size_t)n + 1, 1);
+    if (!arena)
+        return SCAN_ERR_MEMORY;
+    for (int32_t line = from; line < to; line++) {
+        if (!NeedsKey(ctx, *side, line))
+            continue;
         side->key[line] = arena;
-        side->keyLength[line] = (uint16_t)MakeKey(text, length, ctx->options, utf8, arena);
+        side->keyLength[line] = (uint16_t)MakeKey(*side, side->text[line], side->length[line], ctx->options, arena);
         arena += side->keyLength[line] + 1;
     }
     return SCAN_OK;
@@ -303,10 +345,7 @@ int16_t MakeKeys(ScanContext* ctx, ScanSide* side)
 // Letters and digits of a line; a multi-byte UTF-8 character counts as one letter.
 int32_t ScanContentOf(const ScanSide* side, int32_t line)
 {
-    const char* text = side->text[line];
-    int32_t length = side->length[line];
-    bool utf8 = HasHighBytes(text, length) && IsUtf8Line(text, length);
-    return CountContent(text, length, utf8);
+    return CountContent(side->text[line], side->length[line], side->utf8);
 }
 
 bool ScanIsSubstantial(const ScanSide* side, int32_t line)
@@ -314,14 +353,29 @@ bool ScanIsSubstantial(const ScanSide* side, int32_t line)
     return ScanContentOf(side, line) >= ScanMovedContentMinimum;
 }
 
-// Gives both files' lines their keys and classes (the common head and tail are matched at once
-// and get class -1), and allocates the per-class and per-line arrays of the later steps.
+bool ScanIsWordByte(const ScanSide* side, unsigned char c)
+{
+    return c == '_' || (c >= 0x80 && side->utf8Keys) || Tables.letterOrDigit[c];
+}
+
+bool ScanSameLines(const ScanContext* ctx, int s, int32_t line1, int32_t line2)
+{
+    const ScanSide& side = ctx->side[s];
+    if (side.cls[line1] >= 0 && side.cls[line2] >= 0)
+        return side.cls[line1] == side.cls[line2];
+    char key1[MaxKeyBytes + 1], key2[MaxKeyBytes + 1];
+    int32_t length1 = MakeKey(side, side.text[line1], side.length[line1], ctx->options, key1);
+    int32_t length2 = MakeKey(side, side.text[line2], side.length[line2], ctx->options, key2);
+    return length1 == length2 && std::memcmp(key1, key2, (size_t)length1) == 0;
+}
+
+// Decides the encodings, matches the common head and tail at once (first by bytes, which needs no
+// keys, then by key), gives the lines between them their keys and classes (the head and tail get
+// class -1), and allocates the per-class and per-line arrays of the later steps.
 int16_t ScanNumberLines(ScanContext* ctx)
 {
+    ScanDecideEncodings(ctx);
     for (ScanSide& side : ctx->side) {
-        int16_t result = MakeKeys(ctx, &side);
-        if (result != SCAN_OK)
-            return result;
         int32_t n = side.lineCount;
         side.cls = (ScanIndex*)ScanAllocate(ctx, (size_t)n + 1, sizeof(ScanIndex));
         side.partner = (ScanIndex*)ScanAllocate(ctx, (size_t)n + 1, sizeof(ScanIndex));
@@ -336,22 +390,38 @@ int16_t ScanNumberLines(ScanContext* ctx)
         for (int32_t line = 0; line < n; line++)
             side.partner[line] = -1, side.cls[line] = -1;
     }
-    TrimCommon(ctx);
-    int32_t middle = ctx->side[0].lineCount + ctx->side[1].lineCount - 2 * (ctx->head + ctx->tail);
+    int32_t head = 0, tail = 0;
+    ExtendCommon(ctx, false, &head, &tail);
+    for (ScanSide& side : ctx->side) {
+        int16_t result = MakeKeys(ctx, &side, head, side.lineCount - tail);
+        if (result != SCAN_OK)
+            return result;
+    }
+    ExtendCommon(ctx, true, &head, &tail);
+    for (int32_t k = 0; k < head; k++)
+        ScanMatch(ctx, k, k, LineSame);
+    for (int32_t k = 1; k <= tail; k++)
+        ScanMatch(ctx, ctx->side[0].lineCount - k, ctx->side[1].lineCount - k, LineSame);
+    ctx->head = head;
+    ctx->tail = tail;
+    int32_t middle = ctx->side[0].lineCount + ctx->side[1].lineCount - 2 * (head + tail);
     uint32_t slots = 16;
     while (slots < (uint32_t)middle * 2)
         slots *= 2;
     ClassTable table;
-    table.slot = (uint32_t*)ScanAllocateZero(ctx, slots, sizeof(uint32_t));
-    table.mask = slots - 1;
     table.line = (int32_t*)ScanAllocate(ctx, (size_t)middle + 1, sizeof(int32_t));
-    if (!table.slot || !table.line)
+    if (!table.line)
         return SCAN_ERR_MEMORY;
-    for (int s = 0; s < 2; s++) {
-        ScanSide& side = ctx->side[s];
-        int32_t base = s == 0 ? 0 : ctx->side[0].lineCount;
-        for (int32_t line = ctx->head; line < side.lineCount - ctx->tail; line++)
-            side.cls[line] = (ScanIndex)ClassOf(ctx, &table, side.key[line], side.keyLength[line], base + line);
+    for (int32_t round = 0;; round++) {
+        table.slot = (uint32_t*)ScanAllocate(ctx, slots, sizeof(uint32_t));
+        if (!table.slot)
+            return SCAN_ERR_MEMORY;
+        table.mask = slots - 1;
+        table.secret = MakeSecret(ctx, (uint64_t)round);
+        table.bounded = round < RekeyLimit;
+        if (NumberMiddle(ctx, &table, slots))
+            break;
+        slots *= 2;
     }
     ctx->classes = (ScanClassCount*)ScanAllocateZero(ctx, (size_t)ctx->classCount + 1, sizeof(ScanClassCount));
     return ctx->classes ? SCAN_OK : SCAN_ERR_MEMORY;

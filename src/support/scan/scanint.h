@@ -44,6 +44,8 @@ struct ScanSide {
     char* data;             // the file's bytes, each line end replaced by a NUL
     int32_t size;           // bytes read
     int32_t lineCount;
+    bool utf8;              // the file is UTF-8 (else Windows-1251), decided once for the whole file
+    bool utf8Keys;          // its keys are written in UTF-8: it is UTF-8 or the other file is
     const char** text;      // each line as read, zero-terminated
     uint16_t* length;       // and its length
     const char** key;       // each line as the options see it (text itself with no options)
@@ -100,10 +102,24 @@ void* ScanAllocateZero(ScanContext* ctx, size_t count, size_t size);
 // read.cpp: reads both files and splits them into lines.
 int16_t ScanReadFiles(ScanContext* ctx, const char* first, const char* second);
 
+// encoding.cpp: each file's encoding and the characters of its lines.
+void ScanDecideEncodings(ScanContext* ctx);
+bool ScanIsUtf8Text(const char* text, int32_t size);     // valid UTF-8 with a multi-byte character
+// Decodes the character at text (length bytes left, at least 1) in the file's encoding into ch;
+// returns the bytes it takes.
+int32_t ScanDecodeChar(const char* text, int32_t length, bool utf8, uint32_t* ch);
+uint32_t ScanFoldChar(uint32_t ch);                       // the small letter of a capital
+int32_t ScanPutUtf8(uint32_t ch, char* out);              // writes ch in UTF-8; returns its bytes
+
 // number.cpp: gives every line its key and its class; counts a line's letters and digits.
 int16_t ScanNumberLines(ScanContext* ctx);
 int32_t ScanContentOf(const ScanSide* side, int32_t line);   // letters and digits of the line
 bool ScanIsSubstantial(const ScanSide* side, int32_t line);  // at least ScanMovedContentMinimum
+// True when byte c of one of side's keys belongs to a word: a letter, a digit or an underscore.
+bool ScanIsWordByte(const ScanSide* side, unsigned char c);
+// True when two lines of side s are equal under the options (also those of the common head and
+// tail, which have no class).
+bool ScanSameLines(const ScanContext* ctx, int s, int32_t line1, int32_t line2);
 
 // anchor.cpp: aligns the two files in place and finds the moved blocks the anchors show.
 int16_t ScanAlign(ScanContext* ctx);

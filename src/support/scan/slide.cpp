@@ -9,8 +9,6 @@
 // run goes to the cheapest, the lowest on a tie. A boundary costs nothing at a file's edge and
 // after a blank line, and costs more before a blank line and between a line and one indented
 // deeper (the head of a block and its body) than between a line and one indented less.
-#include <cstring>
-
 #include "support/scan/scanint.h"
 
 namespace {
@@ -54,15 +52,6 @@ int32_t BoundaryCost(const ScanSide& side, int32_t k)
     return cost;
 }
 
-// Lines of the common head and tail have no class; their keys tell.
-bool SameClass(const ScanSide& side, int32_t line1, int32_t line2)
-{
-    if (side.cls[line1] >= 0 && side.cls[line2] >= 0)
-        return side.cls[line1] == side.cls[line2];
-    return side.keyLength[line1] == side.keyLength[line2] &&
-           std::memcmp(side.key[line1], side.key[line2], side.keyLength[line1]) == 0;
-}
-
 void Match(ScanContext* ctx, int s, int32_t line, int32_t otherLine)
 {
     if (s == 0)
@@ -85,11 +74,11 @@ void SlideRun(ScanContext* ctx, int s, int32_t g0, int32_t g1, int32_t pb)
 {
     const ScanSide& me = ctx->side[s];
     int32_t up = 0;
-    while (g0 - up - 1 >= 0 && SameClass(me, g0 - up - 1, g1 - up - 1) &&
+    while (g0 - up - 1 >= 0 && ScanSameLines(ctx, s, g0 - up - 1, g1 - up - 1) &&
            MatchesAt(ctx, s, g0 - up - 2, pb - up - 1))
         up++;
     int32_t down = 0;
-    while (g1 + down < me.lineCount && SameClass(me, g0 + down, g1 + down) &&
+    while (g1 + down < me.lineCount && ScanSameLines(ctx, s, g0 + down, g1 + down) &&
            MatchesAt(ctx, s, g1 + down + 1, pb + 1 + down + 1))
         down++;
     if (up == 0 && down == 0)
