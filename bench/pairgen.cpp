@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -227,6 +228,94 @@ BenchPair MakeEightLinePair()
     return BenchPair{"eightlines", Join(first), Join(second)};
 }
 
+namespace {
+
+// The state of the former line hash after one eight-byte word.
+uint64_t FormerHashStep(uint64_t hash, uint64_t word)
+{
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 29);
+}
+
+// True when the word holds no NUL and no line end, so that it can stand inside a line.
+bool FitsInLine(uint64_t word)
+{
+    for (int k = 0; k < 8; k++) {
+        unsigned c = (unsigned)(word >> (8 * k)) & 0xFF;
+        if (c == 0 || c == '\n' || c == '\r')
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+BenchPair MakeCollidingPair()
+{
+    // Lines of three words: a fixed one, a free one X and a third Y chosen so that the hash state
+    // after Y is the same constant for every line: Y = state(X) ^ constant. Y is any eight bytes
+    // but NUL and line ends (nine Xs in ten give one); X counts through the capitals.
+    const int32_t Length = 24;
+    const uint64_t Constant = 0x5F5F5F5F5F5F5F5Full;
+    char prefix[9] = "collide_";
+    uint64_t first;
+    std::memcpy(&first, prefix, 8);
+    uint64_t start = FormerHashStep(0x9E3779B97F4A7C15ull ^ (uint64_t)Length, first);
+    std::vector<std::string> lines;
+    char x[9] = "AAAAAAAA";
+    for (;;) {
+        for (int k = 0; k < 8 && ++x[k] > 'Z'; k++)     // the next X, as an odometer
+            x[k] = 'A';
+        if ((int32_t)lines.size() == PairLines)
+            break;
+        uint64_t wordX;
+        std::memcpy(&wordX, x, 8);
+        uint64_t wordY = FormerHashStep(start, wordX) ^ Constant;
+        if (!FitsInLine(wordY))
+            continue;
+        char line[Length + 1];
+        std::memcpy(line, prefix, 8);
+        std::memcpy(line + 8, x, 8);
+        std::memcpy(line + 16, &wordY, 8);
+        line[Length] = 0;
+        lines.push_back(line);
+    }
+    std::vector<std::string> reversed(lines.rbegin(), lines.rend());
+    return BenchPair{"collide", Join(lines), Join(reversed)};
+}
+
+BenchPair MakeLongLinePair()
+{
+    Rng rng{9};
+    std::vector<std::string> first, second;
+    for (int32_t k = 0; k < 4000; k++) {
+        std::string line = std::to_string(k);
+        while (line.size() < 541)
+            line += std::string(" ") + Words[rng.Below(WordCount)];
+        line.resize(541);
+        first.push_back(line + "a");
+        second.push_back(line + "b");
+    }
+    return BenchPair{"longlines", Join(first), Join(second)};
+}
+
+BenchPair MakeNearRunsPair()
+{
+    Rng rng{10};
+    std::string common;
+    while (common.size() < 250)
+        common += std::string(Words[rng.Below(WordCount)]) + " ";
+    std::vector<std::string> first, second;
+    for (int32_t k = 0; k < 8000; k++) {
+        std::string line = common + std::to_string(k) + " " + Words[rng.Below(WordCount)] + " " + common;
+        first.push_back(line);
+        if ((k / 40) % 2 == 1)
+            line.replace(250, 2, Words[rng.Below(WordCount)]);
+        second.push_back(line);
+    }
+    return BenchPair{"nearruns", Join(first), Join(second)};
+}
+
 std::vector<BenchPair> MakeAllPairs()
 {
     std::vector<BenchPair> pairs;
@@ -237,5 +326,8 @@ std::vector<BenchPair> MakeAllPairs()
     pairs.push_back(MakeIniPair());
     pairs.push_back(MakeShuffledPair());
     pairs.push_back(MakeEightLinePair());
+    pairs.push_back(MakeCollidingPair());
+    pairs.push_back(MakeLongLinePair());
+    pairs.push_back(MakeNearRunsPair());
     return pairs;
 }

@@ -40,6 +40,16 @@ BenchPair MakeShuffledPair();
 // Two files of 16,000 lines each drawn at random from the same eight distinct lines.
 BenchPair MakeEightLinePair();
 
+// 16,000 distinct lines whose hashes are all equal under the unkeyed line hash the engine once
+// used, and the same lines in reverse order: a fixed hash with linear probing takes quadratic
+// time on them.
+BenchPair MakeCollidingPair();
+// 4,000 lines of 542 characters and a copy in which each line's last character differs.
+BenchPair MakeLongLinePair();
+// 8,000 long lines that resemble each other, in runs of 40 lines changed in a few characters
+// between runs of 40 kept ones.
+BenchPair MakeNearRunsPair();
+
 // Every pair above, in that order.
 std::vector<BenchPair> MakeAllPairs();
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Whole-process timings of twinlook-scan against diff and git on the synthetic pairs.
+"""Whole-process timings of twinlook-scan against diff and git on the synthetic and the real pairs.
 
 Usage: scan_vs_peers.py BUILD_DIR [RUNS]
 
-Writes the pairs with BUILD_DIR/bench/twinlook-pairgen into a temporary folder (and a pair of
-empty files, which times start-up alone), then runs every
-command on every pair RUNS times (default 31, after three warm-up runs), output to /dev/null, and
-prints the median wall time of each and the ratio of each peer's median to twinlook-scan -s's.
+Writes the synthetic pairs with BUILD_DIR/bench/twinlook-pairgen into a temporary folder (and a
+pair of empty files, which times start-up alone), finds the real pairs where the system keeps them
+(realpairs.py), then runs every command on every pair RUNS times (default 31, after three warm-up
+runs), output to /dev/null, and prints the median wall time of each and the ratio of each peer's
+median to twinlook-scan -s's (above 1: the peer is slower).
 The commands take turns within each round, so that the load of a shared machine weighs on all.
 Each run is one process started with posix_spawn and waited for, as a shell or a test would.
 """
@@ -17,7 +18,11 @@ import sys
 import tempfile
 import time
 
-PAIRS = ["empty", "edited", "braces", "disjoint", "onechange", "ini", "shuffled", "eightlines"]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from realpairs import real_pairs  # noqa: E402
+
+PAIRS = ["empty", "edited", "braces", "disjoint", "onechange", "ini", "shuffled", "eightlines",
+         "collide", "longlines", "nearruns"]
 WARMUP = 3
 
 
@@ -26,7 +31,7 @@ def peers(scan):
         ("twinlook-scan -s", [scan, "-s"]),
         ("twinlook-scan", [scan]),
         ("diff", ["diff"]),
-        ("diff -y", ["diff", "-y"]),
+        ("git --no-index", ["git", "diff", "--no-index", "--no-color"]),
         ("git --histogram", ["git", "diff", "--no-index", "--no-color", "--histogram"]),
         ("git --color-moved", ["git", "diff", "--no-index", "--color=always", "--color-moved=zebra"]),
     ]
@@ -67,13 +72,13 @@ def main():
             open(os.path.join(folder, name), "w").close()
         devnull = os.open(os.devnull, os.O_WRONLY)
         names = [name for name, _ in commands]
-        print("%-11s" % "pair" + "".join("%19s" % n for n in names))
-        for pair in PAIRS:
-            files = [os.path.join(folder, pair + ".1"), os.path.join(folder, pair + ".2")]
-            times = medians_ms(commands, files, runs, devnull)
+        print("%-20s" % "pair" + "".join("%19s" % n for n in names))
+        pairs = [(p, os.path.join(folder, p + ".1"), os.path.join(folder, p + ".2")) for p in PAIRS]
+        for pair, first, second in pairs + real_pairs():
+            times = medians_ms(commands, [first, second], runs, devnull)
             cells = ["%9.2f ms" % times[0]]
             cells += ["%9.2f ms x%5.1f" % (t, t / times[0]) for t in times[1:]]
-            print("%-11s" % pair + "".join("%19s" % c for c in cells))
+            print("%-20s" % pair + "".join("%19s" % c for c in cells), flush=True)
         print("median of %d runs each; xN = that command's time / twinlook-scan -s's" % runs)
 
 

@@ -5,7 +5,12 @@
 // unique in both ranges with its twin and grow each link over equal neighbours into a block; keep
 // in place the chain of blocks that appear in the same order in both files and weigh the most lines
 // (a longest increasing subsequence weighted by block length, found with a prefix-maximum tree in
-// O(k log n)). A block off that chain was moved: it is marked as moved when it carries real
+// O(k log n)). Between chains of equal lines the reader's choice decides: the block kept in place
+// is the one that keeps its neighbours, the one with more lines around it in both files that stayed
+// (equal lines, or lines changed in place), and
+// on a full tie (two blocks that changed places) the later one of the first file stays, so that
+// the earlier one reads as moved down past it, as a diff read from the top shows it. A block off
+// that chain was moved: it is marked as moved when it carries real
 // content, and otherwise its lines stay free for the gaps. Each gap between two kept blocks is
 // aligned the same way, because lines that repeat across the files are often unique within one
 // gap. A range with no unique lines, or one nested deeper than AnchorDepthLimit, goes to the
@@ -18,6 +23,10 @@ namespace {
 // still unaligned, so this bounds the anchoring to 32 passes; the benchmark pairs and two unrelated
 // library headers compared with each other nest 3 deep at most.
 constexpr int AnchorDepthLimit = 32;
+
+// Equal lines looked at on each side of a block to weigh the context it keeps: a tie breaker
+// needs no more, and it bounds the work on files of one repeated line.
+constexpr int32_t ContextLimit = 64;
 
 void CountClasses(ScanContext* ctx, const ScanIndex* a, int32_t na, const ScanIndex* b, int32_t nb)
 {
@@ -41,6 +50,15 @@ void ClearClasses(ScanContext* ctx, const ScanIndex* a, int32_t na, const ScanIn
         ctx->classes[ctx->side[0].cls[a[u]]] = ScanClassCount{};
     for (int32_t v = 0; v < nb; v++)
         ctx->classes[ctx->side[1].cls[b[v]]] = ScanClassCount{};
+}
+
+// True when two lines at the same distance from a block in each file show that the block kept
+// its neighbours there: they are equal, or both were changed in place (each occurs only in its
+// own list). The class counts of the lists must be in place.
+bool StayedAround(const ScanContext* ctx, int32_t first, int32_t second)
+{
+    int32_t clsA = ctx->side[0].cls[first], clsB = ctx->side[1].cls[second];
+    return clsA == clsB || (ctx->classes[clsA].count[1] == 0 && ctx->classes[clsB].count[0] == 0);
 }
 
 // Links the lines unique in both lists and grows each link over equal unclaimed neighbours; the
@@ -72,7 +90,15 @@ int32_t FindBlocks(ScanContext* ctx, const ScanIndex* a, int32_t na, const ScanI
             markA[a[s + k]] = 1;
             markB[b[t + k]] = 1;
         }
-        ctx->blocks[ctx->blockTop++] = ScanBlock{s, t, e - s, 0, -1, 0};
+        int32_t context = 0;
+        while (context < ContextLimit && s - context > 0 && t - context > 0 &&
+               StayedAround(ctx, a[s - context - 1], b[t - context - 1]))
+            context++;
+        for (int32_t k = 0; k < ContextLimit && e + k < na && f + k < nb && StayedAround(ctx, a[e + k], b[f + k]); k++)
+            context++;
+        // Lines weigh first; the context only decides between chains of equal lines.
+        int64_t weight = ((int64_t)(e - s) << 32) + context;
+        ctx->blocks[ctx->blockTop++] = ScanBlock{s, t, e - s, -1, 0, weight, 0};
     }
     ClearClasses(ctx, a, na, b, nb);
     return ctx->blockTop - first;
@@ -91,14 +117,15 @@ void KeepHeaviestChain(ScanContext* ctx, int32_t first, int32_t count, int32_t n
         ScanBlock& block = blocks[k];
         int32_t prev = -1;
         for (int32_t i = block.v; i > 0; i -= i & -i)
-            if (tree[i] > 0 && (prev < 0 || blocks[tree[i] - 1].best > blocks[prev].best))
-                prev = tree[i] - 1;
+            if (tree[i] > 0 && (prev < 0 || blocks[tree[i] - 1].best > blocks[prev].best ||
+                                (blocks[tree[i] - 1].best == blocks[prev].best && tree[i] - 1 > prev)))
+                prev = tree[i] - 1;     // the later block on a tie
         block.prev = prev;
-        block.best = block.len + (prev >= 0 ? blocks[prev].best : 0);
+        block.best = block.weight + (prev >= 0 ? blocks[prev].best : 0);
         for (int32_t i = block.v + block.len; i <= nb; i += i & -i)
-            if (tree[i] == 0 || block.best > blocks[tree[i] - 1].best)
+            if (tree[i] == 0 || block.best >= blocks[tree[i] - 1].best)
                 tree[i] = k + 1;
-        if (heaviest < 0 || block.best > blocks[heaviest].best)
+        if (heaviest < 0 || block.best >= blocks[heaviest].best)     // the later on a tie
             heaviest = k;
     }
     for (int32_t k = heaviest; k >= 0; k = blocks[k].prev)

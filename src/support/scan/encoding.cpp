@@ -9,6 +9,8 @@
 // they differ, the Windows-1251 file's lines with bytes above 127 are rewritten in UTF-8 for the
 // comparison. Case folding works on characters: Latin A-Z and the Cyrillic capitals U+0400-U+042F
 // and U+0490, which are all the capitals Windows-1251 has.
+#include <cstring>
+
 #include "support/scan/scanint.h"
 
 namespace {
@@ -51,7 +53,11 @@ bool ScanIsUtf8Text(const char* text, int32_t size)
     bool multiByte = false;
     while (p < end) {
         if (*p < 0x80) {
-            p++;
+            uint64_t word;      // eight ASCII bytes at a time
+            if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0))
+                p += 8;
+            else
+                p++;
             continue;
         }
         int32_t len = ValidUtf8Length(p, end);

@@ -16,7 +16,7 @@
 // similarity is found by dynamic programming over the run's grid. A run too large for the grid, or
 // one that would exceed the compare's similarity budget, is paired by position instead: the k-th
 // deleted line with the k-th inserted one, when they are a pair.
-#include <algorithm>
+#include <cstring>
 
 #include "support/scan/scanint.h"
 
@@ -52,30 +52,33 @@ constexpr int64_t PairWorkFloor = 1 << 20;
 constexpr int32_t MaxKeyBytes = 3 * SCAN_MAXLINE;
 constexpr int32_t MaskWords = (MaxKeyBytes + 63) / 64;
 
+// Slots of the word table of one comparison: a power of two above twice the most words of a key.
+constexpr int32_t WordSlots = 2048;
+
 enum : uint8_t { StepUp = 0, StepLeft = 1, StepPair = 2 };
 
-// The loaded line: for each 64 characters and each character value, the bits of the positions
-// where the value occurs (word-major, so that a line of up to 64 characters uses 2 KB).
-struct LoadedLine {
-    uint64_t mask[MaskWords][256];
-    const unsigned char* key;
-    int32_t length;
-    int32_t words;
-    const uint32_t* wordHash;
-    int32_t wordCount;
+// One word of the first line's middle: its hash and how many of its occurrences are still
+// unmatched; valid while stamp is the comparison's.
+struct WordSlot {
+    uint32_t hash;
+    uint32_t stamp;
+    int32_t left;
 };
 
-// What pairing reads of one free line: its key without blanks, and the hashes of its words,
-// sorted, so that two lines' shared words are counted by one merge.
+// What pairing knows of the free lines of one side, counted when a line first takes part in a
+// run: the characters that are not blanks, and the words.
 struct PairLines {
-    const char** bare;
     uint16_t* bareLength;
-    uint32_t** wordHash;
     uint16_t* wordCount;
+    uint8_t* ready;
+    bool wordByte[256];
+    uint8_t kind[256];      // 1 for a word byte, plus 2 for any byte but a blank
 };
 
 struct PairWork {
-    LoadedLine loaded;      // all masks 0 when no line is loaded
+    uint64_t mask[MaskWords][256];  // the first line's middle, by character; all 0 between uses
+    WordSlot word[WordSlots];
+    uint32_t stamp;
     PairLines lines[2];
     int32_t* score;
     uint8_t* step;
@@ -96,95 +99,190 @@ PairWork* WorkOf(ScanContext* ctx)
     return (PairWork*)ctx->pairWork;
 }
 
-// Writes line's key without blanks and its sorted word hashes (FNV-1a) into the arenas.
-void PrepareLine(const ScanSide& side, int32_t line, PairLines* out, char** bareArena, uint32_t** wordArena)
+bool IsBlank(unsigned char c)
 {
-    const unsigned char* key = (const unsigned char*)side.key[line];
-    int32_t length = side.keyLength[line];
-    char* bare = *bareArena;
-    uint32_t* words = *wordArena;
-    int32_t used = 0, count = 0;
+    return c == ' ' || c == '\t';
+}
+
+constexpr uint64_t Bytes(unsigned c)
+{
+    return 0x0101010101010101ull * c;
+}
+
+constexpr uint64_t HighBits = Bytes(0x80);
+
+// 0x80 in each byte of x (bytes below 128) equal to c, at or above low, or inside [low, high].
+constexpr uint64_t EqualBytes(uint64_t x, unsigned c)
+{
+    uint64_t t = x ^ Bytes(c);
+    return ~(((t & ~HighBits) + ~HighBits) | t) & HighBits;
+}
+
+constexpr uint64_t AtLeast(uint64_t x, unsigned low)
+{
+    return ((x | HighBits) - Bytes(low)) & HighBits;
+}
+
+constexpr uint64_t Within(uint64_t x, unsigned low, unsigned high)
+{
+    return AtLeast(x, low) & ~AtLeast(x, high + 1);
+}
+
+// Counts the characters other than blanks and the words of one key. Eight ASCII bytes are taken
+// at a time (letters, digits and the underscore found by byte arithmetic); a group with a byte
+// above 127 goes byte by byte through the table.
+void CountKey(const PairLines& lines, const unsigned char* key, int32_t length, uint16_t* bare, uint16_t* words)
+{
+    int32_t blanks = 0, starts = 0;
+    uint64_t before = 0;        // 0x80 when the byte before the group is a word byte
+    int32_t k = 0;
+    for (; k + 8 <= length; k += 8) {
+        uint64_t x;
+        std::memcpy(&x, key + k, 8);
+        uint64_t word;
+        if (x & HighBits) {
+            word = 0;
+            for (int j = 0; j < 8; j++)
+                word |= (uint64_t)(lines.kind[key[k + j]] & 1) << (8 * j + 7);
+        } else {
+            word = Within(x | Bytes(0x20), 'a', 'z') | Within(x, '0', '9') | EqualBytes(x, '_');
+        }
+        blanks += CountBits(EqualBytes(x, ' ') | EqualBytes(x, '\t'));
+        starts += CountBits(word & ~(word << 8 | before));
+        before = word >> 56;
+    }
+    bool inWord = before != 0;
+    for (; k < length; k++) {
+        uint32_t kind = lines.kind[key[k]];
+        starts += (kind & 1) && !inWord;
+        blanks += (kind & 2) == 0;
+        inWord = kind & 1;
+    }
+    *bare = (uint16_t)(length - blanks);
+    *words = (uint16_t)starts;
+}
+
+// Counts the characters and words of the lines that have not been counted yet.
+void CountLines(const ScanSide& side, const ScanIndex* lines, int32_t count, PairLines* out)
+{
+    for (int32_t k = 0; k < count; k++) {
+        int32_t line = lines[k];
+        if (out->ready[line])
+            continue;
+        CountKey(*out, (const unsigned char*)side.key[line], side.keyLength[line], &out->bareLength[line],
+                 &out->wordCount[line]);
+        out->ready[line] = 1;
+    }
+}
+
+// The length of the common beginning of two texts, eight bytes at a time.
+int32_t CommonHead(const unsigned char* a, const unsigned char* b, int32_t limit)
+{
+    int32_t k = 0;
+    for (; k + 8 <= limit; k += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + k, 8);
+        std::memcpy(&y, b + k, 8);
+        if (x != y)
+            break;
+    }
+    while (k < limit && a[k] == b[k])
+        k++;
+    return k;
+}
+
+// The length of the common end of a[0, na) and b[0, nb), at most limit.
+int32_t CommonTail(const unsigned char* a, int32_t na, const unsigned char* b, int32_t nb, int32_t limit)
+{
+    int32_t k = 0;
+    for (; k + 8 <= limit; k += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + na - k - 8, 8);
+        std::memcpy(&y, b + nb - k - 8, 8);
+        if (x != y)
+            break;
+    }
+    while (k < limit && a[na - 1 - k] == b[nb - 1 - k])
+        k++;
+    return k;
+}
+
+// The two middles of a pair of keys: what lies between their common beginning and end, widened to
+// whole words, so that every word outside the middles stands in both keys alike.
+struct Middles {
+    const unsigned char* text[2];
+    int32_t length[2];
+};
+
+// Calls add(hash) for each word (FNV-1a) of text[0, length).
+template <typename Add>
+void ForEachWord(const bool* wordByte, const unsigned char* text, int32_t length, Add add)
+{
     uint32_t hash = 0;
     bool inWord = false;
     for (int32_t k = 0; k <= length; k++) {
-        unsigned char c = k < length ? key[k] : ' ';
-        bool wordByte = k < length && ScanIsWordByte(&side, c);
-        if (wordByte)
-            hash = ((inWord ? hash : 2166136261u) ^ c) * 16777619u;
+        bool word = k < length && wordByte[text[k]];
+        if (word)
+            hash = ((inWord ? hash : 2166136261u) ^ text[k]) * 16777619u;
         else if (inWord)
-            words[count++] = hash;
-        inWord = wordByte;
-        if (k < length && c != ' ' && c != '\t')
-            bare[used++] = (char)c;
+            add(hash);
+        inWord = word;
     }
-    bare[used] = 0;
-    std::sort(words, words + count);
-    out->bare[line] = bare;
-    out->bareLength[line] = (uint16_t)used;
-    out->wordHash[line] = words;
-    out->wordCount[line] = (uint16_t)count;
-    *bareArena += used + 1;
-    *wordArena += count;
 }
 
-void LoadLine(LoadedLine* loaded, const PairLines& lines, int32_t line)
+WordSlot* FindWord(PairWork* work, uint32_t hash)
 {
-    loaded->key = (const unsigned char*)lines.bare[line];
-    loaded->length = lines.bareLength[line];
-    loaded->words = (loaded->length + 63) / 64;
-    loaded->wordHash = lines.wordHash[line];
-    loaded->wordCount = lines.wordCount[line];
-    for (int32_t k = 0; k < loaded->length; k++)
-        loaded->mask[k >> 6][loaded->key[k]] |= 1ull << (k & 63);
+    uint32_t index = hash & (WordSlots - 1);
+    while (work->word[index].stamp == work->stamp && work->word[index].hash != hash)
+        index = (index + 1) & (WordSlots - 1);
+    return &work->word[index];
 }
 
-void UnloadLine(LoadedLine* loaded)
+// The words the two middles share, counted as multisets.
+int32_t SharedWords(PairWork* work, const bool* wordByte, const Middles& middles)
 {
-    for (int32_t k = 0; k < loaded->length; k++)
-        loaded->mask[k >> 6][loaded->key[k]] = 0;
-}
-
-// True when the two lines share PairWordShareMinimum of the longer one's words (or both have none).
-bool ShareWords(const uint32_t* a, int32_t na, const uint32_t* b, int32_t nb)
-{
-    int32_t longer = na > nb ? na : nb;
-    if (longer == 0)
-        return true;
+    if (++work->stamp == 0) {       // the stamps wrapped: forget every slot
+        for (WordSlot& slot : work->word)
+            slot = WordSlot{};
+        work->stamp = 1;
+    }
+    ForEachWord(wordByte, middles.text[0], middles.length[0], [work](uint32_t hash) {
+        WordSlot* slot = FindWord(work, hash);
+        if (slot->stamp != work->stamp)
+            *slot = WordSlot{hash, work->stamp, 0};
+        slot->left++;
+    });
     int32_t shared = 0;
-    for (int32_t i = 0, j = 0; i < na && j < nb;) {
-        if (a[i] == b[j])
-            shared++, i++, j++;
-        else if (a[i] < b[j])
-            i++;
-        else
-            j++;
-    }
-    return 1000 * shared >= PairWordShareMinimum * longer;
+    ForEachWord(wordByte, middles.text[1], middles.length[1], [work, &shared](uint32_t hash) {
+        WordSlot* slot = FindWord(work, hash);
+        if (slot->stamp == work->stamp && slot->left > 0)
+            slot->left--, shared++;
+    });
+    return shared;
 }
 
-// Bits [from, to) of the 64 positions of word w.
-uint64_t RangeBits(int32_t w, int32_t from, int32_t to)
+// The longest common subsequence of the two middles' characters other than blanks: the first
+// middle's characters go into the masks (one bit per character), the second's are run through
+// them, and the masks are cleared again.
+int32_t CommonCharacters(PairWork* work, const Middles& middles)
 {
-    int32_t lo = from - 64 * w, hi = to - 64 * w;
-    uint64_t below = hi >= 64 ? ~0ull : (1ull << hi) - 1;
-    uint64_t above = lo <= 0 ? ~0ull : ~((1ull << lo) - 1);
-    return below & above;
-}
-
-// The longest common subsequence of the loaded line's characters [from, to) and key[0, length):
-// the masks outside the range count as no match, and only the range's bits are counted.
-int32_t CommonInRange(const LoadedLine& loaded, int32_t from, int32_t to, const unsigned char* key, int32_t length)
-{
-    int32_t w0 = from >> 6, w1 = (to + 63) >> 6;
-    uint64_t range[MaskWords];
+    const unsigned char* a = middles.text[0];
+    const unsigned char* b = middles.text[1];
+    int32_t n = 0;
+    for (int32_t k = 0; k < middles.length[0]; k++)
+        if (!IsBlank(a[k]))
+            work->mask[n >> 6][a[k]] |= 1ull << (n & 63), n++;
+    int32_t words = (n + 63) / 64;
     uint64_t v[MaskWords];
-    for (int32_t w = w0; w < w1; w++)
-        range[w] = RangeBits(w, from, to), v[w] = ~0ull;
-    for (int32_t k = 0; k < length; k++) {
-        unsigned char c = key[k];
+    for (int32_t w = 0; w < words; w++)
+        v[w] = ~0ull;
+    for (int32_t k = 0; k < middles.length[1] && n > 0; k++) {
+        unsigned char c = b[k];
+        if (IsBlank(c))
+            continue;
         uint64_t carry = 0;
-        for (int32_t w = w0; w < w1; w++) {
-            uint64_t mask = loaded.mask[w][c] & range[w];
+        for (int32_t w = 0; w < words; w++) {
+            uint64_t mask = work->mask[w][c];
             uint64_t u = v[w] & mask;
             uint64_t sum = v[w] + u;
             uint64_t carried = sum + carry;
@@ -193,33 +291,71 @@ int32_t CommonInRange(const LoadedLine& loaded, int32_t from, int32_t to, const 
         }
     }
     int32_t common = 0;
-    for (int32_t w = w0; w < w1; w++)
-        common += CountBits(~v[w] & range[w]);
+    for (int32_t w = 0; w < words; w++) {
+        int32_t bits = w + 1 < words || n % 64 == 0 ? 64 : n % 64;
+        common += CountBits(bits == 64 ? ~v[w] : ~v[w] & ((1ull << bits) - 1));
+    }
+    for (int32_t w = 0; w < words; w++)
+        for (int32_t k = 0; k < middles.length[0]; k++)
+            work->mask[w][a[k]] = 0;
     return common;
 }
 
-// The character similarity of the loaded line and the given one, in thousandths; 0 when they are
-// no pair.
-int32_t SimilarityToLoaded(const LoadedLine& loaded, const PairLines& lines, int32_t line)
+// The character similarity of line1 of the first file and line2 of the second, in thousandths;
+// 0 when they are no pair. With counted, both lines' counts are known (a grid compares each line
+// with many); else they are counted here, the common beginning and end once for both lines.
+int32_t Similarity(ScanContext* ctx, int32_t line1, int32_t line2, bool counted)
 {
-    const unsigned char* key = (const unsigned char*)lines.bare[line];
-    int32_t length = lines.bareLength[line];
-    int32_t total = loaded.length + length;
-    int32_t shorter = loaded.length < length ? loaded.length : length;
+    PairWork* work = WorkOf(ctx);
+    const PairLines& lines1 = work->lines[0];
+    const PairLines& lines2 = work->lines[1];
+    const unsigned char* key1 = (const unsigned char*)ctx->side[0].key[line1];
+    const unsigned char* key2 = (const unsigned char*)ctx->side[1].key[line2];
+    int32_t length1 = ctx->side[0].keyLength[line1], length2 = ctx->side[1].keyLength[line2];
+    int32_t bare1, bare2, words1, words2;
+    if (counted) {
+        bare1 = lines1.bareLength[line1], bare2 = lines2.bareLength[line2];
+        words1 = lines1.wordCount[line1], words2 = lines2.wordCount[line2];
+        int32_t total = bare1 + bare2;
+        if (total > 0 && 2000LL * (bare1 < bare2 ? bare1 : bare2) / total < PairSimilarityMinimum)
+            return 0;
+        int32_t longer = words1 > words2 ? words1 : words2;
+        if (1000 * (words1 < words2 ? words1 : words2) < PairWordShareMinimum * longer)
+            return 0;
+    }
+    int32_t shorter = length1 < length2 ? length1 : length2;
+    int32_t head = CommonHead(key1, key2, shorter);
+    int32_t tail = CommonTail(key1, length1, key2, length2, shorter - head);
+    const bool* wordByte = lines1.wordByte;
+    while (head > 0 && wordByte[key1[head - 1]])
+        head--;
+    while (tail > 0 && wordByte[key1[length1 - tail]])
+        tail--;
+    Middles middles{{key1 + head, key2 + head}, {length1 - head - tail, length2 - head - tail}};
+    // What lies outside the middles stands in both keys alike: its words are shared, and so are
+    // its characters.
+    uint16_t bareMiddle[2], wordsMiddle[2];
+    CountKey(lines1, middles.text[0], middles.length[0], &bareMiddle[0], &wordsMiddle[0]);
+    if (!counted) {
+        uint16_t bareHead, wordsHead, bareTail, wordsTail;
+        CountKey(lines1, key1, head, &bareHead, &wordsHead);
+        CountKey(lines1, key1 + length1 - tail, tail, &bareTail, &wordsTail);
+        CountKey(lines1, middles.text[1], middles.length[1], &bareMiddle[1], &wordsMiddle[1]);
+        bare1 = bareHead + bareTail + bareMiddle[0], bare2 = bareHead + bareTail + bareMiddle[1];
+        words1 = wordsHead + wordsTail + wordsMiddle[0], words2 = wordsHead + wordsTail + wordsMiddle[1];
+    }
+    int32_t total = bare1 + bare2;
     if (total == 0)
         return 1000;
-    if (2000LL * shorter / total < PairSimilarityMinimum)
+    if (2000LL * (bare1 < bare2 ? bare1 : bare2) / total < PairSimilarityMinimum)
         return 0;
-    if (!ShareWords(loaded.wordHash, loaded.wordCount, lines.wordHash[line], lines.wordCount[line]))
+    int32_t longer = words1 > words2 ? words1 : words2;
+    int32_t shared = words1 - wordsMiddle[0];
+    if (1000 * shared < PairWordShareMinimum * longer)
+        shared += SharedWords(work, wordByte, middles);
+    if (1000 * shared < PairWordShareMinimum * longer)
         return 0;
-    int32_t head = 0, tail = 0;
-    while (head < shorter && loaded.key[head] == key[head])
-        head++;
-    while (tail < shorter - head && loaded.key[loaded.length - 1 - tail] == key[length - 1 - tail])
-        tail++;
-    int32_t common = head + tail;
-    if (head + tail < shorter)
-        common += CommonInRange(loaded, head, loaded.length - tail, key + head, length - head - tail);
+    int32_t common = bare1 - bareMiddle[0] + CommonCharacters(work, middles);
     int32_t similarity = (int32_t)(2000LL * common / total);
     return similarity >= PairSimilarityMinimum ? similarity : 0;
 }
@@ -227,13 +363,9 @@ int32_t SimilarityToLoaded(const LoadedLine& loaded, const PairLines& lines, int
 void PairByPosition(ScanContext* ctx, const ScanIndex* first, int32_t p, const ScanIndex* second, int32_t q,
                     ScanIndex* pairOf)
 {
-    PairWork* work = WorkOf(ctx);
-    for (int32_t i = 0; i < p && i < q; i++) {
-        LoadLine(&work->loaded, work->lines[0], first[i]);
-        if (SimilarityToLoaded(work->loaded, work->lines[1], second[i]) > 0)
+    for (int32_t i = 0; i < p && i < q; i++)
+        if (Similarity(ctx, first[i], second[i], false) > 0)
             pairOf[i] = (ScanIndex)i;
-        UnloadLine(&work->loaded);
-    }
 }
 
 void PairByGrid(ScanContext* ctx, const ScanIndex* first, int32_t p, const ScanIndex* second, int32_t q, ScanIndex* pairOf)
@@ -246,19 +378,17 @@ void PairByGrid(ScanContext* ctx, const ScanIndex* first, int32_t p, const ScanI
         score[j] = 0, step[j] = StepLeft;
     for (int32_t i = 1; i <= p; i++) {
         score[i * width] = 0, step[i * width] = StepUp;
-        LoadLine(&work->loaded, work->lines[0], first[i - 1]);
         for (int32_t j = 1; j <= q; j++) {
             int32_t cell = i * width + j;
             int32_t best = score[cell - width];
             uint8_t how = StepUp;
             if (score[cell - 1] > best)
                 best = score[cell - 1], how = StepLeft;
-            int32_t similarity = SimilarityToLoaded(work->loaded, work->lines[1], second[j - 1]);
+            int32_t similarity = Similarity(ctx, first[i - 1], second[j - 1], true);
             if (similarity > 0 && score[cell - width - 1] + similarity > best)
                 best = score[cell - width - 1] + similarity, how = StepPair;
             score[cell] = best, step[cell] = how;
         }
-        UnloadLine(&work->loaded);
     }
     for (int32_t i = p, j = q; i > 0 && j > 0;) {
         uint8_t how = step[i * width + j];
@@ -271,34 +401,27 @@ void PairByGrid(ScanContext* ctx, const ScanIndex* first, int32_t p, const ScanI
     }
 }
 
-// Prepares every free line of side s (the only lines pairing reads), in arenas sized to them.
-int16_t PrepareSide(ScanContext* ctx, int s)
+int16_t SetupSide(ScanContext* ctx, int s)
 {
     const ScanSide& side = ctx->side[s];
     PairLines& lines = WorkOf(ctx)->lines[s];
     size_t n = (size_t)side.lineCount + 1;
-    lines.bare = (const char**)ScanAllocate(ctx, n, sizeof(const char*));
     lines.bareLength = (uint16_t*)ScanAllocate(ctx, n, sizeof(uint16_t));
-    lines.wordHash = (uint32_t**)ScanAllocate(ctx, n, sizeof(uint32_t*));
     lines.wordCount = (uint16_t*)ScanAllocate(ctx, n, sizeof(uint16_t));
-    size_t bytes = 1, words = 1;
-    for (int32_t line = 0; line < side.lineCount; line++)
-        if (side.state[line] == LineFree)
-            bytes += side.keyLength[line] + 1u, words += side.keyLength[line] / 2u + 1u;
-    char* bareArena = (char*)ScanAllocate(ctx, bytes, 1);
-    uint32_t* wordArena = (uint32_t*)ScanAllocate(ctx, words, sizeof(uint32_t));
-    if (!lines.bare || !lines.bareLength || !lines.wordHash || !lines.wordCount || !bareArena || !wordArena)
+    lines.ready = (uint8_t*)ScanAllocateZero(ctx, n, 1);
+    if (!lines.bareLength || !lines.wordCount || !lines.ready)
         return SCAN_ERR_MEMORY;
-    for (int32_t line = 0; line < side.lineCount; line++)
-        if (side.state[line] == LineFree)
-            PrepareLine(side, line, &lines, &bareArena, &wordArena);
+    // Both files' keys share one form (encoding.cpp), so the first file's word bytes serve both.
+    for (unsigned c = 0; c < 256; c++) {
+        lines.wordByte[c] = ScanIsWordByte(&ctx->side[0], (unsigned char)c);
+        lines.kind[c] = (uint8_t)(lines.wordByte[c] + (IsBlank((unsigned char)c) ? 0 : 2));
+    }
     return SCAN_OK;
 }
 
 }  // namespace
 
-// Prepares the pairing of a compare: the free lines as pairing reads them, the line masks and the
-// similarity budget.
+// Prepares the pairing of a compare: the per-line counts, the masks and the similarity budget.
 int16_t ScanPairSetup(ScanContext* ctx)
 {
     PairWork* work = (PairWork*)ScanAllocateZero(ctx, 1, sizeof(PairWork));
@@ -306,8 +429,8 @@ int16_t ScanPairSetup(ScanContext* ctx)
         return SCAN_ERR_MEMORY;
     ctx->pairWork = work;
     ctx->pairBudget = PairWorkFloor + PairWorkPerByte * ((int64_t)ctx->side[0].size + ctx->side[1].size);
-    int16_t result = PrepareSide(ctx, 0);
-    return result == SCAN_OK ? PrepareSide(ctx, 1) : result;
+    int16_t result = SetupSide(ctx, 0);
+    return result == SCAN_OK ? SetupSide(ctx, 1) : result;
 }
 
 // Pairs the free lines first[0..p) with second[0..q) of one run: pairOf[i] is the index in
@@ -322,9 +445,9 @@ int16_t ScanPairRun(ScanContext* ctx, const ScanIndex* first, int32_t p, const S
     PairWork* work = WorkOf(ctx);
     int64_t wordsFirst = 0, lengthSecond = 0;
     for (int32_t i = 0; i < p; i++)
-        wordsFirst += (work->lines[0].bareLength[first[i]] + 63) / 64;
+        wordsFirst += (ctx->side[0].keyLength[first[i]] + 63) / 64;
     for (int32_t j = 0; j < q; j++)
-        lengthSecond += work->lines[1].bareLength[second[j]];
+        lengthSecond += ctx->side[1].keyLength[second[j]];
     int64_t gridWork = wordsFirst * lengthSecond;
     int64_t cells = (int64_t)(p + 1) * (q + 1);
     if (cells > PairCellLimit || gridWork > ctx->pairBudget) {
@@ -338,6 +461,8 @@ int16_t ScanPairRun(ScanContext* ctx, const ScanIndex* first, int32_t p, const S
             return SCAN_ERR_MEMORY;
     }
     ctx->pairBudget -= gridWork;
+    CountLines(ctx->side[0], first, p, &work->lines[0]);
+    CountLines(ctx->side[1], second, q, &work->lines[1]);
     PairByGrid(ctx, first, p, second, q, pairOf);
     return SCAN_OK;
 }

@@ -20,14 +20,15 @@ enum : uint8_t {
 };
 
 // A block of consecutive equal lines: positions u in the first list, v in the second, len lines.
-// best, prev and kept are the weighted-chain bookkeeping of anchor.cpp.
+// weight, best, prev and kept are the weighted-chain bookkeeping of anchor.cpp.
 struct ScanBlock {
     int32_t u;
     int32_t v;
     int32_t len;
-    int32_t best;
     int32_t prev;
     int32_t kept;
+    int64_t weight;
+    int64_t best;
 };
 
 // A moved block must carry at least this many letters and digits in all: enough for a short

@@ -257,10 +257,10 @@ TEST(ScanAlign, ShapesOfSmallPairs)
          Lines({"int duplicatedCall(argument);", "a1", "a2", "a3", "a4", "int duplicatedCall(argument);", "b1"}),
          Lines({"a1", "a2", "a3", "a4", "int duplicatedCall(argument);", "b1", "int duplicatedCall(argument);"}),
          "0 6 -1 -1\n1 0 0 1\n2 1 1 2\n3 2 2 3\n4 3 3 4\n5 4 4 5\n6 5 5 6\n-1 -1 6 0\n"},
-        {"swapped INI sections move with their blank lines; on a tie the first stays",
+        {"swapped INI sections move with their blank lines; on a tie the earlier moves down",
          Lines({"[first section]", "path=C:\\first\\folder", "", "[second section]", "path=C:\\second\\folder", ""}),
          Lines({"[second section]", "path=C:\\second\\folder", "", "[first section]", "path=C:\\first\\folder", ""}),
-         "-1 -1 0 3\n-1 -1 1 4\n-1 -1 2 5\n0 3 3 0\n1 4 4 1\n2 5 5 2\n3 0 -1 -1\n4 1 -1 -1\n5 2 -1 -1\n"},
+         "0 3 -1 -1\n1 4 -1 -1\n2 5 -1 -1\n3 0 0 3\n4 1 1 4\n5 2 2 5\n-1 -1 3 0\n-1 -1 4 1\n-1 -1 5 2\n"},
     };
     for (const ShapeCase& c : cases) {
         ScanRun run = CompareTexts(c.first, c.second);
