@@ -102,14 +102,16 @@ void GrowMoved(ScanContext* ctx)
         if (a.state[line] != LineMoved || (line > 0 && a.state[line - 1] == LineMoved &&
                                            a.partner[line - 1] + 1 == a.partner[line]))
             continue;
-        int32_t s = line, t = a.partner[line];
-        while (Continue(ctx, s - 1, t - 1, false))
-            s--, t--;
+        // Forward first: a block starts at its head line and collects its closing lines; what
+        // stands before its head joins only when it continues the block too.
         int32_t e = line, f = a.partner[line];
         while (e + 1 < a.lineCount && a.state[e + 1] == LineMoved && a.partner[e + 1] == f + 1)
             e++, f++;
         while (Continue(ctx, e + 1, f + 1, true))
             e++, f++;
+        int32_t s = line, t = a.partner[line];
+        while (Continue(ctx, s - 1, t - 1, false))
+            s--, t--;
         line = e;
     }
 }

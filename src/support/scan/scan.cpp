@@ -1,11 +1,13 @@
-// src/support/scan: the comparison engine, ScanCompareFiles and ScanGetStatistics (scan.h).
+// src/support/scan: the comparison engine, ScanCompareFiles, ScanGetStatistics and
+// ScanGetEncodings (scan.h).
 //
 // A compare runs as a pipeline of steps over one context record (scanint.h), one file per step:
-// read.cpp reads and splits the files, number.cpp gives each line a class, anchor.cpp aligns the
+// read.cpp reads and splits the files, encoding.cpp decides each file's encoding, number.cpp
+// matches the common head and tail and gives each other line a class, anchor.cpp aligns the
 // files on lines unique in both and detects the blocks that moved, myers.cpp aligns what lies
 // between the anchors, slide.cpp moves runs of changes onto natural boundaries, moved.cpp finds
-// the moved blocks the anchors missed, and emit.cpp (with pair.cpp, which pairs changed lines)
-// reports the rows. Start reading here, then anchor.cpp. probe.cpp is the command-line probe
+// the moved blocks the anchors missed and grows every moved block over the lines that continue
+// it, and emit.cpp (with pair.cpp, which pairs changed lines) reports the rows. Start reading here, then anchor.cpp. probe.cpp is the command-line probe
 // twinlook-scan over the same library, used by the tests and the benchmarks.
 #include <cstdint>
 #include <cstdlib>
@@ -14,13 +16,14 @@
 
 namespace {
 
-// The counts of the last successful compare: the only state the engine keeps between calls,
-// because ScanGetStatistics has no context to read them from.
+// The counts and encodings of the last successful compare: the only state the engine keeps
+// between calls, because ScanGetStatistics and ScanGetEncodings have no context to read them from.
 struct ScanStatistics {
     int16_t counts[4];
+    uint16_t codePage[2];
 };
 
-ScanStatistics lastStatistics;
+ScanStatistics lastStatistics = {{0, 0, 0, 0}, {SCAN_CP_1251, SCAN_CP_1251}};
 
 void FreeAll(ScanContext* ctx)
 {
@@ -87,9 +90,12 @@ int16_t ScanCompareFiles(const char* first, const char* second, uint16_t options
     int16_t counts[4] = {0, 0, 0, 0};
     int16_t result = Compare(&ctx, first, second, counts);
     FreeAll(&ctx);
-    if (result == SCAN_OK)
+    if (result == SCAN_OK) {
         for (int k = 0; k < 4; k++)
             lastStatistics.counts[k] = counts[k];
+        for (int s = 0; s < 2; s++)
+            lastStatistics.codePage[s] = ctx.side[s].utf8 ? SCAN_CP_UTF8 : SCAN_CP_1251;
+    }
     return result;
 }
 
@@ -99,5 +105,14 @@ int16_t ScanGetStatistics(int16_t* unusedCount, int16_t* onlyFirst, int16_t* onl
     for (int k = 0; k < 4; k++)
         if (targets[k])
             *targets[k] = lastStatistics.counts[k];
+    return 0;
+}
+
+int16_t ScanGetEncodings(uint16_t* firstCodePage, uint16_t* secondCodePage)
+{
+    if (firstCodePage)
+        *firstCodePage = lastStatistics.codePage[0];
+    if (secondCodePage)
+        *secondCodePage = lastStatistics.codePage[1];
     return 0;
 }

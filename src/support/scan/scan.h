@@ -8,8 +8,14 @@
 // line that resembles a line of the other file comes in one call with it, both partners -1. No call
 // reports two missing lines. ScanGetStatistics then gives the counts of the last successful compare.
 //
+// Each file is read in one encoding, decided once for the whole file: UTF-8 when it is valid UTF-8
+// with at least one multi-byte character, else Windows-1251. Lines are compared (and case folded)
+// as the text they spell, so a file and its twin in the other encoding compare equal; the texts
+// handed to the row function stay as read, and ScanGetEncodings tells the caller which encoding
+// each file was read in, so that it can show each file in its own.
+//
 // The engine depends on the C++ standard library only and keeps no state between calls except
-// those four counts.
+// those four counts and the two encodings.
 #ifndef TWINLOOK_SUPPORT_SCAN_SCAN_H
 #define TWINLOOK_SUPPORT_SCAN_SCAN_H
 
@@ -66,5 +72,15 @@ int16_t ScanCompareFiles(const char* first, const char* second, uint16_t options
 // first file, lines only in the second, moved lines (counted in one file). All 0 before the first
 // successful compare. Returns 0.
 int16_t ScanGetStatistics(int16_t* unusedCount, int16_t* onlyFirst, int16_t* onlySecond, int16_t* moved);
+
+// Code pages of the files' encodings (the numbers Windows gives them).
+enum : uint16_t {
+    SCAN_CP_1251 = 1251,
+    SCAN_CP_UTF8 = 65001,
+};
+
+// Writes the encoding of each file of the last successful compare, SCAN_CP_UTF8 or SCAN_CP_1251;
+// both SCAN_CP_1251 before the first. Returns 0.
+int16_t ScanGetEncodings(uint16_t* firstCodePage, uint16_t* secondCodePage);
 
 #endif

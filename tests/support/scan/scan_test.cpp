@@ -282,15 +282,17 @@ TEST(ScanAlign, MarkersSayWhatEachRowIs)
     EXPECT_TRUE(run.rows[3].rightNull);
 }
 
-// Random pairs from a small vocabulary (repeats, blanks, braces, case and blank variants) and
-// random edits, under every option: the protocol holds and the in-place matches are no fewer
+// Random pairs from a small vocabulary (repeats, blanks, braces, case and blank variants, lines in
+// Windows-1251 and in UTF-8, so that files of either encoding and of both meet) and random edits,
+// under every option: the protocol holds and the in-place matches are no fewer
 // than those of trimming alone.
 TEST(ScanAlign, RandomPairsKeepTheProtocol)
 {
     const char* vocabulary[] = {"", "}", "{", "int a = 0;", "INT A = 0;", "int  a = 0; ", "\tint a=0;",
                                 "return value_of_the_function;", "Return Value_Of_The_Function;",
                                 "call(first, second, third);", "[section name]", "key=value with words",
-                                "\xC0\xC1\xC2 \xE0\xE1\xE2", "\xE0\xE1\xE2 \xC0\xC1\xC2", "x"};
+                                "\xC0\xC1\xC2 \xE0\xE1\xE2", "\xE0\xE1\xE2 \xC0\xC1\xC2", "x",
+                                "\xD0\x9F\xD1\x80\xD0\xB8", "\xD0\x9F\xD0\xA0\xD0\x98"};
     const int VocabularySize = sizeof vocabulary / sizeof vocabulary[0];
     const uint16_t optionSets[] = {0, SCAN_IGNOREBLANKS, SCAN_COLLAPSEBLANKS, SCAN_IGNORECASE, 7};
     std::mt19937 rng(12345);
@@ -326,8 +328,9 @@ TEST(ScanAlign, RandomPairsKeepTheProtocol)
             ScanRun run = CompareTexts(a, b, options);
             ASSERT_EQ(CheckProtocol(run, a, b, options), "") << "round " << round << " options " << options;
             size_t head = 0;
+            bool utf8[2] = {ReferenceIsUtf8(a), ReferenceIsUtf8(b)};
             while (head < first.size() && head < second.size() &&
-                   ReferenceKey(first[head], options) == ReferenceKey(second[head], options))
+                   ReferenceKey(first[head], options, utf8[0]) == ReferenceKey(second[head], options, utf8[1]))
                 head++;
             EXPECT_GE(run.stats[0] + run.stats[3], (int16_t)head) << "round " << round;
         }

@@ -29,19 +29,60 @@ int16_t RecordRow(int16_t marker, int16_t left, int16_t leftPartner, const char*
     return callsLeft-- == 0 ? 0 : 1;
 }
 
-// Windows-1251 small letters of the capitals 0x80-0xBF that have one.
-unsigned char ReferenceLower(unsigned char c)
+// Windows-1251 0x80-0xBF in Unicode (0x98, which has no character, as itself).
+const char32_t Cp1251High[64] = {
+    U'\u0402', U'\u0403', U'\u201A', U'\u0453', U'\u201E', U'\u2026', U'\u2020', U'\u2021',
+    U'\u20AC', U'\u2030', U'\u0409', U'\u2039', U'\u040A', U'\u040C', U'\u040B', U'\u040F',
+    U'\u0452', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022', U'\u2013', U'\u2014',
+    0x98,       U'\u2122', U'\u0459', U'\u203A', U'\u045A', U'\u045C', U'\u045B', U'\u045F',
+    U'\u00A0', U'\u040E', U'\u045E', U'\u0408', U'\u00A4', U'\u0490', U'\u00A6', U'\u00A7',
+    U'\u0401', U'\u00A9', U'\u0404', U'\u00AB', U'\u00AC', U'\u00AD', U'\u00AE', U'\u0407',
+    U'\u00B0', U'\u00B1', U'\u0406', U'\u0456', U'\u0491', U'\u00B5', U'\u00B6', U'\u00B7',
+    U'\u0451', U'\u2116', U'\u0454', U'\u00BB', U'\u0458', U'\u0405', U'\u0455', U'\u0457',
+};
+
+// Decodes one UTF-8 character at text[k]; 0 when the bytes there are not one.
+int Utf8At(const std::string& text, size_t k, char32_t* ch)
 {
-    static const unsigned char Pairs[][2] = {
-        {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D}, {0x8E, 0x9E}, {0x8F, 0x9F},
-        {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4}, {0xA8, 0xB8}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3},
-        {0xBD, 0xBE}};
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF))
-        return (unsigned char)(c + 0x20);
-    for (const auto& pair : Pairs)
-        if (pair[0] == c)
-            return pair[1];
-    return c;
+    unsigned c = (unsigned char)text[k];
+    int len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0 || k + (size_t)len > text.size())
+        return 0;
+    char32_t value = len == 1 ? c : c & (0x3F >> (len - 1));
+    for (int j = 1; j < len; j++) {
+        unsigned next = (unsigned char)text[k + (size_t)j];
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        value = value << 6 | (next & 0x3F);
+    }
+    static const char32_t Least[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < Least[len] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    *ch = value;
+    return len;
+}
+
+std::u32string Decode(const std::string& line, bool utf8)
+{
+    std::u32string text;
+    for (size_t k = 0; k < line.size();) {
+        char32_t ch = (unsigned char)line[k];
+        int len = utf8 ? Utf8At(line, k, &ch) : 1;
+        if (!utf8 && ch >= 0x80)
+            ch = ch >= 0xC0 ? 0x0410 + (ch - 0xC0) : Cp1251High[ch - 0x80];
+        text += ch;
+        k += len ? (size_t)len : 1;
+    }
+    return text;
+}
+
+char32_t ReferenceLower(char32_t c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0x0410 && c <= 0x042F))
+        return c + 0x20;
+    if (c >= 0x0400 && c <= 0x040F)
+        return c + 0x50;
+    return c == 0x0490 ? 0x0491 : c;
 }
 
 }  // namespace
@@ -103,10 +144,24 @@ std::vector<std::string> SplitText(const std::string& text)
     return lines;
 }
 
-std::string ReferenceKey(const std::string& line, uint16_t options)
+bool ReferenceIsUtf8(const std::string& text)
 {
-    std::string key;
-    for (char c : line) {
+    bool multiByte = false;
+    for (size_t k = 0; k < text.size();) {
+        char32_t ch;
+        int len = Utf8At(text, k, &ch);
+        if (len == 0)
+            return false;
+        multiByte |= len > 1;
+        k += (size_t)len;
+    }
+    return multiByte;
+}
+
+std::u32string ReferenceKey(const std::string& line, uint16_t options, bool utf8)
+{
+    std::u32string key;
+    for (char32_t c : Decode(line, utf8)) {
         bool blank = c == ' ' || c == '\t';
         if (blank && (options & SCAN_IGNOREBLANKS))
             continue;
@@ -115,7 +170,7 @@ std::string ReferenceKey(const std::string& line, uint16_t options)
                 key += ' ';
             continue;
         }
-        key += (options & SCAN_IGNORECASE) ? (char)ReferenceLower((unsigned char)c) : c;
+        key += (options & SCAN_IGNORECASE) ? ReferenceLower(c) : c;
     }
     if ((options & SCAN_COLLAPSEBLANKS) && !(options & SCAN_IGNOREBLANKS) && !key.empty() && key.back() == ' ')
         key.pop_back();
@@ -125,6 +180,7 @@ std::string ReferenceKey(const std::string& line, uint16_t options)
 std::string CheckProtocol(const ScanRun& run, const std::string& first, const std::string& second, uint16_t options)
 {
     std::vector<std::string> lines[2] = {SplitText(first), SplitText(second)};
+    bool utf8[2] = {ReferenceIsUtf8(first), ReferenceIsUtf8(second)};
     int32_t n[2] = {(int32_t)lines[0].size(), (int32_t)lines[1].size()};
     if (run.result != 0)
         return "result " + std::to_string(run.result);
@@ -156,7 +212,8 @@ std::string CheckProtocol(const ScanRun& run, const std::string& first, const st
                 return at + "text is not the line as read";
             partner[s][(size_t)line[s]] = other[s];
             if (other[s] >= 0 && (other[s] >= n[1 - s] ||
-                ReferenceKey(lines[s][(size_t)line[s]], options) != ReferenceKey(lines[1 - s][(size_t)other[s]], options)))
+                ReferenceKey(lines[s][(size_t)line[s]], options, utf8[s]) !=
+                 ReferenceKey(lines[1 - s][(size_t)other[s]], options, utf8[1 - s])))
                 return at + "partner not equal under the options";
         }
         bool pair = line[0] >= 0 && line[1] >= 0 && other[0] == line[1] && other[1] == line[0];

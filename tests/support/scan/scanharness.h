@@ -33,8 +33,11 @@ ScanRun CompareTexts(const std::string& first, const std::string& second, uint16
 
 // The lines of a text as the engine must read them (LF, CR LF or CR ends a line).
 std::vector<std::string> SplitText(const std::string& text);
-// A line as the options see it, written independently of the engine.
-std::string ReferenceKey(const std::string& line, uint16_t options);
+// True when the text is valid UTF-8 with a multi-byte character (else it reads as Windows-1251).
+bool ReferenceIsUtf8(const std::string& text);
+// A line's characters as the options see them, the line read as UTF-8 or as Windows-1251; written
+// independently of the engine.
+std::u32string ReferenceKey(const std::string& line, uint16_t options, bool utf8 = false);
 
 // Checks every protocol rule on run against the two texts; returns "" or the first broken rule.
 std::string CheckProtocol(const ScanRun& run, const std::string& first, const std::string& second, uint16_t options);
