@@ -102,10 +102,7 @@ bool HasHighBytes(const char* text, int32_t length)
     return false;
 }
 
-// The most bytes a key takes: a Windows-1251 character written in UTF-8 takes up to three.
-constexpr int32_t MaxKeyBytes = 3 * SCAN_MAXLINE;
-
-// Writes the key of a line of side to out (room for MaxKeyBytes + 1 bytes) and returns its length.
+// Writes the key of a line of side to out (room for ScanMaxKeyBytes + 1 bytes) and returns its length.
 // Keys of two Windows-1251 files stay in Windows-1251 and fold by table; every other key is the
 // line's characters in UTF-8.
 int32_t MakeKey(const ScanSide& side, const char* text, int32_t length, uint16_t options, char* out)
@@ -353,6 +350,11 @@ bool ScanIsSubstantial(const ScanSide* side, int32_t line)
     return ScanContentOf(side, line) >= ScanMovedContentMinimum;
 }
 
+int32_t ScanMakeKey(const ScanSide* side, int32_t line, uint16_t options, char* out)
+{
+    return MakeKey(*side, side->text[line], side->length[line], options, out);
+}
+
 bool ScanIsWordByte(const ScanSide* side, unsigned char c)
 {
     return c == '_' || (c >= 0x80 && side->utf8Keys) || Tables.letterOrDigit[c];
@@ -363,7 +365,7 @@ bool ScanSameLines(const ScanContext* ctx, int s, int32_t line1, int32_t line2)
     const ScanSide& side = ctx->side[s];
     if (side.cls[line1] >= 0 && side.cls[line2] >= 0)
         return side.cls[line1] == side.cls[line2];
-    char key1[MaxKeyBytes + 1], key2[MaxKeyBytes + 1];
+    char key1[ScanMaxKeyBytes + 1], key2[ScanMaxKeyBytes + 1];
     int32_t length1 = MakeKey(side, side.text[line1], side.length[line1], ctx->options, key1);
     int32_t length2 = MakeKey(side, side.text[line2], side.length[line2], ctx->options, key2);
     return length1 == length2 && std::memcmp(key1, key2, (size_t)length1) == 0;

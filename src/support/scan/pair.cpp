@@ -3,7 +3,9 @@
 // word highlight compares the right two lines, and leave lines no reader would call an edit of
 // each other apart, as deleted and added.
 //
-// Lines are compared as a reader sees them: blanks, tabs and indentation do not count. Two lines
+// Lines are compared as a reader sees them: blanks, tabs and indentation do not count (whatever
+// the options say of blanks, words stay apart where the line has blanks between them); case does
+// not count under the option to ignore it. Two lines
 // are a pair when they share enough of their words (runs of letters, digits and underscores) and
 // enough of their characters. Shared words are counted as a multiset, over the longer line's
 // words; shared characters are the longest common subsequence of the two lines without blanks,
@@ -48,9 +50,7 @@ constexpr int32_t PairCellLimit = 65536;
 constexpr int64_t PairWorkPerByte = 4;
 constexpr int64_t PairWorkFloor = 1 << 20;
 
-// A key takes at most three bytes per character of its line (a Windows-1251 line in UTF-8).
-constexpr int32_t MaxKeyBytes = 3 * SCAN_MAXLINE;
-constexpr int32_t MaskWords = (MaxKeyBytes + 63) / 64;
+constexpr int32_t MaskWords = (ScanMaxKeyBytes + 63) / 64;
 
 // Slots of the word table of one comparison: a power of two above twice the most words of a key.
 constexpr int32_t WordSlots = 2048;
@@ -65,9 +65,15 @@ struct WordSlot {
     int32_t left;
 };
 
-// What pairing knows of the free lines of one side, counted when a line first takes part in a
-// run: the characters that are not blanks, and the words.
+// What pairing knows of the free lines of one side, made when a line first takes part in a run:
+// its text as pairing reads it (case folded under the option, in the keys' encoding, but with its
+// blanks, which separate its words), and for the grid its characters that are not blanks and its
+// words.
 struct PairLines {
+    const char** key;
+    uint16_t* keyLength;
+    uint8_t* made;          // key made
+    char* arena;            // room for the keys still to be made; null when keys are the lines
     uint16_t* bareLength;
     uint16_t* wordCount;
     uint8_t* ready;
@@ -162,14 +168,34 @@ void CountKey(const PairLines& lines, const unsigned char* key, int32_t length, 
     *words = (uint16_t)starts;
 }
 
+// Makes the keys of the lines that have none yet.
+void MakeKeys(const ScanContext* ctx, int s, const ScanIndex* lines, int32_t count, PairLines* out)
+{
+    const ScanSide& side = ctx->side[s];
+    for (int32_t k = 0; k < count; k++) {
+        int32_t line = lines[k];
+        if (out->made[line])
+            continue;
+        if (out->arena) {
+            out->key[line] = out->arena;
+            out->keyLength[line] = (uint16_t)ScanMakeKey(&side, line, ctx->options & SCAN_IGNORECASE, out->arena);
+            out->arena += out->keyLength[line] + 1;
+        } else {
+            out->key[line] = side.text[line];
+            out->keyLength[line] = side.length[line];
+        }
+        out->made[line] = 1;
+    }
+}
+
 // Counts the characters and words of the lines that have not been counted yet.
-void CountLines(const ScanSide& side, const ScanIndex* lines, int32_t count, PairLines* out)
+void CountLines(const ScanIndex* lines, int32_t count, PairLines* out)
 {
     for (int32_t k = 0; k < count; k++) {
         int32_t line = lines[k];
         if (out->ready[line])
             continue;
-        CountKey(*out, (const unsigned char*)side.key[line], side.keyLength[line], &out->bareLength[line],
+        CountKey(*out, (const unsigned char*)out->key[line], out->keyLength[line], &out->bareLength[line],
                  &out->wordCount[line]);
         out->ready[line] = 1;
     }
@@ -309,9 +335,9 @@ int32_t Similarity(ScanContext* ctx, int32_t line1, int32_t line2, bool counted)
     PairWork* work = WorkOf(ctx);
     const PairLines& lines1 = work->lines[0];
     const PairLines& lines2 = work->lines[1];
-    const unsigned char* key1 = (const unsigned char*)ctx->side[0].key[line1];
-    const unsigned char* key2 = (const unsigned char*)ctx->side[1].key[line2];
-    int32_t length1 = ctx->side[0].keyLength[line1], length2 = ctx->side[1].keyLength[line2];
+    const unsigned char* key1 = (const unsigned char*)lines1.key[line1];
+    const unsigned char* key2 = (const unsigned char*)lines2.key[line2];
+    int32_t length1 = lines1.keyLength[line1], length2 = lines2.keyLength[line2];
     int32_t bare1, bare2, words1, words2;
     if (counted) {
         bare1 = lines1.bareLength[line1], bare2 = lines2.bareLength[line2];
@@ -406,11 +432,24 @@ int16_t SetupSide(ScanContext* ctx, int s)
     const ScanSide& side = ctx->side[s];
     PairLines& lines = WorkOf(ctx)->lines[s];
     size_t n = (size_t)side.lineCount + 1;
+    lines.key = (const char**)ScanAllocate(ctx, n, sizeof(const char*));
+    lines.keyLength = (uint16_t*)ScanAllocate(ctx, n, sizeof(uint16_t));
+    lines.made = (uint8_t*)ScanAllocateZero(ctx, n, 1);
     lines.bareLength = (uint16_t*)ScanAllocate(ctx, n, sizeof(uint16_t));
     lines.wordCount = (uint16_t*)ScanAllocate(ctx, n, sizeof(uint16_t));
     lines.ready = (uint8_t*)ScanAllocateZero(ctx, n, 1);
-    if (!lines.bareLength || !lines.wordCount || !lines.ready)
+    if (!lines.key || !lines.keyLength || !lines.made || !lines.bareLength || !lines.wordCount || !lines.ready)
         return SCAN_ERR_MEMORY;
+    lines.arena = nullptr;
+    if ((ctx->options & SCAN_IGNORECASE) || (side.utf8Keys && !side.utf8)) {
+        size_t bytes = 1;
+        for (int32_t line = 0; line < side.lineCount; line++)
+            if (side.state[line] == LineFree)
+                bytes += 3u * side.length[line] + 1u;
+        lines.arena = (char*)ScanAllocate(ctx, bytes, 1);
+        if (!lines.arena)
+            return SCAN_ERR_MEMORY;
+    }
     // Both files' keys share one form (encoding.cpp), so the first file's word bytes serve both.
     for (unsigned c = 0; c < 256; c++) {
         lines.wordByte[c] = ScanIsWordByte(&ctx->side[0], (unsigned char)c);
@@ -443,11 +482,13 @@ int16_t ScanPairRun(ScanContext* ctx, const ScanIndex* first, int32_t p, const S
     if (p == 0 || q == 0)
         return SCAN_OK;
     PairWork* work = WorkOf(ctx);
+    MakeKeys(ctx, 0, first, p, &work->lines[0]);
+    MakeKeys(ctx, 1, second, q, &work->lines[1]);
     int64_t wordsFirst = 0, lengthSecond = 0;
     for (int32_t i = 0; i < p; i++)
-        wordsFirst += (ctx->side[0].keyLength[first[i]] + 63) / 64;
+        wordsFirst += (work->lines[0].keyLength[first[i]] + 63) / 64;
     for (int32_t j = 0; j < q; j++)
-        lengthSecond += ctx->side[1].keyLength[second[j]];
+        lengthSecond += work->lines[1].keyLength[second[j]];
     int64_t gridWork = wordsFirst * lengthSecond;
     int64_t cells = (int64_t)(p + 1) * (q + 1);
     if (cells > PairCellLimit || gridWork > ctx->pairBudget) {
@@ -461,8 +502,8 @@ int16_t ScanPairRun(ScanContext* ctx, const ScanIndex* first, int32_t p, const S
             return SCAN_ERR_MEMORY;
     }
     ctx->pairBudget -= gridWork;
-    CountLines(ctx->side[0], first, p, &work->lines[0]);
-    CountLines(ctx->side[1], second, q, &work->lines[1]);
+    CountLines(first, p, &work->lines[0]);
+    CountLines(second, q, &work->lines[1]);
     PairByGrid(ctx, first, p, second, q, pairOf);
     return SCAN_OK;
 }

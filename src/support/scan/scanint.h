@@ -36,6 +36,9 @@ struct ScanBlock {
 // never count as moved on their own.
 constexpr int32_t ScanMovedContentMinimum = 20;
 
+// The most bytes a line's key takes: a Windows-1251 character written in UTF-8 takes up to three.
+constexpr int32_t ScanMaxKeyBytes = 3 * SCAN_MAXLINE;
+
 // A line number or a class: both stay below SCAN_MAXLINES, so the per-line arrays take 16 bits a
 // line, which halves the memory a compare touches.
 typedef int16_t ScanIndex;
@@ -116,6 +119,9 @@ int32_t ScanPutUtf8(uint32_t ch, char* out);              // writes ch in UTF-8;
 int16_t ScanNumberLines(ScanContext* ctx);
 int32_t ScanContentOf(const ScanSide* side, int32_t line);   // letters and digits of the line
 bool ScanIsSubstantial(const ScanSide* side, int32_t line);  // at least ScanMovedContentMinimum
+// Writes the key of line under the given options (the compare's or fewer) to out, which has room
+// for ScanMaxKeyBytes + 1 bytes; returns its length.
+int32_t ScanMakeKey(const ScanSide* side, int32_t line, uint16_t options, char* out);
 // True when byte c of one of side's keys belongs to a word: a letter, a digit or an underscore.
 bool ScanIsWordByte(const ScanSide* side, unsigned char c);
 // True when two lines of side s are equal under the options (also those of the common head and
