@@ -18,7 +18,6 @@
 struct CompareState {
     HGLOBAL rowTableHandle;      // the RowTable block, 0 before the first comparison
     RowEntry* RowTable;          // its records while locked
-    uint32_t rowTableSize;       // its size in bytes
     HGLOBAL diffListHandle;      // the DiffList block
     uint16_t* DiffList;          // rows that differ, ascending, while locked
     int16_t nextRow;             // the row being filled by the row function

@@ -37,6 +37,7 @@ static const int MaxDigits = 5;
 static char lineFormat[RowFormatSize];  // row text of a side with a line of its own
 static char noteFormat[RowFormatSize];  // row text of a side with a note only
 static int16_t lastRowDiffers;          // the row just stored is a difference row
+static uint32_t rowTableSize;           // size in bytes of the row table, 0 while there is none
 
 // Allocates a zero-filled movable block of bytes (at least one) and locks it.
 static int AllocLocked(HGLOBAL* handle, void** base, uint32_t bytes)
@@ -72,7 +73,7 @@ static void FreeSide(FileSide& side)
 void FreeRowModel(void)
 {
     FreeLocked(&model.rowTableHandle, (void**)&model.RowTable);
-    model.rowTableSize = 0;
+    rowTableSize = 0;
     FreeLocked(&model.diffListHandle, (void**)&model.DiffList);
     for (FileSide& side : fileSides)
         FreeSide(side);
@@ -109,8 +110,8 @@ static int16_t OpenRowModel(int16_t leftCount, int16_t rightCount)
     FreeLocked(&model.rowTableHandle, (void**)&model.RowTable);
     FreeLocked(&model.diffListHandle, (void**)&model.DiffList);
     uint32_t rows = (uint32_t)(counts[0] + counts[1]);
-    model.rowTableSize = rows * sizeof(RowEntry);
-    if (!AllocLocked(&model.rowTableHandle, (void**)&model.RowTable, model.rowTableSize))
+    rowTableSize = rows * sizeof(RowEntry);
+    if (!AllocLocked(&model.rowTableHandle, (void**)&model.RowTable, rowTableSize))
         return 0;
     model.nextRow = 0;
     if (!AllocLocked(&model.diffListHandle, (void**)&model.DiffList, rows * sizeof(uint16_t)))
@@ -267,7 +268,7 @@ int16_t COMPARECALLBACK(int16_t marker, int16_t leftLine, int16_t leftPartner, c
     }
     // A report never needs more rows than the table was made for; an engine that asked for more
     // is stopped here.
-    if ((uint32_t)(model.nextRow + shape.rows) * sizeof(RowEntry) > model.rowTableSize)
+    if ((uint32_t)(model.nextRow + shape.rows) * sizeof(RowEntry) > rowTableSize)
         return 0;
 
     // The newer file's moved line is "moved from" its old place; the older file's is "moved to".
