@@ -21,7 +21,8 @@ const Backend* ByName(const char* name) {
     return nullptr;
 }
 
-// A display is there when X11 or Wayland says so; without one the headless backend serves.
+// A display is there when X11 or Wayland says so. Without one the program does not start unseen:
+// the headless backend serves only when asked for by name.
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -35,15 +36,59 @@ const Backend* Current() { return current; }
 bool Start(EventSink sink, const char* forced) {
     const char* name = forced;
     if (!name) name = std::getenv("TWINLOOK_BACKEND");
-    if (!name || !*name) name = HasDisplay() ? "sdl" : "headless";
+    if (!name || !*name) {
+        if (!HasDisplay()) {
+            SayNoDisplay("не заданы ни DISPLAY, ни WAYLAND_DISPLAY");
+            return false;
+        }
+        name = "sdl";
+    }
     const Backend* chosen = ByName(name);
     if (!chosen) {
-        std::fprintf(stderr, "twinlook: unknown backend \"%s\" (use sdl or headless)\n", name);
+        std::fprintf(stderr, "twinlook: неизвестный TWINLOOK_BACKEND \"%s\" (можно sdl или headless)\n", name);
         return false;
     }
     if (!chosen->init(sink)) return false;
     current = chosen;
     return true;
+}
+
+namespace {
+
+constexpr int kMaxScale = 4;
+// Font resolutions from which a desktop is taken for a high-density one: twice and two and a half
+// times the 96 dpi of an ordinary screen.
+constexpr int kDoubleDpi = 144;
+constexpr int kTripleDpi = 240;
+
+// The factor a variable gives: 0 when it is not set; -1, said on stderr, when it is no factor.
+int ScaleOf(const char* name, const char* value) {
+    if (!value || !*value) return 0;
+    char* end = nullptr;
+    long n = std::strtol(value, &end, 10);
+    if (*end == '\0' && n >= 1 && n <= kMaxScale) return static_cast<int>(n);
+    std::fprintf(stderr, "twinlook: %s=\"%s\" не принят: масштаб задаётся целым числом от 1 до %d\n", name, value,
+                 kMaxScale);
+    return -1;
+}
+
+}  // namespace
+
+int ChooseScale(const char* twinlookScale, const char* gdkScale, int dpi) {
+    int n = ScaleOf("TWINLOOK_SCALE", twinlookScale);
+    if (n > 0) return n;
+    n = ScaleOf("GDK_SCALE", gdkScale);
+    if (n > 0) return n;
+    if (dpi >= kTripleDpi) return 3;
+    if (dpi >= kDoubleDpi) return 2;
+    return 1;
+}
+
+void SayNoDisplay(const char* why) {
+    std::fprintf(stderr,
+                 "twinlook: нет дисплея (%s); снимок окна без дисплея: "
+                 "TWINLOOK_BACKEND=headless TWINLOOK_SNAPSHOT=twinlook.png twinlook ФАЙЛ1 ФАЙЛ2\n",
+                 why);
 }
 
 void Stop() {

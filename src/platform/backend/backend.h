@@ -6,7 +6,8 @@
 //
 // A backend window is the framebuffer of one top-level window: the backend places it on the
 // screen (positions are the screen coordinates of the framebuffer's top-left pixel), shows it and
-// presents changed rectangles of it. What happens on the display comes back as Events, which the
+// presents changed rectangles of it. Positions and sizes are in the window system's pixels; a
+// backend that shows them larger (scale) maps them to the display's and back. What happens on the display comes back as Events, which the
 // backend hands to the window system's EventSink from inside Wait.
 #pragma once
 
@@ -92,6 +93,10 @@ struct Backend {
     void (*setIcon)(HWND hwnd, const Surface& icon);
     void (*setFrame)(HWND hwnd, RECT frame);
     void (*setMinimumSize)(HWND hwnd, int width, int height);
+    // The window is a modal dialog or message box: the desktop keeps it above its owner.
+    void (*setModal)(HWND hwnd);
+    // Where the framebuffer of a maximized window goes when the desktop restores it.
+    void (*setRestoredFrame)(HWND hwnd, RECT frame);
     void (*show)(HWND hwnd, ShowMode mode, bool activate);
     void (*raise)(HWND hwnd);
     // The window system's active window changed: the keys belong to `hwnd` now.
@@ -105,13 +110,25 @@ struct Backend {
     // Hands pending events to the sink. Waits up to `timeoutMs` (-1: without limit) for an event
     // or for one of `fds` to become readable when there is none; returns the readable ones.
     void (*wait)(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable);
+    // How many display pixels, across and down, show one pixel of the window system (ChooseScale).
+    int (*scale)();
 };
 
 // The backend in use (null before PlatformStartBackend).
 const Backend* Current();
 // Picks the backend: TWINLOOK_BACKEND names one ("sdl", "headless"); without it, sdl when a
-// display is there, else headless. Returns false when the chosen backend cannot start.
+// display is there. Returns false, with one line on stderr, when there is no display and no
+// backend was named, or when the chosen backend cannot start.
 bool Start(EventSink sink, const char* forced = nullptr);
+// The scale factor for a high-density screen, 1 to 4: TWINLOOK_SCALE when given, else GDK_SCALE,
+// else from the desktop's font resolution (144 dpi or more: 2, 240 or more: 3; 0 when unknown),
+// else 1. A variable that is set but is no whole number from 1 to 4 is passed over with one line
+// on stderr.
+int ChooseScale(const char* twinlookScale, const char* gdkScale, int dpi);
+
+// The one line on stderr that says there is no display (`why`, in Russian, as the terminal
+// messages of the program are) and how to get a picture of the program without one.
+void SayNoDisplay(const char* why);
 void Stop();
 
 const Backend& Headless();

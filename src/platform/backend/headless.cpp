@@ -1,8 +1,9 @@
 // headless.cpp: the in-memory backend. Framebuffers stay in the window system's memory; this
 // backend only keeps where each window is and how it is shown, on a virtual screen of 1024 x 768
-// pixels (TWINLOOK_SCREEN=WxH for another). It never touches SDL. Input comes from the tests
-// (platform/testing/testing.h), which hand events straight to the window system; the only event
-// of its own is the end of the session when the process is asked to end by a signal.
+// pixels (TWINLOOK_SCREEN=WxH for another), and takes its pictures at the scale of TWINLOOK_SCALE
+// or GDK_SCALE. It never touches SDL. Input comes from the tests (platform/testing/testing.h),
+// which hand events straight to the window system; the only event of its own is the end of the
+// session when the process is asked to end by a signal.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -25,6 +26,7 @@ struct State {
     EventSink sink = nullptr;
     SIZE screen = kDefaultScreen;
     std::map<HWND, HeadlessWindow> windows;
+    int scale = 1;  // the factor its pictures are taken at
 };
 
 State state;
@@ -40,6 +42,7 @@ bool Init(EventSink sink) {
     state = State{};
     state.sink = sink;
     state.screen = ScreenFromEnvironment();
+    state.scale = ChooseScale(std::getenv("TWINLOOK_SCALE"), std::getenv("GDK_SCALE"), 0);
     CatchEndSignals();
     return true;
 }
@@ -60,6 +63,8 @@ void SetTitle(HWND hwnd, const std::string& title) { state.windows[hwnd].desc.ti
 void SetIcon(HWND, const Surface&) {}
 void SetFrame(HWND hwnd, RECT frame) { state.windows[hwnd].desc.frame = frame; }
 void SetMinimumSize(HWND, int, int) {}
+void SetModal(HWND) {}
+void SetRestoredFrame(HWND, RECT) {}
 void Show(HWND hwnd, ShowMode mode, bool) { state.windows[hwnd].mode = mode; }
 void Raise(HWND) {}
 void Focus(HWND) {}
@@ -69,6 +74,7 @@ void ClipCursor(const RECT*) {}
 bool CursorPos(POINT*) { return false; }
 void WarpCursor(POINT) {}
 void CaptureMouse(bool) {}
+int Scale() { return state.scale; }
 
 void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable) {
     bool ending = TakeEndSignal();
@@ -94,6 +100,8 @@ const Backend& Headless() {
         .setIcon = SetIcon,
         .setFrame = SetFrame,
         .setMinimumSize = SetMinimumSize,
+        .setModal = SetModal,
+        .setRestoredFrame = SetRestoredFrame,
         .show = Show,
         .raise = Raise,
         .focus = Focus,
@@ -104,6 +112,7 @@ const Backend& Headless() {
         .warpCursor = WarpCursor,
         .captureMouse = CaptureMouse,
         .wait = Wait,
+        .scale = Scale,
     };
     return backend;
 }

@@ -1,10 +1,16 @@
 // sdl.cpp: the backend of real windows, through SDL2. Each top-level window is an SDL window whose
 // surface receives the changed rectangles of its framebuffer (SDL_UpdateWindowSurfaceRects; the
 // framebuffer acceleration hint is off, since SDL would otherwise re-create windows through OpenGL,
-// slowly, and lose their owner links). Caption-less popups (menus, combo lists) are borderless
-// windows placed at screen coordinates. SDL's events become Events: keys by their physical
-// position as Windows virtual keys, text input as typed (swallowed while Alt or Ctrl is held: the
-// window system makes those characters itself), the files of one drag collected into one drop.
+// slowly, and lose their owner links). Framed windows are ordinary windows of the desktop's window
+// manager (titled in UTF-8, class "twinlook", transient for their owner, modal ones marked so);
+// caption-less popups (menus, combo lists) are borderless override-redirect windows placed at
+// screen coordinates. SDL's events become Events: keys by their physical position as Windows
+// virtual keys, text input as typed (swallowed while Alt or Ctrl is held: the window system makes
+// those characters itself), the files of one drag collected into one drop.
+//
+// Scale: the window system works in its own pixels; on the display each of them is a block of
+// scale x scale pixels (no smoothing), so every position and size crossing this file is
+// multiplied on the way out and divided on the way in.
 #include <SDL.h>
 
 #include <algorithm>
@@ -23,15 +29,31 @@ namespace platform::backend {
 int SdlDisplayDescriptor(SDL_Window* window);
 bool SdlDesktopKeepsFocus(SDL_Window* window);
 void SdlGiveFocus(SDL_Window* window);
+void SdlNameWindowClass(SDL_Window* window);
+void SdlMarkModal(SDL_Window* window);
+int SdlXftDpi();
+void SdlOnDisplayLost(void (*handler)());
 
 namespace {
 
 // When SDL cannot tell the display's descriptor, the loop looks at it this often (ms).
 constexpr int kPollInterval = 10;
+// How often a window manager's first placement of a frame is undone (see SdlWindow::placing).
+constexpr int kPlacementUndoings = 3;
 
 struct SdlWindow {
     SDL_Window* window = nullptr;
     bool popup = false;
+    bool shown = false;  // mapped at least once
+    // A window manager places a new window's frame where the window was asked to be, which puts
+    // the window itself lower and to the right by the frame. The move that reports this is undone
+    // once (the frame's size is known by then), so a window reopened where it was left stays put;
+    // for a window first shown maximized, when the desktop restores it. A window manager still
+    // busy with the window may answer the first undoing with the frame's placement again, so it
+    // is undone a few times.
+    int placing = 0;  // undoings left
+    SDL_Point placeAt{};
+    SDL_Rect restored{};  // where a window shown maximized goes when restored (w 0: not known)
 };
 
 struct Drop {
@@ -52,9 +74,15 @@ struct State {
     HWND focus = 0;  // the window system's active window, which should have the keys
     bool captured = false;  // the window system holds the mouse capture
     int desktopKeepsFocus = -1;  // a window manager decides the focus: 1, none: 0, not known yet: -1
+    int scale = 1;  // display pixels to a pixel of the window system
+    bool displayGone = false;  // the connection broke: SDL must not be called again
 };
 
 State* state = nullptr;
+
+// Window system pixels to display pixels and back (rounding down, also for negative positions).
+int Up(int v) { return v * state->scale; }
+int Down(int v) { return v >= 0 ? v / state->scale : -((-v + state->scale - 1) / state->scale); }
 
 struct KeyName {
     SDL_Scancode scancode;
@@ -139,8 +167,8 @@ void FinishDrop() {
         Event e;
         e.type = Event::FileDrop;
         e.window = hwnd;
-        e.x = gx - wx;
-        e.y = gy - wy;
+        e.x = Down(gx - wx);
+        e.y = Down(gy - wy);
         e.files = d.files;
         Send(e);
     }
@@ -155,14 +183,46 @@ void AddDropped(Uint32 windowId, const char* name) {
     if (!d.open) FinishDrop();  // an SDL that sends no drop-begin: each file is a drop of its own
 }
 
+// A move reported while a framed window waits for its first placement: when it was the window
+// manager putting the frame where the window was asked to be, the move is undone and the
+// position becomes the one asked for. Moves of the window while maximized do not count.
+void UndoFirstPlacement(HWND hwnd, int& x, int& y) {
+    auto it = state->windows.find(hwnd);
+    if (it == state->windows.end() || it->second.placing <= 0) return;
+    SdlWindow& w = it->second;
+    int top = 0, left = 0;
+    bool known = SDL_GetWindowBordersSize(w.window, &top, &left, nullptr, nullptr) == 0;
+    bool framePlaced = known ? x == w.placeAt.x + left && y == w.placeAt.y + top && (left || top)
+                             : x != w.placeAt.x || y != w.placeAt.y;
+    if (framePlaced) {
+        --w.placing;
+        SDL_SetWindowPosition(w.window, w.placeAt.x, w.placeAt.y);
+        x = w.placeAt.x;
+        y = w.placeAt.y;
+    } else if (!(SDL_GetWindowFlags(w.window) & SDL_WINDOW_MAXIMIZED)) {
+        w.placing = 0;
+    }
+}
+
 void OnWindowEvent(const SDL_WindowEvent& w) {
     HWND hwnd = WindowOf(w.windowID);
     if (!hwnd) return;
     Event e;
     e.window = hwnd;
     switch (w.event) {
-        case SDL_WINDOWEVENT_MOVED: e.type = Event::Moved; e.x = w.data1; e.y = w.data2; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: e.type = Event::Resized; e.x = w.data1; e.y = w.data2; break;
+        case SDL_WINDOWEVENT_MOVED: {
+            int x = w.data1, y = w.data2;
+            UndoFirstPlacement(hwnd, x, y);
+            e.type = Event::Moved;
+            e.x = Down(x);
+            e.y = Down(y);
+            break;
+        }
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            e.type = Event::Resized;
+            e.x = (std::max)(1, Down(w.data1));
+            e.y = (std::max)(1, Down(w.data2));
+            break;
         case SDL_WINDOWEVENT_MINIMIZED: e.type = Event::Minimized; break;
         case SDL_WINDOWEVENT_MAXIMIZED: e.type = Event::Maximized; break;
         case SDL_WINDOWEVENT_RESTORED: e.type = Event::Restored; break;
@@ -234,8 +294,8 @@ void PlaceByPointer(Event* e) {
     if (!w) return;
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(w, &wx, &wy);
-    e->x = x - wx;
-    e->y = y - wy;
+    e->x = Down(x - wx);
+    e->y = Down(y - wy);
 }
 
 void OnMouse(const SDL_Event& ev) {
@@ -243,19 +303,21 @@ void OnMouse(const SDL_Event& ev) {
     if (ev.type == SDL_MOUSEMOTION) {
         e.type = Event::MouseMove;
         e.window = WindowOf(ev.motion.windowID);
-        e.x = ev.motion.x;
-        e.y = ev.motion.y;
+        e.x = Down(ev.motion.x);
+        e.y = Down(ev.motion.y);
     } else if (ev.type == SDL_MOUSEWHEEL) {
         e.type = Event::MouseWheel;
         e.window = WindowOf(ev.wheel.windowID);
         SDL_GetMouseState(&e.x, &e.y);
+        e.x = Down(e.x);
+        e.y = Down(e.y);
         e.wheel = ev.wheel.y > 0 ? 1 : ev.wheel.y < 0 ? -1 : 0;
         if (!e.wheel) return;
     } else {
         e.type = ev.type == SDL_MOUSEBUTTONDOWN ? Event::MouseDown : Event::MouseUp;
         e.window = WindowOf(ev.button.windowID);
-        e.x = ev.button.x;
-        e.y = ev.button.y;
+        e.x = Down(ev.button.x);
+        e.y = Down(ev.button.y);
         e.button = Button(ev.button.button);
         if (!e.button) return;
     }
@@ -304,6 +366,7 @@ void Translate(const SDL_Event& ev) {
 
 // Hands every pending event over; a run of pointer moves is handed over as its last one.
 bool Drain() {
+    if (state->displayGone) return false;
     SDL_PumpEvents();
     SDL_Event ev;
     bool any = false;
@@ -320,6 +383,17 @@ bool Drain() {
     return any;
 }
 
+// The connection to the display broke (the X server ended): the program ends as at the end of the
+// session, its settings saved, without another call into SDL.
+void OnDisplayLost() {
+    if (!state || state->displayGone) return;
+    state->displayGone = true;
+    std::fprintf(stderr, "twinlook: связь с дисплеем потеряна; программа завершается, настройки сохранены\n");
+    Event e;
+    e.type = Event::SessionEnd;
+    Send(e);
+}
+
 bool Init(EventSink sink) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -329,20 +403,20 @@ bool Init(EventSink sink) {
     // every signal that asks for an end alike (CatchEndSignals).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "twinlook: no display is available (%s)\n", SDL_GetError());
+        SayNoDisplay(SDL_GetError());
         return false;
     }
+    // With no display SDL quietly offers an invisible driver instead; nobody would see the program.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-        std::fprintf(stderr,
-                     "twinlook: no display is available (SDL could only offer the invisible \"%s\" "
-                     "driver); set DISPLAY, or run with TWINLOOK_BACKEND=headless\n",
-                     driver ? driver : "none");
+        SayNoDisplay("SDL предлагает лишь невидимый вывод");
         SDL_Quit();
         return false;
     }
     state = new State;
     state->sink = sink;
+    state->scale = ChooseScale(std::getenv("TWINLOOK_SCALE"), std::getenv("GDK_SCALE"), SdlXftDpi());
+    SdlOnDisplayLost(OnDisplayLost);
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_EventState(SDL_DROPTEXT, SDL_ENABLE);
     SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
@@ -354,6 +428,7 @@ bool Init(EventSink sink) {
 
 void Shutdown() {
     if (!state) return;
+    if (state->displayGone) return;
     ReleaseEndSignals();
     for (auto& [image, cursor] : state->cursors) SDL_FreeCursor(cursor);
     for (auto& [hwnd, w] : state->windows) SDL_DestroyWindow(w.window);
@@ -364,30 +439,36 @@ void Shutdown() {
 
 SIZE ScreenSize() {
     SDL_Rect r;
-    if (SDL_GetDisplayBounds(0, &r) != 0) return SIZE{1024, 768};
-    return SIZE{r.w, r.h};
+    if (SDL_GetDisplayBounds(0, &r) != 0) return SIZE{Down(1024), Down(768)};
+    return SIZE{Down(r.w), Down(r.h)};
 }
 
 bool CreateWindow(HWND hwnd, const WindowDesc& desc) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (desc.popup) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU;
-    int w = (std::max)(1, static_cast<int>(desc.frame.right - desc.frame.left));
-    int h = (std::max)(1, static_cast<int>(desc.frame.bottom - desc.frame.top));
-    SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), desc.frame.left, desc.frame.top, w, h, flags);
+    int w = Up((std::max)(1, static_cast<int>(desc.frame.right - desc.frame.left)));
+    int h = Up((std::max)(1, static_cast<int>(desc.frame.bottom - desc.frame.top)));
+    SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), Up(desc.frame.left), Up(desc.frame.top), w, h, flags);
     if (!window) {
-        std::fprintf(stderr, "twinlook: cannot create a window (%s)\n", SDL_GetError());
+        std::fprintf(stderr, "twinlook: окно не создаётся (%s)\n", SDL_GetError());
         return false;
     }
+    // WM_TRANSIENT_FOR: the desktop keeps an owned window (a dialog, a message box) with its owner.
     auto owner = state->windows.find(desc.owner);
     if (owner != state->windows.end() && !desc.popup) SDL_SetWindowModalFor(window, owner->second.window);
-    state->windows[hwnd] = SdlWindow{window, desc.popup};
+    if (!desc.popup) SdlNameWindowClass(window);
+    SdlWindow record;
+    record.window = window;
+    record.popup = desc.popup;
+    state->windows[hwnd] = record;
     state->byId[SDL_GetWindowID(window)] = hwnd;
     if (state->displayFd < 0) state->displayFd = SdlDisplayDescriptor(window);
     return true;
 }
 
 SDL_Window* Of(HWND hwnd) {
+    if (state->displayGone) return nullptr;
     auto it = state->windows.find(hwnd);
     return it != state->windows.end() ? it->second.window : nullptr;
 }
@@ -418,17 +499,32 @@ void SetIcon(HWND hwnd, const Surface& icon) {
 void SetFrame(HWND hwnd, RECT frame) {
     SDL_Window* w = Of(hwnd);
     if (!w) return;
-    int width = (std::max)(1, static_cast<int>(frame.right - frame.left));
-    int height = (std::max)(1, static_cast<int>(frame.bottom - frame.top));
+    int width = Up((std::max)(1, static_cast<int>(frame.right - frame.left)));
+    int height = Up((std::max)(1, static_cast<int>(frame.bottom - frame.top)));
     int cw = 0, ch = 0, cx = 0, cy = 0;
     SDL_GetWindowSize(w, &cw, &ch);
     SDL_GetWindowPosition(w, &cx, &cy);
-    if (cw != width || ch != height) SDL_SetWindowSize(w, width, height);
-    if (cx != frame.left || cy != frame.top) SDL_SetWindowPosition(w, frame.left, frame.top);
+    // A size that rounds to this one (the desktop gave the window a width that is no multiple of
+    // the scale) is left as it is.
+    if (Down(cw) != Down(width) || Down(ch) != Down(height)) SDL_SetWindowSize(w, width, height);
+    if (Down(cx) != frame.left || Down(cy) != frame.top) SDL_SetWindowPosition(w, Up(frame.left), Up(frame.top));
+    SdlWindow& record = state->windows[hwnd];
+    if (record.placing > 0 && !(SDL_GetWindowFlags(w) & SDL_WINDOW_MAXIMIZED))
+        record.placeAt = SDL_Point{Up(frame.left), Up(frame.top)};
+}
+
+void SetRestoredFrame(HWND hwnd, RECT frame) {
+    if (!Of(hwnd)) return;
+    state->windows[hwnd].restored = SDL_Rect{Up(frame.left), Up(frame.top), Up(frame.right - frame.left),
+                                             Up(frame.bottom - frame.top)};
 }
 
 void SetMinimumSize(HWND hwnd, int width, int height) {
-    if (SDL_Window* w = Of(hwnd)) SDL_SetWindowMinimumSize(w, width, height);
+    if (SDL_Window* w = Of(hwnd)) SDL_SetWindowMinimumSize(w, Up(width), Up(height));
+}
+
+void SetModal(HWND hwnd) {
+    if (SDL_Window* w = Of(hwnd)) SdlMarkModal(w);
 }
 
 // Without a window manager the focus is ours to keep on the active window (sdl_x11.cpp says why).
@@ -465,6 +561,23 @@ void ShowSdlWindow(SDL_Window* w, ShowMode mode) {
 void Show(HWND hwnd, ShowMode mode, bool activate) {
     SDL_Window* w = Of(hwnd);
     if (!w) return;
+    SdlWindow& record = state->windows[hwnd];
+    if (!record.shown && !record.popup && mode == ShowMode::Normal) {
+        record.placing = kPlacementUndoings;
+        SDL_GetWindowPosition(w, &record.placeAt.x, &record.placeAt.y);
+    }
+    // A window manager maximizes a window and keeps the size it was mapped with for its restoring:
+    // that must be the restored size, not the maximized one. (Without a window manager nothing
+    // would maximize it: it stays at the maximized size it has.)
+    if (!record.shown && !record.popup && mode == ShowMode::Maximized && record.restored.w > 0 &&
+        SdlDesktopKeepsFocus(w)) {
+        const SDL_Rect& r = record.restored;
+        SDL_SetWindowSize(w, r.w, r.h);
+        SDL_SetWindowPosition(w, r.x, r.y);
+        record.placing = kPlacementUndoings;
+        record.placeAt = SDL_Point{r.x, r.y};
+    }
+    record.shown = record.shown || mode != ShowMode::Hidden;
     ShowSdlWindow(w, mode);
     if (activate && (mode == ShowMode::Normal || mode == ShowMode::Maximized)) SDL_RaiseWindow(w);
     // SDL has just given the focus to the window it showed; one shown without activation (a menu's
@@ -476,10 +589,41 @@ void Raise(HWND hwnd) {
     if (SDL_Window* w = Of(hwnd)) SDL_RaiseWindow(w);
 }
 
+// Presents rectangles of the framebuffer with each pixel as a block of scale x scale. A window the
+// desktop made a little larger than scale times the framebuffer shows the framebuffer's last
+// column and row again in that margin.
+void PresentScaled(SDL_Window* w, SDL_Surface* s, const Surface& fb, const std::vector<RECT>& rects) {
+    int n = state->scale;
+    std::vector<SDL_Rect> out;
+    std::vector<uint32_t> block;
+    for (const RECT& r : rects) {
+        int left = (std::max)(0, r.left) * n, top = (std::max)(0, r.top) * n;
+        int right = r.right >= fb.width ? s->w : (std::min)(r.right * n, s->w);
+        int bottom = r.bottom >= fb.height ? s->h : (std::min)(r.bottom * n, s->h);
+        if (right <= left || bottom <= top || fb.width <= 0 || fb.height <= 0) continue;
+        int width = right - left;
+        block.resize(static_cast<size_t>(width) * (bottom - top));
+        for (int y = top; y < bottom; ++y) {
+            const uint32_t* row = fb.Row((std::min)(y / n, fb.height - 1));
+            uint32_t* to = block.data() + static_cast<size_t>(y - top) * width;
+            for (int x = left; x < right; ++x) to[x - left] = row[(std::min)(x / n, fb.width - 1)];
+        }
+        SDL_ConvertPixels(width, bottom - top, SDL_PIXELFORMAT_ARGB8888, block.data(), width * 4, s->format->format,
+                          static_cast<Uint8*>(s->pixels) + top * s->pitch + left * s->format->BytesPerPixel,
+                          s->pitch);
+        out.push_back(SDL_Rect{left, top, width, bottom - top});
+    }
+    if (!out.empty()) SDL_UpdateWindowSurfaceRects(w, out.data(), static_cast<int>(out.size()));
+}
+
 void Present(HWND hwnd, const Surface& fb, const std::vector<RECT>& rects) {
     SDL_Window* w = Of(hwnd);
     SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
     if (!s) return;
+    if (state->scale > 1) {
+        PresentScaled(w, s, fb, rects);
+        return;
+    }
     std::vector<SDL_Rect> out;
     for (const RECT& r : rects) {
         int left = (std::max)(0, r.left), top = (std::max)(0, r.top);
@@ -501,7 +645,24 @@ bool IsTwoMask(const CursorImage& image) {
     return true;
 }
 
-SDL_Cursor* MakeCursor(const CursorImage& image) {
+// The cursor drawn scale times larger, as the windows are.
+CursorImage ScaledCursor(const CursorImage& image) {
+    int n = state->scale;
+    CursorImage big;
+    big.width = image.width * n;
+    big.height = image.height * n;
+    big.hotX = image.hotX * n;
+    big.hotY = image.hotY * n;
+    big.pixels.resize(static_cast<size_t>(big.width) * big.height);
+    for (int y = 0; y < big.height; ++y)
+        for (int x = 0; x < big.width; ++x)
+            big.pixels[static_cast<size_t>(y) * big.width + x] = image.pixels[static_cast<size_t>(y / n) * image.width + x / n];
+    return big;
+}
+
+SDL_Cursor* MakeCursor(const CursorImage& original) {
+    CursorImage scaled = state->scale > 1 ? ScaledCursor(original) : CursorImage{};
+    const CursorImage& image = state->scale > 1 ? scaled : original;
     if (IsTwoMask(image)) {
         // SDL takes the masks as data = ~(AND ^ XOR) and mask = ~AND, eight pixels a byte.
         int stride = (image.width + 7) / 8;
@@ -533,6 +694,7 @@ SDL_Cursor* MakeCursor(const CursorImage& image) {
 }
 
 void SetCursor(const CursorImage* image) {
+    if (state->displayGone) return;
     if (!image) {
         SDL_ShowCursor(SDL_DISABLE);
         return;
@@ -545,31 +707,38 @@ void SetCursor(const CursorImage* image) {
 }
 
 // SDL confines the pointer to a rectangle of one window: the clip goes to the window it lies in.
-void ClipCursor(const RECT* screen) {
+void ClipCursor(const RECT* clip) {
+    if (state->displayGone) return;
     for (auto& [hwnd, w] : state->windows) SDL_SetWindowMouseRect(w.window, nullptr);
-    if (!screen) return;
+    if (!clip) return;
+    RECT screen{Up(clip->left), Up(clip->top), Up(clip->right), Up(clip->bottom)};
     for (auto& [hwnd, w] : state->windows) {
         int x, y, width, height;
         SDL_GetWindowPosition(w.window, &x, &y);
         SDL_GetWindowSize(w.window, &width, &height);
-        if (screen->left < x || screen->top < y || screen->left >= x + width || screen->top >= y + height)
+        if (screen.left < x || screen.top < y || screen.left >= x + width || screen.top >= y + height)
             continue;
-        SDL_Rect r{screen->left - x, screen->top - y, screen->right - screen->left, screen->bottom - screen->top};
+        SDL_Rect r{screen.left - x, screen.top - y, screen.right - screen.left, screen.bottom - screen.top};
         SDL_SetWindowMouseRect(w.window, &r);
         return;
     }
 }
 
 bool CursorPos(POINT* screen) {
+    if (state->displayGone) return false;
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
-    *screen = POINT{x, y};
+    *screen = POINT{Down(x), Down(y)};
     return true;
 }
 
-void WarpCursor(POINT screen) { SDL_WarpMouseGlobal(screen.x, screen.y); }
+void WarpCursor(POINT screen) {
+    if (!state->displayGone) SDL_WarpMouseGlobal(Up(screen.x), Up(screen.y));
+}
+
 void CaptureMouse(bool on) {
     state->captured = on;
+    if (state->displayGone) return;
     SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
@@ -602,6 +771,8 @@ void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable
     SendEndSignal();
 }
 
+int Scale() { return state ? state->scale : 1; }
+
 }  // namespace
 
 const Backend& Sdl() {
@@ -616,6 +787,8 @@ const Backend& Sdl() {
         .setIcon = SetIcon,
         .setFrame = SetFrame,
         .setMinimumSize = SetMinimumSize,
+        .setModal = SetModal,
+        .setRestoredFrame = SetRestoredFrame,
         .show = Show,
         .raise = Raise,
         .focus = Focus,
@@ -626,6 +799,7 @@ const Backend& Sdl() {
         .warpCursor = WarpCursor,
         .captureMouse = CaptureMouse,
         .wait = Wait,
+        .scale = Scale,
     };
     return backend;
 }

@@ -1,12 +1,17 @@
 // sdl_x11.cpp: the one file that sees X11 headers (their names clash with the Windows names of
 // the platform): the descriptor of the X connection behind an SDL window, so the message loop can
-// wait on the display and on its own descriptors together instead of polling, and the keyboard
-// focus on a display without a window manager. There SDL gives the X focus to every window it
-// shows (with no window to fall back to), so a menu's popup takes the keys from its owner and,
-// once closed, leaves the focus nowhere: no window hears a key until the user clicks. The
-// backend hands the focus to the active window itself.
+// wait on the display and on its own descriptors together instead of polling; what SDL does not
+// tell the window manager (the window class, the modal state); the desktop's font resolution; the
+// end of the connection; and the keyboard focus on a display without a window manager. There SDL
+// gives the X focus to every window it shows (with no window to fall back to), so a menu's popup
+// takes the keys from its owner and, once closed, leaves the focus nowhere: no window hears a key
+// until the user clicks. The backend hands the focus to the active window itself.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace platform::backend {
 
@@ -54,6 +59,87 @@ void SdlGiveFocus(SDL_Window* window) {
     if (!XGetWindowAttributes(display, xwindow, &attributes) || attributes.map_state != IsViewable) return;
     XSetInputFocus(display, xwindow, RevertToParent, CurrentTime);
     XFlush(display);
+}
+
+namespace {
+
+Atom AtomOf(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+}  // namespace
+
+// The desktop groups and names the program's windows by WM_CLASS: instance "twinlook", class
+// "Twinlook" (SDL would name both after the executable).
+void SdlNameWindowClass(SDL_Window* window) {
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!X11Of(window, &display, &xwindow)) return;
+    XClassHint hint;
+    char instance[] = "twinlook", cls[] = "Twinlook";
+    hint.res_name = instance;
+    hint.res_class = cls;
+    XSetClassHint(display, xwindow, &hint);
+}
+
+// Asks the desktop to treat the window as modal for the window it is transient for
+// (_NET_WM_STATE_MODAL). Before the window is mapped the state is a property the window manager
+// reads when it takes the window on; afterwards it is a request to the root window.
+void SdlMarkModal(SDL_Window* window) {
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!X11Of(window, &display, &xwindow)) return;
+    Atom state = AtomOf(display, "_NET_WM_STATE"), modal = AtomOf(display, "_NET_WM_STATE_MODAL");
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, xwindow, &attributes) && attributes.map_state == IsUnmapped) {
+        XChangeProperty(display, xwindow, state, XA_ATOM, 32, PropModeAppend,
+                        reinterpret_cast<unsigned char*>(&modal), 1);
+    } else {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = xwindow;
+        e.xclient.message_type = state;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 1;  // _NET_WM_STATE_ADD
+        e.xclient.data.l[1] = static_cast<long>(modal);
+        e.xclient.data.l[3] = 1;  // from an application
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    }
+    XFlush(display);
+}
+
+// The desktop's font resolution (Xft.dpi in the resource database on the root window), or 0 when
+// it sets none. Read before any window exists, so on a connection of its own.
+int SdlXftDpi() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 0;
+    int dpi = 0;
+    if (const char* resources = XResourceManagerString(display)) {
+        const char* key = "Xft.dpi:";
+        for (const char* line = resources; line && *line;) {
+            if (std::strncmp(line, key, std::strlen(key)) == 0) dpi = std::atoi(line + std::strlen(key));
+            line = std::strchr(line, '\n');
+            if (line) ++line;
+        }
+    }
+    XCloseDisplay(display);
+    return dpi;
+}
+
+namespace {
+
+void (*displayLost)() = nullptr;
+
+// Xlib calls this when the connection to the display breaks, and ends the process when it
+// returns; the program is ended in order first.
+int OnDisplayLost(Display*) {
+    if (displayLost) displayLost();
+    return 0;
+}
+
+}  // namespace
+
+void SdlOnDisplayLost(void (*handler)()) {
+    displayLost = handler;
+    XSetIOErrorHandler(OnDisplayLost);
 }
 
 int SdlDisplayDescriptor(SDL_Window* window) {

@@ -1,4 +1,5 @@
-// png.cpp: writing a surface (or part of it) as an RGB PNG, for snapshots and tests.
+// png.cpp: writing a surface (or part of it) as an RGB PNG, for snapshots and tests, each pixel
+// as a block of scale x scale as the screen shows it.
 #include <png.h>
 
 #include <cstdio>
@@ -8,32 +9,34 @@
 
 namespace platform {
 
-bool GdiWritePng(const Surface& surface, const RECT* part, const char* path) {
+bool GdiWritePng(const Surface& surface, const RECT* part, const char* path, int scale) {
     RECT r = gdi::Intersect(part ? *part : RECT{0, 0, surface.width, surface.height},
                             RECT{0, 0, surface.width, surface.height});
-    if (!path || gdi::Empty(r)) return false;
+    if (!path || gdi::Empty(r) || scale < 1) return false;
     FILE* file = std::fopen(path, "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool ok = false;
     int width = r.right - r.left;
-    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
+    std::vector<png_byte> row(static_cast<size_t>(width) * scale * 3);
     // libpng reports errors by longjmp; nothing below owns memory that a jump would leak besides
     // what the cleanup after the block frees.
     if (info && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(r.bottom - r.top), 8,
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width * scale),
+                     static_cast<png_uint_32>((r.bottom - r.top) * scale), 8,
                      PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         for (int y = r.top; y < r.bottom; ++y) {
             const uint32_t* src = surface.Row(y) + r.left;
-            for (int x = 0; x < width; ++x) {
-                row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(src[x] >> 16);
-                row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(src[x] >> 8);
-                row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(src[x]);
+            for (int x = 0; x < width * scale; ++x) {
+                uint32_t pixel = src[x / scale];
+                row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(pixel >> 16);
+                row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(pixel >> 8);
+                row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(pixel);
             }
-            png_write_row(png, row.data());
+            for (int copy = 0; copy < scale; ++copy) png_write_row(png, row.data());
         }
         png_write_end(png, nullptr);
         ok = true;

@@ -28,6 +28,10 @@ void PaintMenuBar(HWND hwnd, HDC windowDC, const RECT& bar);
 void TrackMenuBarMouse(HWND hwnd, POINT screen);
 void TrackMenuBarKey(HWND hwnd, UINT ch);
 
+// user/ (window system): tells the desktop that a top-level window is a modal dialog or message
+// box of its owner, before it shows, so that the desktop keeps it above the owner too.
+void MarkModal(HWND hwnd);
+
 // user/ (window system): the message loop also waits on these descriptors and calls back on this
 // thread, from inside GetMessage or PeekMessage, when one is readable (DDE uses it).
 void WatchDescriptor(int fd, std::function<void()> onReadable);

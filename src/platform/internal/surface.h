@@ -30,7 +30,8 @@ void GdiSetSurfaceClip(HDC dc, RECT clip);
 void GdiReleaseSurfaceDC(HDC dc);
 HWND GdiDCOwner(HDC dc);
 
-// Writes a surface, or a part of it, as an RGB PNG file. Returns false when the file cannot be written.
-bool GdiWritePng(const Surface& surface, const RECT* part, const char* path);
+// Writes a surface, or a part of it, as an RGB PNG file, each pixel as a block of scale x scale.
+// Returns false when the file cannot be written.
+bool GdiWritePng(const Surface& surface, const RECT* part, const char* path, int scale = 1);
 
 }  // namespace platform

@@ -29,11 +29,11 @@ RECT Union(const RECT& a, const RECT& b) {
 
 RECT Offset(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
-namespace {
-
 bool HasDesktopFrame(const Window& w) {
     return w.top && (!(w.style & WS_POPUP) || (w.style & WS_CAPTION) == WS_CAPTION);
 }
+
+namespace {
 
 int FrameThickness(DWORD style, DWORD exStyle) {
     if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
@@ -268,7 +268,25 @@ void ShowChild(HWND hwnd, bool show) {
     }
 }
 
+// A framed window shown for the first time lies on the screen: moved in, and made no larger than
+// the screen, when it would reach past an edge (settings saved on a larger screen).
+void KeepOnScreen(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (!w || !HasDesktopFrame(*w) || w->top->shownOnce) return;
+    w->top->shownOnce = true;
+    RECT r = w->top->normalRect;
+    int sx = GetSystemMetrics(SM_CXSCREEN), sy = GetSystemMetrics(SM_CYSCREEN);
+    int width = (std::min)(Width(r), sx), height = (std::min)(Height(r), sy);
+    int left = (std::max)(0, (std::min)(static_cast<int>(r.left), sx - width));
+    int top = (std::max)(0, (std::min)(static_cast<int>(r.top), sy - height));
+    RECT fit{left, top, left + width, top + height};
+    if (EqualRect(&fit, &r)) return;
+    if (w->top->state == ShowState::Normal) PlaceWindow(hwnd, fit, true, true);
+    else w->top->normalRect = fit;
+}
+
 void ShowTopLevel(HWND hwnd, bool show, bool activate) {
+    if (show) KeepOnScreen(hwnd);
     Window* w = Find(hwnd);
     if (!w) return;
     bool was = (w->style & WS_VISIBLE) != 0;
@@ -321,6 +339,10 @@ void SetShowState(HWND hwnd, ShowState state) {
     if (state == ShowState::Maximized) w->style |= WS_MAXIMIZE;
     RECT target = state == ShowState::Maximized ? MaximizedRect(hwnd) : w->top->normalRect;
     if (!(w = Find(hwnd))) return;
+    if (state == ShowState::Maximized && w->top->backendCreated && backend::Current()) {
+        RECT d = DesktopInsets(*w), n = w->top->normalRect;
+        backend::Current()->setRestoredFrame(hwnd, RECT{n.left + d.left, n.top + d.top, n.right - d.right, n.bottom - d.bottom});
+    }
     if (EqualRect(&target, &w->rect)) {
         w->ncDirty = true;
         InvalidateClient(hwnd, nullptr, true);

@@ -51,8 +51,9 @@ void TakeSnapshot() {
     if (!front) return;
     St().snapshotDone = true;
     Window* w = Find(front);
-    if (!GdiWritePng(w->top->surface, nullptr, St().snapshotPath.c_str()))
-        std::fprintf(stderr, "twinlook: cannot write the snapshot %s\n", St().snapshotPath.c_str());
+    int scale = backend::Current() ? backend::Current()->scale() : 1;
+    if (!GdiWritePng(w->top->surface, nullptr, St().snapshotPath.c_str(), scale))
+        std::fprintf(stderr, "twinlook: снимок %s не записан\n", St().snapshotPath.c_str());
     CloseFrontWindow();
 }
 

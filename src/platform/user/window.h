@@ -68,6 +68,7 @@ struct TopLevel {
     RECT normalRect{};  // the window rectangle when neither minimized nor maximized
     POINT minTrack{0, 0};
     bool backendCreated = false;
+    bool shownOnce = false;  // shown at least once (its first show keeps it on the screen)
 };
 
 struct Window {
@@ -127,6 +128,10 @@ struct Layout {
 };
 Layout LayoutOf(const Window& w);
 
+// True for a top-level window that the desktop frames and captions (overlapped windows, dialogs,
+// message boxes); false for child windows and for popups without a caption (menus, combo lists),
+// which the desktop shows as they are.
+bool HasDesktopFrame(const Window& w);
 // Widths of the frame around the framebuffer that the desktop draws for a top-level window (0
 // for child windows and caption-less popups).
 RECT DesktopInsets(const Window& w);

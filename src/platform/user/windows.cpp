@@ -13,6 +13,7 @@
 #include "platform/user/window.h"
 #include "platform/backend/backend.h"
 #include "platform/gdi/icons.h"
+#include "platform/internal/hooks.h"
 #include "platform/kernel/codepage.h"
 
 namespace platform::user {
@@ -82,7 +83,7 @@ bool MakeBackendWindow(Window& w) {
     w.top->surface.Resize(Width(fb), Height(fb), SysPixel(COLOR_WINDOW));
     backend::WindowDesc desc;
     desc.frame = fb;
-    desc.popup = Empty(DesktopInsets(w));
+    desc.popup = !HasDesktopFrame(w);
     desc.resizable = (w.style & WS_THICKFRAME) != 0;
     desc.owner = w.owner;
     desc.title = TitleUtf8(w.text);
@@ -277,6 +278,11 @@ void DestroyWindowTree(HWND hwnd) {
 }
 
 }  // namespace platform::user
+
+void platform::MarkModal(HWND hwnd) {
+    user::Window* w = user::Find(hwnd);
+    if (w && w->top && w->top->backendCreated && backend::Current()) backend::Current()->setModal(hwnd);
+}
 
 using namespace platform;
 using namespace platform::user;

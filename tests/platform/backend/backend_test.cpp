@@ -141,13 +141,64 @@ TEST(Backend, TerminationEndsTheSessionThroughWmEndSession) {
     EXPECT_EQ(Slurp(marker), "endsession");
 }
 
-TEST(Backend, SdlSaysSoWhenThereIsNoDisplay) {
-    std::string log = Out("probe_nodisplay.log");
-    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY TWINLOOK_BACKEND=sdl SDL_VIDEODRIVER=offscreen ") +
-                          PROBE_PATH + " 2>" + log;
-    int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-    EXPECT_NE(Slurp(log).find("no display is available"), std::string::npos) << Slurp(log);
+// Without a display the program never runs unseen: it says so in one line and ends with 1, whether
+// nothing names a backend or SDL could only offer its invisible driver.
+TEST(Backend, WithoutADisplayItSaysSoAndEnds) {
+    const char* cases[] = {
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u TWINLOOK_BACKEND ",
+        "env -u DISPLAY -u WAYLAND_DISPLAY TWINLOOK_BACKEND=sdl SDL_VIDEODRIVER=offscreen ",
+    };
+    for (const char* environment : cases) {
+        std::string log = Out("probe_nodisplay.log");
+        std::string command = std::string(environment) + PROBE_PATH + " 2>" + log;
+        int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << environment;
+        std::string said = Slurp(log);
+        EXPECT_NE(said.find("twinlook: нет дисплея"), std::string::npos) << said;
+        EXPECT_NE(said.find("TWINLOOK_BACKEND=headless"), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    }
+}
+
+TEST(Backend, ScaleComesFromTheVariablesThenTheFontResolution) {
+    struct Case {
+        const char* twinlook;
+        const char* gdk;
+        int dpi;
+        int scale;
+        bool complains;
+    } cases[] = {
+        {nullptr, nullptr, 0, 1, false},   {"3", "2", 240, 3, false},   {nullptr, "2", 96, 2, false},
+        {nullptr, nullptr, 143, 1, false}, {nullptr, nullptr, 144, 2, false}, {nullptr, nullptr, 240, 3, false},
+        {"", nullptr, 0, 1, false},        {"abc", nullptr, 144, 2, true}, {"5", "2", 0, 2, true},
+        {"0", nullptr, 0, 1, true},        {"2x", nullptr, 0, 1, true},  {"4", nullptr, 0, 4, false},
+        {nullptr, "1.5", 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.twinlook ? c.twinlook : "-") + " " + (c.gdk ? c.gdk : "-") + " " + std::to_string(c.dpi));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(platform::backend::ChooseScale(c.twinlook, c.gdk, c.dpi), c.scale);
+        std::string said = testing::internal::GetCapturedStderr();
+        if (c.complains) EXPECT_NE(said.find("\" не принят"), std::string::npos) << said;
+        else EXPECT_EQ(said, "");
+    }
+}
+
+// The start-up snapshot is taken at the scale, each pixel a block: the picture of the probe's
+// window is twice its size, with its red square at twice the place.
+TEST(Backend, SnapshotIsTakenAtTheScale) {
+    std::string shot = Out("probe_snapshot_scale2.png");
+    std::remove(shot.c_str());
+    pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=headless", "TWINLOOK_SNAPSHOT=" + shot, "TWINLOOK_SCALE=2"});
+    EXPECT_EQ(WaitExit(pid, 20), 7);
+    Image image;
+    ASSERT_TRUE(ReadPng(shot, &image));
+    EXPECT_EQ(image.width, 2 * (320 - 8));
+    EXPECT_EQ(image.height, 2 * (240 - 8 - 19));
+    EXPECT_EQ(image.At(2 * 40, 2 * 40), kRed);
+    EXPECT_EQ(image.At(2 * 40 - 1, 2 * 40), kFill);
+    EXPECT_EQ(image.At(2 * 80 - 1, 2 * 80 - 1), kRed);
+    EXPECT_EQ(image.At(2 * 80, 2 * 80 - 1), kFill);
 }
 
 // How many display numbers one test's search for a free one looks at.

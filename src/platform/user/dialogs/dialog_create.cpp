@@ -4,6 +4,7 @@
 // dialog runs its own message loop with the owner disabled until EndDialog.
 #include <cstring>
 
+#include "platform/internal/hooks.h"
 #include "platform/user/dialogs/dialog_internal.h"
 #include "platform/user/dialogs/texts.h"
 
@@ -181,6 +182,7 @@ HWND CreateDialogFromLayout(const DialogLayout& layout, HINSTANCE instance, HWND
     state->baseX = baseX;
     state->baseY = baseY;
     state->modal = modal;
+    if (modal && !child) MarkModal(dialog);
     FitDialog(dialog, px.right, px.bottom, child ? nullptr : &at);
     if (font) SendMessage(dialog, WM_SETFONT, font, FALSE);
     if (!CreateControls(dialog, layout, instance, state)) {
