@@ -64,6 +64,7 @@ struct WindowDesc {
     RECT frame{};      // screen position and size of the framebuffer
     bool popup = false;  // borderless (menus, combo lists): no desktop frame, kept above `owner`
     bool resizable = false;
+    bool dialog = false;  // a framed popup of an owner (dialogs, message boxes, the about box)
     HWND owner = 0;
     std::string title;  // UTF-8
 };

@@ -31,6 +31,7 @@ bool SdlDesktopKeepsFocus(SDL_Window* window);
 void SdlGiveFocus(SDL_Window* window);
 void SdlNameWindowClass(SDL_Window* window);
 void SdlMarkModal(SDL_Window* window);
+void SdlMarkDialog(SDL_Window* window);
 int SdlXftDpi();
 void SdlOnDisplayLost(void (*handler)());
 
@@ -458,6 +459,7 @@ bool CreateWindow(HWND hwnd, const WindowDesc& desc) {
     auto owner = state->windows.find(desc.owner);
     if (owner != state->windows.end() && !desc.popup) SDL_SetWindowModalFor(window, owner->second.window);
     if (!desc.popup) SdlNameWindowClass(window);
+    if (desc.dialog) SdlMarkDialog(window);
     SdlWindow record;
     record.window = window;
     record.popup = desc.popup;

@@ -80,6 +80,17 @@ void SdlNameWindowClass(SDL_Window* window) {
     XSetClassHint(display, xwindow, &hint);
 }
 
+// Makes a window not yet mapped a dialog for the desktop (_NET_WM_WINDOW_TYPE_DIALOG): framed as
+// one, with no buttons to minimize or maximize it on its own.
+void SdlMarkDialog(SDL_Window* window) {
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!X11Of(window, &display, &xwindow)) return;
+    Atom dialog = AtomOf(display, "_NET_WM_WINDOW_TYPE_DIALOG");
+    XChangeProperty(display, xwindow, AtomOf(display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&dialog), 1);
+}
+
 // Asks the desktop to treat the window as modal for the window it is transient for
 // (_NET_WM_STATE_MODAL). Before the window is mapped the state is a property the window manager
 // reads when it takes the window on; afterwards it is a request to the root window.

@@ -85,6 +85,7 @@ bool MakeBackendWindow(Window& w) {
     desc.frame = fb;
     desc.popup = !HasDesktopFrame(w);
     desc.resizable = (w.style & WS_THICKFRAME) != 0;
+    desc.dialog = !desc.popup && w.owner && (w.style & WS_POPUP);
     desc.owner = w.owner;
     desc.title = TitleUtf8(w.text);
     w.top->backendCreated = b->createWindow(w.hwnd, desc);

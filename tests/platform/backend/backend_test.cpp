@@ -349,4 +349,168 @@ TEST(Backend, SdlKeepsOwnedWindowsAboveTheirOwnerUnderXvfb) {
     EXPECT_EQ(WaitExit(pid, 20), 0);
 }
 
+// ---- Under a window manager -------------------------------------------------------------------
+
+// What a command prints on its standard output.
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[512];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// openbox on a display, started for the test and ended by its process id.
+class Openbox {
+public:
+    bool Start(const std::string& display) {
+        display_ = display;
+        pid_ = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + display});
+        for (int i = 0; i < 200; ++i) {
+            if (Contains(Output("xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null"), "window id"))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    ~Openbox() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            WaitExit(pid_, 10);
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Waits until `command` prints something that holds `part`; returns the last output.
+std::string WaitForOutput(const std::string& command, const std::string& part, int seconds = 10) {
+    std::string out;
+    for (int i = 0; i < seconds * 20; ++i) {
+        out = Output(command);
+        if (Contains(out, part)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return out;
+}
+
+// Waits until the probe's log holds `line`.
+bool Logged(const std::string& log, const std::string& line) {
+    for (int i = 0; i < 200; ++i) {
+        if (Contains("\n" + Slurp(log), "\n" + line + "\n")) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The X windows of a process, by the _NET_WM_PID its windows carry.
+std::vector<std::string> WindowsOf(const std::string& display, pid_t pid) {
+    std::stringstream ids(
+        Output("DISPLAY=" + display + " xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
+    std::vector<std::string> out;
+    for (std::string id; ids >> id;) out.push_back(id);
+    return out;
+}
+
+bool HaveDesktopTools() {
+    return OnPath("Xvfb") && OnPath("openbox") && OnPath("xdotool") && OnPath("wmctrl") && OnPath("xprop") &&
+           OnPath("xwininfo");
+}
+
+// Under a window manager the probe's window is an ordinary desktop window: framed, titled in
+// UTF-8, of class twinlook, exactly where it asked to be; the desktop's minimise, restore,
+// maximise and close reach it as WM_SIZE and WM_CLOSE, with IsIconic and IsZoomed agreeing.
+TEST(Desktop, TheWindowManagerFramesTheWindowAndItsCommandsArriveAsMessages) {
+    if (!HaveDesktopTools()) GTEST_SKIP() << "Xvfb, openbox, xdotool, wmctrl, xprop or xwininfo is missing";
+    Xvfb xvfb;
+    ASSERT_TRUE(xvfb.Start(141 + 4 * kXvfbSearch)) << "Xvfb did not start";
+    Openbox openbox;
+    ASSERT_TRUE(openbox.Start(xvfb.display())) << "openbox did not start";
+    std::string ready = Out("probe_ready_wm"), log = Out("probe_wm.log");
+    std::remove(ready.c_str());
+    std::remove(log.c_str());
+    pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "PROBE_READY=" + ready,
+                                     "PROBE_LOG=" + log});
+    ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted";
+    std::string x = "DISPLAY=" + xvfb.display() + " ";
+    std::vector<std::string> windows = WindowsOf(xvfb.display(), pid);
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string& id = windows[0];
+
+    std::string props = WaitForOutput(x + "xprop -id " + id, "_NET_FRAME_EXTENTS(CARDINAL)");
+    EXPECT_TRUE(Contains(props, "_NET_FRAME_EXTENTS(CARDINAL)")) << props;
+    EXPECT_TRUE(Contains(props, "WM_CLASS(STRING) = \"twinlook\", \"Twinlook\"")) << props;
+    EXPECT_TRUE(Contains(props, "_NET_WM_NAME(UTF8_STRING) = \"\xd0\x9f\xd1\x80\xd0\xbe\xd0\xb1\xd0\xb0\"")) << props;
+    EXPECT_TRUE(Contains(props, "_NET_WM_PID(CARDINAL) = " + std::to_string(pid))) << props;
+    std::string info = Output(x + "xwininfo -id " + id);
+    EXPECT_TRUE(Contains(info, "Override Redirect State: no")) << info;
+    // The frame goes around the window; the window itself stays where it asked to be.
+    info = WaitForOutput(x + "xwininfo -id " + id, "Absolute upper-left X:  " + std::to_string(kClientLeft));
+    EXPECT_TRUE(Contains(info, "Absolute upper-left X:  " + std::to_string(kClientLeft) + "\n")) << info;
+    EXPECT_TRUE(Contains(info, "Absolute upper-left Y:  " + std::to_string(kClientTop) + "\n")) << info;
+
+    ASSERT_EQ(std::system((x + "xdotool windowminimize " + id).c_str()), 0);
+    EXPECT_TRUE(Logged(log, "size 1 iconic")) << Slurp(log);
+    ASSERT_EQ(std::system((x + "wmctrl -i -a " + id).c_str()), 0);
+    EXPECT_TRUE(Logged(log, "size 0")) << Slurp(log);
+    ASSERT_EQ(std::system((x + "wmctrl -i -r " + id + " -b add,maximized_vert,maximized_horz").c_str()), 0);
+    EXPECT_TRUE(Logged(log, "size 2 zoomed")) << Slurp(log);
+    ASSERT_EQ(std::system((x + "wmctrl -i -c " + id).c_str()), 0);
+    EXPECT_EQ(WaitExit(pid, 20), 7) << "the close from the frame was a WM_CLOSE: " << Slurp(log);
+    EXPECT_TRUE(Logged(log, "close")) << Slurp(log);
+}
+
+// A message box is the desktop's modal dialog of the window it belongs to: transient for it and
+// marked modal; and once it is answered the window hears the keyboard again.
+TEST(Desktop, AMessageBoxIsAModalTransientOfItsOwner) {
+    if (!HaveDesktopTools()) GTEST_SKIP() << "Xvfb, openbox, xdotool, wmctrl, xprop or xwininfo is missing";
+    Xvfb xvfb;
+    ASSERT_TRUE(xvfb.Start(141 + 5 * kXvfbSearch)) << "Xvfb did not start";
+    Openbox openbox;
+    ASSERT_TRUE(openbox.Start(xvfb.display())) << "openbox did not start";
+    std::string ready = Out("probe_ready_wmbox"), keys = Out("probe_keys_wmbox");
+    std::remove(ready.c_str());
+    std::remove(keys.c_str());
+    pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "PROBE_READY=" + ready,
+                                     "PROBE_KEYS=" + keys, "PROBE_MESSAGEBOX=1"});
+    ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted";
+    std::string x = "DISPLAY=" + xvfb.display() + " ";
+    std::vector<std::string> windows;
+    for (int i = 0; i < 100 && windows.size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        windows = WindowsOf(xvfb.display(), pid);
+    }
+    ASSERT_EQ(windows.size(), 2u);
+    std::string owner, box, boxProps;
+    for (const std::string& id : windows) {
+        std::string props = Output(x + "xprop -id " + id);
+        if (Contains(props, "WM_TRANSIENT_FOR")) box = id, boxProps = props;
+        else owner = id;
+    }
+    ASSERT_FALSE(box.empty()) << "no window is transient";
+    ASSERT_FALSE(owner.empty());
+    std::stringstream hex;
+    hex << std::hex << std::stoul(owner);
+    EXPECT_TRUE(Contains(boxProps, "WM_TRANSIENT_FOR(WINDOW): window id # 0x" + hex.str())) << boxProps;
+    EXPECT_TRUE(Contains(boxProps, "_NET_WM_STATE_MODAL")) << boxProps;
+    EXPECT_TRUE(Contains(Output(x + "xwininfo -id " + box), "Override Redirect State: no"));
+    ASSERT_EQ(std::system((x + "xdotool key Return").c_str()), 0);
+    bool heard = false;
+    for (int attempt = 0; attempt < 30 && !heard; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_EQ(std::system((x + "xdotool key a").c_str()), 0);
+        heard = Slurp(keys) == "key";
+    }
+    EXPECT_TRUE(heard) << "the window heard no key after the box closed";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 20), 0);
+}
+
 }  // namespace

@@ -6,7 +6,10 @@
 // writes "key" to the file named by PROBE_KEYS when its window hears the A key. With PROBE_CAPTURE
 // set it takes the mouse capture and leaves a popup open (as a menu loop does) and writes where
 // its window was clicked ("click X Y", client coordinates) to the file named by PROBE_CLICK. With
-// PROBE_OWNED set it opens a green window of its own (as a modeless dialog) over its window.
+// PROBE_OWNED set it opens a green window of its own (as a modeless dialog) over its window. It
+// appends what the desktop did to its window to the file named by PROBE_LOG, a line each:
+// "size N" (the WM_SIZE type, with "iconic" or "zoomed" when IsIconic or IsZoomed say so), "close"
+// (WM_CLOSE), "activateapp N". Its title is "Проба" (Windows-1251).
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,6 +27,23 @@ void WriteFile(const char* variable, const char* text) {
         std::fputs(text, f);
         std::fclose(f);
     }
+}
+
+void Log(const char* line) {
+    const char* path = std::getenv("PROBE_LOG");
+    if (!path) return;
+    if (FILE* f = std::fopen(path, "a")) {
+        std::fprintf(f, "%s\n", line);
+        std::fclose(f);
+    }
+}
+
+void LogSize(HWND hwnd, WPARAM type) {
+    if (GetWindow(hwnd, GW_OWNER) != 0) return;
+    char line[64];
+    std::snprintf(line, sizeof line, "size %u%s%s", static_cast<unsigned>(type), IsIconic(hwnd) ? " iconic" : "",
+                  IsZoomed(hwnd) ? " zoomed" : "");
+    Log(line);
 }
 
 LRESULT OnPaint(HWND hwnd) {
@@ -85,6 +105,13 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         case WM_USER + 3: return OnShowOwned(hwnd);
         case WM_KEYDOWN: return OnKeyDown(hwnd, wParam);
         case WM_LBUTTONDOWN: return OnButtonDown(hwnd, lParam);
+        case WM_SIZE: LogSize(hwnd, wParam); return 0;
+        case WM_ACTIVATEAPP:
+            if (GetWindow(hwnd, GW_OWNER) == 0) Log(wParam ? "activateapp 1" : "activateapp 0");
+            return 0;
+        case WM_CLOSE:
+            if (GetWindow(hwnd, GW_OWNER) == 0) Log("close");
+            break;
         case WM_DESTROY:
             if (GetWindow(hwnd, GW_OWNER) == 0) PostQuitMessage(7);
             return 0;
@@ -104,7 +131,7 @@ int PASCAL ProbeMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     wc.hbrBackground = CreateSolidBrush(kOwnedFill);
     wc.lpszClassName = "ProbeOwned";
     if (!RegisterClass(&wc)) return 1;
-    HWND hwnd = CreateWindow("Probe", "Probe", WS_OVERLAPPEDWINDOW, 60, 40, 320, 240, 0, 0, instance, nullptr);
+    HWND hwnd = CreateWindow("Probe", "\xcf\xf0\xee\xe1\xe0", WS_OVERLAPPEDWINDOW, 60, 40, 320, 240, 0, 0, instance, nullptr);
     if (!hwnd) return 2;
     ShowWindow(hwnd, show);
     if (std::getenv("PROBE_MESSAGEBOX")) PostMessage(hwnd, WM_USER, 0, 0);
