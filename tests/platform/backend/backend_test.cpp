@@ -368,12 +368,15 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 // openbox on a display, started for the test and ended by its process id.
 class Openbox {
 public:
+    // The X server is answering before openbox starts (its socket appears a little earlier), so
+    // that openbox does not give up on it.
     bool Start(const std::string& display) {
-        display_ = display;
+        std::string root = "xprop -display " + display + " -root ";
+        for (int i = 0; i < 400 && std::system((root + ">/dev/null 2>&1").c_str()) != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         pid_ = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + display});
-        for (int i = 0; i < 200; ++i) {
-            if (Contains(Output("xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null"), "window id"))
-                return true;
+        for (int i = 0; i < 400; ++i) {
+            if (Contains(Output(root + "_NET_SUPPORTING_WM_CHECK 2>/dev/null"), "window id")) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
@@ -387,7 +390,6 @@ public:
 
 private:
     pid_t pid_ = -1;
-    std::string display_;
 };
 
 // Waits until `command` prints something that holds `part`; returns the last output.
