@@ -67,8 +67,14 @@ void ClickRow(HWND dialog, int list, const std::string& text, bool twice = false
     LRESULT row = SendMessage(hwnd, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                               reinterpret_cast<LPARAM>(text.c_str()));
     ASSERT_GE(row, 0) << text;
-    RECT rect;
+    RECT rect, client;
     SendMessage(hwnd, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+    GetClientRect(hwnd, &client);
+    if (rect.top < client.top || rect.bottom > client.bottom) {
+        // Scrolled out of sight (a deep folder's list of folders): scroll to it as a user would.
+        SendMessage(hwnd, LB_SETTOPINDEX, row, 0);
+        SendMessage(hwnd, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+    }
     int x = rect.left + 20, y = (rect.top + rect.bottom) / 2;
     if (twice)
         TestDoubleClick(hwnd, x, y);
@@ -125,8 +131,8 @@ class FileDialogTest : public CommonDialogTest {
 protected:
     void SetUp() override {
         CommonDialogTest::SetUp();
-        char folder[] = "/tmp/twinlook-filedlg-XXXXXX";
-        ASSERT_TRUE(mkdtemp(folder));
+        std::string folder = std::string(TWINLOOK_TEST_OUT) + "/filedlg-XXXXXX";
+        ASSERT_TRUE(mkdtemp(folder.data()));
         folder_ = folder;
         for (const char* name : {"alpha.txt", "beta.ini", "Gamma.TXT", ".hidden.txt", "sub/inner.ini"}) {
             std::filesystem::create_directories(std::filesystem::path(folder_ + "/" + name).parent_path());

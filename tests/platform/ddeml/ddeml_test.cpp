@@ -144,17 +144,19 @@ private:
 class DdeTest : public testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/twinlook-ddetest-XXXXXX";
-        ASSERT_TRUE(mkdtemp(folder));
+        // The services' sockets go in a folder of the test's own, which must stay short enough
+        // for a socket's path (at most 107 bytes).
+        std::string folder = std::string(TWINLOOK_TEST_OUT) + "/dde-XXXXXX";
+        ASSERT_TRUE(mkdtemp(folder.data()));
         runtimeDir_ = folder;
-        setenv("XDG_RUNTIME_DIR", folder, 1);
+        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
         g_server = &server_;
         ASSERT_EQ(DdeInitialize(&server_.instance, ServerCallback, CBF_FAIL_POKES, 0), DMLERR_NO_ERROR);
         server_.service = DdeCreateStringHandle(server_.instance, kService, CP_WINANSI);
         server_.topic = DdeCreateStringHandle(server_.instance, kTopic, CP_WINANSI);
         ASSERT_NE(DdeNameService(server_.instance, server_.service, 0, DNS_REGISTER), 0u);
         ASSERT_EQ(DdeInitialize(&client_, ClientCallback, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
-        ASSERT_TRUE(transport::SocketPath(kService, &socketPath_));
+        ASSERT_TRUE(transport::SocketPath(kService, &socketPath_)) << "build folder too deep for a socket path";
     }
     void TearDown() override {
         DdeUninitialize(client_);
