@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -95,6 +96,28 @@ std::string Slurp(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// How many windows the program `pid` shows on `display` (xdotool finds them by _NET_WM_PID).
+int ShownWindows(const std::string& display, pid_t pid) {
+    std::string command = "DISPLAY=" + display + " xdotool search --onlyvisible --pid " + std::to_string(pid) +
+                          " 2>/dev/null";
+    FILE* found = popen(command.c_str(), "r");
+    if (!found) return -1;
+    int count = 0;
+    for (int c; (c = std::fgetc(found)) != EOF;)
+        if (c == '\n') ++count;
+    pclose(found);
+    return count;
+}
+
+// Waits until the program `pid` shows exactly `count` windows on `display`.
+bool WaitForShownWindows(const std::string& display, pid_t pid, int count, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        if (ShownWindows(display, pid) == count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 bool OnPath(const char* program) {
@@ -284,8 +307,14 @@ TEST(Backend, SdlKeepsTheKeysOnTheActiveWindowUnderXvfb) {
                                          "PROBE_KEYS=" + keys, c.setting});
         ASSERT_TRUE(WaitForFile(ready, 20)) << c.setting << ": the probe never painted";
         if (c.closeFirst) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            ASSERT_EQ(std::system((xdotool + "key " + c.closeFirst).c_str()), 0);
+            // The key goes to the box once it has the focus: press it until the box is gone.
+            ASSERT_TRUE(WaitForShownWindows(xvfb.display(), pid, 2, 20)) << c.setting << ": no box";
+            bool closed = false;
+            for (int attempt = 0; attempt < 30 && !closed; ++attempt) {
+                ASSERT_EQ(std::system((xdotool + "key " + c.closeFirst).c_str()), 0);
+                closed = WaitForShownWindows(xvfb.display(), pid, 1, 1);
+            }
+            ASSERT_TRUE(closed) << c.setting << ": the box stayed";
         }
         bool heard = false;
         for (int attempt = 0; attempt < 30 && !heard; ++attempt) {
@@ -314,9 +343,9 @@ TEST(Backend, SdlDeliversClicksWhileAPopupIsOpenUnderXvfb) {
     pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "PROBE_READY=" + ready,
                                      "PROBE_CLICK=" + click, "PROBE_CAPTURE=1"});
     ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitForShownWindows(xvfb.display(), pid, 2, 20)) << "the popup never showed";
     std::string at = std::to_string(kClientLeft + 150) + " " + std::to_string(kClientTop + 150);
-    ASSERT_EQ(std::system((xdotool + "mousemove " + at + " sleep 0.2 click 1").c_str()), 0);
+    ASSERT_EQ(std::system((xdotool + "mousemove --sync " + at + " click 1").c_str()), 0);
     EXPECT_TRUE(WaitForFile(click, 5)) << "the click reached no window";
     EXPECT_EQ(Slurp(click), "click 150 150");
     kill(pid, SIGTERM);
@@ -330,16 +359,18 @@ TEST(Backend, SdlKeepsOwnedWindowsAboveTheirOwnerUnderXvfb) {
         GTEST_SKIP() << "Xvfb, xdotool, xwd or convert is missing";
     Xvfb xvfb;
     ASSERT_TRUE(xvfb.Start(141 + 3 * kXvfbSearch)) << "Xvfb did not start";
-    std::string ready = Out("probe_ready_owned"), shot = Out("probe_owned.png");
+    std::string ready = Out("probe_ready_owned"), click = Out("probe_click_owned"), shot = Out("probe_owned.png");
     std::remove(ready.c_str());
+    std::remove(click.c_str());
     pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "PROBE_READY=" + ready,
-                                     "PROBE_OWNED=1"});
+                                     "PROBE_CLICK=" + click, "PROBE_OWNED=1"});
     ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitForShownWindows(xvfb.display(), pid, 2, 20)) << "the owned window never showed";
     std::string xdotool = "DISPLAY=" + xvfb.display() + " xdotool ";
     std::string at = std::to_string(kClientLeft + 20) + " " + std::to_string(kClientTop + 20);
-    ASSERT_EQ(std::system((xdotool + "mousemove " + at + " click 1").c_str()), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(std::system((xdotool + "mousemove --sync " + at + " click 1").c_str()), 0);
+    // The click activated the window before it reached it: the stacking is settled by then.
+    ASSERT_TRUE(WaitForFile(click, 5)) << "the click reached no window";
     std::string command = "xwd -root -silent -display " + xvfb.display() + " | convert xwd:- png:" + shot;
     Image image;
     ASSERT_TRUE(std::system(command.c_str()) == 0 && ReadPng(shot, &image));
