@@ -389,7 +389,7 @@ bool Drain() {
 void OnDisplayLost() {
     if (!state || state->displayGone) return;
     state->displayGone = true;
-    std::fprintf(stderr, "twinlook: связь с дисплеем потеряна; программа завершается, настройки сохранены\n");
+    std::fprintf(stderr, "twinlook: связь с дисплеем потеряна; программа завершается с сохранением настроек\n");
     Event e;
     e.type = Event::SessionEnd;
     Send(e);

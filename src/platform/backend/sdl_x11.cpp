@@ -81,7 +81,7 @@ void SdlNameWindowClass(SDL_Window* window) {
 }
 
 // Makes a window not yet mapped a dialog for the desktop (_NET_WM_WINDOW_TYPE_DIALOG): framed as
-// one, with no buttons to minimize or maximize it on its own.
+// one, with no buttons to minimize or maximize it on its own, as a Windows dialog has none.
 void SdlMarkDialog(SDL_Window* window) {
     Display* display = nullptr;
     ::Window xwindow = 0;
@@ -89,6 +89,13 @@ void SdlMarkDialog(SDL_Window* window) {
     Atom dialog = AtomOf(display, "_NET_WM_WINDOW_TYPE_DIALOG");
     XChangeProperty(display, xwindow, AtomOf(display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&dialog), 1);
+    // The Motif hints most window managers read for their buttons: a dialog moves and closes.
+    constexpr long kFunctions = 1, kDecorations = 2;                   // which fields hold
+    constexpr long kMove = 4, kClose = 32;                              // functions
+    constexpr long kBorder = 2, kTitle = 8, kMenu = 16;                 // decorations
+    long hints[5] = {kFunctions | kDecorations, kMove | kClose, kBorder | kTitle | kMenu, 0, 0};
+    Atom motif = AtomOf(display, "_MOTIF_WM_HINTS");
+    XChangeProperty(display, xwindow, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
 }
 
 // Asks the desktop to treat the window as modal for the window it is transient for

@@ -380,6 +380,63 @@ TEST(Backend, SdlKeepsOwnedWindowsAboveTheirOwnerUnderXvfb) {
     EXPECT_EQ(WaitExit(pid, 20), 0);
 }
 
+// The display going away ends the program as the end of the session does (WM_ENDSESSION, so
+// settings are saved), not with Xlib's abrupt exit.
+TEST(Backend, SdlEndsInOrderWhenTheDisplayGoesAway) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is missing";
+    std::string ready = Out("probe_ready_gone"), marker = Out("probe_marker_gone");
+    std::remove(ready.c_str());
+    std::remove(marker.c_str());
+    pid_t pid = -1;
+    {
+        Xvfb xvfb;
+        ASSERT_TRUE(xvfb.Start(141 + 6 * kXvfbSearch)) << "Xvfb did not start";
+        pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "PROBE_READY=" + ready,
+                                   "PROBE_MARKER=" + marker});
+        ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted";
+    }
+    EXPECT_EQ(WaitExit(pid, 20), 0);
+    EXPECT_EQ(Slurp(marker), "endsession");
+}
+
+// At scale 2 each pixel is a block of 2 x 2 on the display: the window and its red square are
+// twice as large and twice as far from the corner, and a click on the display lands on the pixel
+// drawn there.
+TEST(Backend, SdlShowsEveryPixelAsABlockAtScaleTwo) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("xwd") || !OnPath("convert"))
+        GTEST_SKIP() << "Xvfb, xdotool, xwd or convert is missing";
+    Xvfb xvfb;
+    ASSERT_TRUE(xvfb.Start(141 + 7 * kXvfbSearch)) << "Xvfb did not start";
+    std::string ready = Out("probe_ready_scale"), click = Out("probe_click_scale"), shot = Out("probe_scale2.png");
+    std::remove(ready.c_str());
+    std::remove(click.c_str());
+    pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "TWINLOOK_SCALE=2", "DISPLAY=" + xvfb.display(),
+                                     "PROBE_READY=" + ready, "PROBE_CLICK=" + click});
+    ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted";
+    const int left = 2 * kClientLeft, top = 2 * kClientTop;
+    Image image;
+    bool shown = false;
+    std::string command = "xwd -root -silent -display " + xvfb.display() + " | convert xwd:- png:" + shot;
+    for (int attempt = 0; attempt < 50 && !shown; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        shown = std::system(command.c_str()) == 0 && ReadPng(shot, &image) && image.At(left + 20, top + 20) == kFill;
+    }
+    ASSERT_TRUE(shown) << "screenshot " << shot;
+    EXPECT_EQ(image.At(left + 80, top + 80), kRed);
+    EXPECT_EQ(image.At(left + 79, top + 80), kFill);
+    EXPECT_EQ(image.At(left + 159, top + 159), kRed);
+    EXPECT_EQ(image.At(left + 160, top + 159), kFill);
+    EXPECT_EQ(image.At(left + 2 * (320 - 8) - 1, top + 20), kFill) << "the window is twice as wide";
+    EXPECT_NE(image.At(left + 2 * (320 - 8), top + 20), kFill);
+    std::string xdotool = "DISPLAY=" + xvfb.display() + " xdotool ";
+    std::string at = std::to_string(left + 2 * 150 + 1) + " " + std::to_string(top + 2 * 100 + 1);
+    ASSERT_EQ(std::system((xdotool + "mousemove " + at + " sleep 0.2 click 1").c_str()), 0);
+    EXPECT_TRUE(WaitForFile(click, 5)) << "the click reached no window";
+    EXPECT_EQ(Slurp(click), "click 150 100");
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 20), 0);
+}
+
 // ---- Under a window manager -------------------------------------------------------------------
 
 // What a command prints on its standard output.
