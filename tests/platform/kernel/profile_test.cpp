@@ -257,28 +257,54 @@ TEST(ProfileFile, ALockHeldElsewhereFailsTheWriteAndChangesNothing) {
     EXPECT_EQ(ReadFile(path), "[a]\nx=2\n");
 }
 
-// A lock file another user made, which this user may only read, still locks: the profile, which
-// this user may write, is written. Run as an unprivileged user, since root may open anything.
-TEST(ProfileFile, ALockFileOfAnotherUserStillLocks) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to make another user's file";
-    ScratchFolder folder;
-    std::string path = folder / "theirs.ini";
-    const uid_t nobody = 65534;
-    ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
-    WriteFile(folder / ".theirs.ini.lock", "", 0644);
-    WriteFile(path, "[a]\nx=1\n", 0644);
-    ASSERT_EQ(chown(path.c_str(), nobody, nobody), 0);
+// Writes as the unprivileged user "nobody" in a child process, since root may write anything.
+// Gives 1 or 0 as WritePrivateProfileString returned, or -1 when the child could not run.
+int WriteAsNobody(const std::string& path, const char* value) {
     pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
+        const uid_t nobody = 65534;
         if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 || setresuid(nobody, nobody, nobody) != 0)
             _exit(2);
-        _exit(WritePrivateProfileString("a", "x", "2", path.c_str()) ? 0 : 1);
+        _exit(WritePrivateProfileString("a", "x", value, path.c_str()) ? 1 : 0);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_EQ(ReadFile(path), "[a]\nx=2\n");
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Files of another user around a profile: a lock file another user made, which this user may only
+// read, still locks; a profile in a folder this user may not write, or behind a link into one, is
+// left as it is.
+TEST(ProfileFile, AsAnUnprivilegedUserOthersFilesAreRespected) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make another user's files";
+    const uid_t nobody = 65534;
+    ScratchFolder folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+    std::string closed = folder / "closed";  // root's, open to read only
+    ASSERT_EQ(mkdir(closed.c_str(), 0755), 0);
+
+    std::string shared = folder / "shared.ini";
+    WriteFile(folder / ".shared.ini.lock", "", 0644);
+    WriteFile(shared, "[a]\nx=1\n", 0644);
+    ASSERT_EQ(chown(shared.c_str(), nobody, nobody), 0);
+    EXPECT_EQ(WriteAsNobody(shared, "2"), 1);
+    EXPECT_EQ(ReadFile(shared), "[a]\nx=2\n");
+
+    std::string inClosed = closed + "/mine.ini";
+    WriteFile(inClosed, "[a]\nx=1\n", 0644);
+    ASSERT_EQ(chown(inClosed.c_str(), nobody, nobody), 0);
+    EXPECT_EQ(WriteAsNobody(inClosed, "2"), 0);
+    EXPECT_EQ(ReadFile(inClosed), "[a]\nx=1\n");
+    EXPECT_EQ(FolderEntries(closed), std::vector<std::string>{"mine.ini"});
+
+    std::string link = folder / "link.ini";
+    ASSERT_EQ(symlink((closed + "/new.ini").c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), nobody, nobody), 0);
+    EXPECT_EQ(WriteAsNobody(link, "2"), 0);
+    struct stat info;
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(FolderEntries(closed), std::vector<std::string>{"mine.ini"});
 }
 
 TEST(ProfileFile, AFileThatCannotBeReadIsNeverReplaced) {
