@@ -145,6 +145,30 @@ TEST(PrintListing, ColumnWidthFollowsThePrintersLine)
     }
 }
 
+// Columns count characters as the page shows them: the rows of a UTF-8 file by UTF-8 characters,
+// those of a Windows-1251 file by bytes, the labels (a UTF-8 file name here) by UTF-8 sequences.
+TEST(PrintListing, ColumnsCountCharactersOfEachFilesEncoding)
+{
+    FreshProgram();
+    DivertPrinting();
+    SetFixedDate(WriteTestFile("ёж.txt", "ёлка зелёная\nмост\n"));
+    SetFixedDate(WriteTestFile("b.txt", Ansi("сосна высокая\nдом\n")));
+    fs::path before = fs::current_path();
+    fs::current_path(TestFolder());
+    prnSetup.columns = 23;  // columns of 10 characters
+    RunProgram({"ёж.txt", "b.txt"}, [] { PRINTFILE(app.mainWindow, CmdPrintCompare); });
+    prnSetup.columns = PrnDefaultColumns;
+    fs::current_path(before);
+    PrnTestDivertPrinting(nullptr);
+    ASSERT_EQ(jobs.size(), 1u);
+    const std::string blank(10, ' ');
+    // The labels: the names, three blanks and the sizes' first digits (33 and 18 bytes).
+    std::string expected = "ёж.txt   3 " + Ansi("b.txt   18") + "\r\n" + "  \r\n" +
+                           "1: ёлка зе " + blank + "\r\n" + "2: мост    " + blank + "\r\n" +
+                           blank + " " + Ansi("1: сосна в") + "\r\n" + blank + " " + Ansi("2: дом    ") + "\r\n";
+    EXPECT_EQ(jobs[0].text, expected);
+}
+
 TEST(PrintListing, OnlyTheDifferencesWhileOnlyTheyAreShown)
 {
     RunOnTwoFiles(80, [] {
