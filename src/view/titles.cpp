@@ -135,28 +135,83 @@ static void DrawLine(HDC dc, const char* text, RECT* rect, UINT format, COLORREF
     DrawText(dc, text, -1, rect, format | DT_NOPREFIX);
 }
 
-// A column under or beside the buttons, painted from the bottom up: the counts at the bottom, the
-// file label and its icon above them.
+// A line of the column, when its text fits the width.
+static void DrawFitting(HDC dc, const char* text, RECT* rect, UINT format, COLORREF colour, int width)
+{
+    if (TextWidth(dc, text) <= width)
+        DrawLine(dc, text, rect, format, colour);
+}
+
+static int WidestLabel(HDC dc, const PanelTexts& t)
+{
+    int widest = TextWidth(dc, t.addedLabel);
+    if (TextWidth(dc, t.movedLabel) > widest)
+        widest = TextWidth(dc, t.movedLabel);
+    if (TextWidth(dc, t.deletedLabel) > widest)
+        widest = TextWidth(dc, t.deletedLabel);
+    return widest;
+}
+
+// The column's room: inside the raised frame, half a line above and under the counts, and between
+// a count and the next label at most half a line.
+static const int ColumnFrame = 2;
+
+// A column under or beside the buttons, painted from the bottom up: the counts, each under its
+// label, in a box at the bottom; above the box, where there is room, the file label, the icon and
+// "newer". Only whole lines are painted, and only texts that fit the column's width: labels wider
+// than the column are set in the lighter face of the same font, and when one is still too wide the
+// labels are left out (the counts keep their colours and order). A column too short for all three counts shows
+// the added and deleted ones, or only the added one, as the strip beside the buttons does.
 static void PaintColumn(HDC dc, const RECT& panel, const PanelTexts& t, COLORREF kept)
 {
-    int h = t.lineHeight;
-    Rectangle(dc, panel.left, panel.bottom - h / 2 - 7 * h, panel.right, panel.bottom);
-    RECT line = {panel.left, panel.bottom - 2 * h, panel.right, panel.bottom - h};
-    const UINT centred = DT_CENTER | DT_SINGLELINE;
-    struct { const char* text; COLORREF colour; } lines[] = {
-        {t.deleted, settings.differRgb}, {t.deletedLabel, kept}, {t.moved, settings.movedRgb},
-        {t.movedLabel, kept}, {t.added, settings.differRgb}, {t.addedLabel, kept},
-    };
-    for (const auto& entry : lines) {
-        DrawLine(dc, entry.text, &line, centred, entry.colour);
-        OffsetRect(&line, 0, -h);
+    int h = t.lineHeight > 0 ? t.lineHeight : 1;
+    int room = panel.bottom - panel.top - 2 * ColumnFrame;
+    int pairs = room >= 7 * h ? 3 : room >= 5 * h ? 2 : room >= 3 * h ? 1 : 0;
+    if (!pairs)
+        return;
+    int gap = (room - (2 * pairs + 1) * h) / (pairs > 1 ? pairs - 1 : 1);
+    if (gap > h / 2)
+        gap = h / 2;
+    // Texts may reach the box's border but not cross it.
+    int width = panel.right - panel.left - 2;
+    HFONT light = 0;
+    HGDIOBJ previous = 0;
+    if (WidestLabel(dc, t) > width) {
+        GuiGetFont(app.mainWindow, &light, FW_NORMAL, 0);
+        previous = light ? SelectObject(dc, light) : 0;
     }
-    OffsetRect(&line, 0, -h);
-    DrawLine(dc, t.newer, &line, centred, kept);
-    OffsetRect(&line, 0, -IconSize);
-    DrawIcon(dc, panel.left + (panel.right - panel.left - IconSize) / 2, line.top, t.icon);
-    OffsetRect(&line, 0, -h);
-    DrawLine(dc, t.fileLabel, &line, centred, kept);
+    int labels = WidestLabel(dc, t) <= width;
+    struct Pair { const char* label; const char* count; COLORREF colour; };
+    const Pair all[] = {{t.deletedLabel, t.deleted, settings.differRgb},
+                        {t.movedLabel, t.moved, settings.movedRgb},
+                        {t.addedLabel, t.added, settings.differRgb}};
+    const Pair* shown[3] = {&all[0], &all[1], &all[2]};
+    if (pairs == 2)
+        shown[1] = &all[2];
+    else if (pairs == 1)
+        shown[0] = &all[2];
+    int countsTop = panel.bottom - ColumnFrame - h / 2 - 2 * pairs * h - (pairs - 1) * gap;
+    Rectangle(dc, panel.left, countsTop - h / 2, panel.right, panel.bottom);
+    const UINT centred = DT_CENTER | DT_SINGLELINE;
+    RECT line = {panel.left, panel.bottom - ColumnFrame - h / 2 - h, panel.right, panel.bottom - ColumnFrame - h / 2};
+    for (int i = 0; i < pairs; i++) {
+        DrawFitting(dc, shown[i]->count, &line, centred, shown[i]->colour, width);
+        OffsetRect(&line, 0, -h);
+        if (labels)
+            DrawLine(dc, shown[i]->label, &line, centred, kept);
+        OffsetRect(&line, 0, -h - gap);
+    }
+    if (previous)
+        SelectObject(dc, previous);
+    // Above the box: "newer" over an empty line, the icon, the file label.
+    int fileTop = countsTop - h / 2 - h - h - IconSize - h;
+    if (fileTop < panel.top + ColumnFrame)
+        return;
+    RECT text = {panel.left, fileTop, panel.right, fileTop + h};
+    DrawFitting(dc, t.fileLabel, &text, centred, kept, width);
+    DrawIcon(dc, panel.left + (panel.right - panel.left - IconSize) / 2, fileTop + h, t.icon);
+    OffsetRect(&text, 0, h + IconSize);
+    DrawFitting(dc, t.newer, &text, centred, kept, width);
 }
 
 // A strip beside the buttons: as many lines of counts as fit (at most three), their labels, and

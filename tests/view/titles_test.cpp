@@ -2,6 +2,11 @@
 // the counts are shown.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/testing/testing.h"
 #include "tests/app/program.h"
 
@@ -123,6 +128,141 @@ TEST(Statistics, CountsBesideTheButtons)
             EXPECT_GT(PixelsNear(app.mainWindow, panel, GetSysColor(COLOR_BTNFACE)), 100);
         });
     }
+}
+
+// --- The panel in every bar position and style, seen in its pixels ------------------------------
+
+// What a pixel of the main window shows, as the panel draws it.
+enum Ink { Face, Paper, Red, Blue, Teal, Dark };
+
+Ink InkAt(int x, int y)
+{
+    uint32_t p = TestClientPixel(app.mainWindow, x, y);
+    int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    if (r > 150 && g < 110 && b < 110)
+        return Red;
+    if (b > 150 && r < 110 && g < 110)
+        return Blue;
+    if (g > 90 && b > 90 && r < 60 && g - r > 50)
+        return Teal;
+    if (r > 235 && g > 235 && b > 235)
+        return Paper;
+    return r + g + b < 3 * 110 ? Dark : Face;
+}
+
+// The rows of a rectangle holding at least one pixel of one of the inks, as runs [first, last].
+std::vector<std::pair<int, int>> Bands(const RECT& rect, std::initializer_list<Ink> inks)
+{
+    std::vector<std::pair<int, int>> bands;
+    for (int y = rect.top; y < rect.bottom; y++) {
+        bool hit = false;
+        for (int x = rect.left; x < rect.right && !hit; x++)
+            for (Ink ink : inks)
+                hit |= InkAt(x, y) == ink;
+        if (!hit)
+            continue;
+        if (!bands.empty() && bands.back().second == y - 1)
+            bands.back().second = y;
+        else
+            bands.push_back({y, y});
+    }
+    return bands;
+}
+
+// The leftmost column of a rectangle holding the ink, or rect.right when none does.
+int LeftmostInk(const RECT& rect, Ink ink)
+{
+    for (int x = rect.left; x < rect.right; x++)
+        for (int y = rect.top; y < rect.bottom; y++)
+            if (InkAt(x, y) == ink)
+                return x;
+    return rect.right;
+}
+
+int BarFontHeight()
+{
+    HFONT font = 0;
+    GuiGetFont(app.buttonBar, &font, 0, 0);
+    HDC dc = GetDC(app.mainWindow);
+    HGDIOBJ previous = SelectObject(dc, font);
+    int height = HIWORD(GetTextExtent(dc, "000000", 6));
+    SelectObject(dc, previous);
+    ReleaseDC(app.mainWindow, dc);
+    return height;
+}
+
+TEST(Statistics, EveryBarPositionAndStyleShowsWholeLines)
+{
+    for (int style = 1; style <= 3; style++)
+        for (int position = BarTop; position <= BarBottom; position++) {
+            SCOPED_TRACE(testing::Message() << "style " << style << ", position " << position);
+            FreshProgram();
+            WriteProfile("[TWINLOOK Display]\nPosition=0 0 760 460 1\nBtnBar=1 " + std::to_string(style) + " " +
+                         std::to_string(position) + "\n");
+            std::string left = WriteTestFile("left.txt", "one\ntwo\nthree\nfour\n", 200);
+            std::string right = WriteTestFile("right.txt", "four\none\nthree\nfive\n", 100);
+            RunProgram({left, right}, [&] {
+                UpdateWindow(app.mainWindow);
+                bool column = position == BarLeft || position == BarRight;
+                RECT panel;
+                GetClientRect(app.mainWindow, &panel);
+                if (column) {
+                    panel.top = app.barExtentV;
+                    if (position == BarLeft)
+                        panel.right = app.buttonWidth + 2;
+                    else
+                        panel.left = panel.right - app.buttonWidth - 2;
+                } else if (position == BarTop) {
+                    panel.left = app.barExtentH;
+                    panel.bottom = app.buttonHeight + 2;
+                } else {
+                    panel.left = app.barExtentH;
+                    panel.top = panel.bottom - app.buttonHeight - 2;
+                }
+                int h = BarFontHeight();
+                // Inside the panel's frame and the box's border, with a row to spare.
+                RECT inside = panel;
+                InflateRect(&inside, -2, -2);
+                std::vector<std::pair<int, int>> counts = Bands(inside, {Red, Blue});
+                ASSERT_FALSE(counts.empty());
+                EXPECT_GE(counts.front().first, inside.top);
+                EXPECT_LT(counts.back().second, inside.bottom);
+                int rows = (panel.bottom - panel.top) / h;
+                if (!column) {
+                    // As many lines as fit, at most three.
+                    size_t expected = rows >= 3 ? 3 : rows == 2 ? 2 : 1;
+                    EXPECT_EQ(counts.size(), expected);
+                    EXPECT_EQ(PixelsNear(app.mainWindow, inside, RGB(0, 0, 255)) > 0, expected == 3);
+                    // The arrow lies between the file label and "newer", touching neither; the
+                    // file column ends 20 pixels before the labels.
+                    RECT files = inside;
+                    files.right = LeftmostInk(inside, Red) - 20;
+                    std::vector<std::pair<int, int>> shapes = Bands(files, {Dark, Teal});
+                    std::vector<std::pair<int, int>> arrow = Bands(files, {Teal});
+                    ASSERT_FALSE(arrow.empty());
+                    ASSERT_EQ(shapes.size(), expected == 3 ? 3u : 1u);
+                    size_t middle = shapes.size() / 2;
+                    EXPECT_GE(arrow.front().first, shapes[middle].first);
+                    EXPECT_LE(arrow.back().second, shapes[middle].second);
+                } else {
+                    // A count under each label, and room between one pair and the next. A thin
+                    // digit in the lighter face may show as pieces a row or two apart.
+                    std::vector<std::pair<int, int>> merged;
+                    for (const auto& band : counts)
+                        if (!merged.empty() && band.first - merged.back().second <= 3)
+                            merged.back().second = band.second;
+                        else
+                            merged.push_back(band);
+                    counts = merged;
+                    ASSERT_GE(counts.size(), 2u);
+                    for (size_t i = 1; i < counts.size(); i++)
+                        EXPECT_GE(counts[i].first - counts[i - 1].first, 2 * h + 2);
+                    // Every label whole: none begins at the panel's top.
+                    std::vector<std::pair<int, int>> lines = Bands(inside, {Red, Blue, Dark});
+                    EXPECT_GT(lines.front().first, inside.top);
+                }
+            });
+        }
 }
 
 TEST(Statistics, NotShownUntilBothSidesHaveFiles)
