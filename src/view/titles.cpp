@@ -2,7 +2,9 @@
 // strip names the file of each pane with its size, date and time and underlines the newer one; the
 // panel counts the lines added, moved and deleted from the older file to the newer one and says
 // which file is the newer. Both are painted straight on the main window's client area by
-// PaintTitleStrip, on every WM_PAINT and whenever the titles must be repainted at once.
+// PaintTitleStrip, on every WM_PAINT and whenever the titles must be repainted at once. A title too
+// wide for its pane loses letters from the middle of its folder part (FitTitle), so that the file
+// name, size, date and time stay in view; printed headers and dialogs keep the whole name.
 #include "view/view.h"
 
 static const int FactsSize = 50;       // the facts text, at most 49 characters
@@ -15,6 +17,10 @@ static const int FileColumnGap = 20;   // between the file column and the labels
 static const int MaxPanelLines = 3;
 // The horizontal panel measures its margins by the width of six digits, one more than a count.
 static const char DigitsSample[] = "000000";
+// What stands for the letters a shortened title leaves out: "…" in UTF-8, which text output reads
+// as that one character whatever bytes stand beside it (Windows-1251's single byte for it could
+// join a Windows-1251 letter before it into a UTF-8 sequence).
+static const char TitleEllipsis[] = "\xE2\x80\xA6";
 
 void AppendFileFacts(char* text, int side)
 {
@@ -48,6 +54,59 @@ void TitleOfSide(char* title, int side)
         AppendFileFacts(title, side);
 }
 
+static int TitleWidth(HDC dc, const char* text)
+{
+    return LOWORD(GetTextExtent(dc, text, lstrlen(text)));
+}
+
+// True when a cut before text[at] would split a character: in a UTF-8 name, a byte that
+// continues one (in a Windows-1251 name every byte is a character).
+static int InsideCharacter(const char* text, int at, int utf8)
+{
+    return utf8 && ((BYTE)text[at] & 0xC0) == 0x80;
+}
+
+void FitTitle(HDC dc, char* title, int nameLength, int width)
+{
+    if (TitleWidth(dc, title) <= width)
+        return;
+    int folder = 0;
+    for (int i = 0; i < nameLength && title[i]; i++)
+        if (title[i] == '/')
+            folder = i + 1;
+    if (folder < 2)
+        return;
+    char folderText[TitleSize];
+    lstrcpyn(folderText, title, folder + 1);
+    int utf8 = IsUtf8Text(folderText);
+    char shown[TitleSize];
+    // Ever more of the folder goes, from its middle, until the title fits or no folder is left.
+    for (int cut = 1; cut <= folder; cut++) {
+        int head = (folder - cut) / 2;
+        int tail = cut + head;
+        while (head > 0 && InsideCharacter(title, head, utf8))
+            head--;
+        while (tail < folder && InsideCharacter(title, tail, utf8))
+            tail++;
+        lstrcpyn(shown, title, head + 1);
+        lstrcat(shown, TitleEllipsis);
+        int used = lstrlen(shown);
+        lstrcpyn(shown + used, title + tail, TitleSize - used);
+        if (TitleWidth(dc, shown) <= width || cut == folder)
+            break;
+    }
+    lstrcpy(title, shown);
+}
+
+// The length of the name at the start of a side's title (0 for the driving program's caption).
+static int TitleNameLength(int side)
+{
+    const FileSide& s = fileSides[side];
+    if (s.caption[0])
+        return 0;
+    return lstrlen(app.iniModeActive ? s.savedName : s.fileName);
+}
+
 static void DrawTitle(HDC dc, const LOGFONT* font, int side, RECT* rect)
 {
     HFONT created = CreateFontIndirect(font);
@@ -55,6 +114,7 @@ static void DrawTitle(HDC dc, const LOGFONT* font, int side, RECT* rect)
     SetBkMode(dc, TRANSPARENT);
     char title[TitleSize];
     TitleOfSide(title, side);
+    FitTitle(dc, title, TitleNameLength(side), rect->right - rect->left);
     DrawText(dc, title, -1, rect, DT_NOPREFIX);
     SelectObject(dc, previous);
     DeleteObject(created);

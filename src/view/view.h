@@ -90,6 +90,11 @@ void AppendFileFacts(char* text, int side);
 // The title of a side's pane: the caption the driving program gave, else the file's name (the real
 // one in INI mode) with its facts. title: TitleSize bytes.
 void TitleOfSide(char* title, int side);
+// Shortens title (TitleSize bytes, the first nameLength of them a file name) in place when it is
+// wider than width pixels in dc's font: letters of the name's folder part (up to its last "/") go
+// from the middle and "…" stands in their place, ever more until it fits; the file name and what
+// follows it stay whole. A title that fits, or whose name has no folder part, stays as it is.
+void FitTitle(HDC dc, char* title, int nameLength, int width);
 // The statistics panel beside the buttons on dc of the main window, when the bar is visible: its
 // frame, and with both files and ShowStats the counts and the arrow to the newer file.
 void PaintStatistics(HDC dc);

@@ -51,6 +51,57 @@ TEST(Titles, NameWithSizeDateAndTime)
     EXPECT_EQ(lstrlen(title), TitleSize - 1);
 }
 
+// A title wider than its pane loses letters from the middle of its folder part, never from the
+// file name or the facts, and never half of a UTF-8 letter; one that fits, or has no folder part,
+// stays whole.
+TEST(Titles, ALongTitleShortensItsFolderInTheMiddle)
+{
+    FreshProgram();
+    HDC dc = GetDC(0);
+    const std::string facts = Ansi("   645 байт  21.12.2026   10:44");
+    auto width = [&](const std::string& text) { return (int)LOWORD(GetTextExtent(dc, text.c_str(), (int)text.size())); };
+    struct Case {
+        std::string name;
+        int room;  // the pane's width less the width of the file name and facts
+        bool shortened;
+    } cases[] = {
+        {"/home/anna/a.txt", 200, false},
+        {"/home/anna/projects/twinlook/examples/a.txt", 60, true},
+        {"/home/\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xb0/\xd0\xbf\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0/\xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb.txt", 30, true},
+        {"/very/long/folder/name/that/cannot/stay/a.txt", -20, true},
+        {"no-folder-at-all.txt", -50, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string base = c.name.substr(c.name.rfind('/') + 1);
+        std::string whole = c.name + facts;
+        int pane = width(base + facts) + c.room;
+        char title[TitleSize];
+        lstrcpy(title, whole.c_str());
+        FitTitle(dc, title, (int)c.name.size(), pane);
+        std::string shown = title;
+        if (!c.shortened) {
+            EXPECT_EQ(shown, whole);
+            continue;
+        }
+        std::string ellipsis = "\xE2\x80\xA6";
+        if (c.room < 0) {  // not even the file name and facts fit: the whole folder goes
+            EXPECT_EQ(shown, ellipsis + base + facts);
+            continue;
+        }
+        EXPECT_EQ(shown[0], '/');
+        EXPECT_NE(shown.find(ellipsis), std::string::npos);
+        EXPECT_EQ(shown.substr(shown.size() - base.size() - facts.size()), base + facts);
+        EXPECT_TRUE(IsUtf8Text(shown.substr(0, shown.size() - facts.size()).c_str())) << "a letter was cut in two";
+        // It fits, and no more of the folder went than had to: within two letters of the pane.
+        TEXTMETRIC tm;
+        GetTextMetrics(dc, &tm);
+        EXPECT_LE(width(shown), pane);
+        EXPECT_GT(width(shown), pane - 2 * tm.tmMaxCharWidth);
+    }
+    ReleaseDC(0, dc);
+}
+
 // The longest horizontal run of dark pixels in a rectangle of the main window: an underline runs
 // under the whole title, a letter is a few pixels wide.
 int LongestDarkRun(const RECT& rect)
