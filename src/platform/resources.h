@@ -99,5 +99,6 @@ const ResPicture* FindResPicture(HINSTANCE instance, LPCSTR name, int kind);
 // Converts UTF-8 resource text to Windows-1251 (characters outside the code page become '?').
 int Utf8ToAnsi(const char* utf8, char* out, int outSize);
 // True when a zero-terminated text is well-formed UTF-8 holding a multi-byte sequence: the test by
-// which text output takes a run as UTF-8 rather than as Windows-1251.
+// which a whole text (a line to search, a name to cut) is taken as UTF-8 rather than as
+// Windows-1251. (Text output reads each UTF-8 sequence in any text by itself.)
 BOOL IsUtf8Text(const char* text);

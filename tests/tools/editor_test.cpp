@@ -117,6 +117,31 @@ TEST(EditDialog, BothFilesAskAndEnterOpensTheLeftOneAtTheTopLine)
     });
 }
 
+// Names in any language: UTF-8 names with Cyrillic, Greek and Chinese letters (the last two have
+// no Windows-1251 form) open and compare, and reach the dialog and the editor byte for byte.
+TEST(EditDialog, NamesInAnyLanguageKeepTheirBytes)
+{
+    FreshProgram();
+    RecordingEditor editor("quillpad");
+    std::string left = WriteTestFile("\xd0\xbf\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0 \xce\xb1\xce\xb2.txt", Lines(1, 5));
+    std::string right = WriteTestFile("\xe6\x96\x87\xe4\xbb\xb6.txt", Lines(1, 2) + "inserted\n" + Lines(3, 3));
+    RunProgram({left, right}, [&] {
+        EXPECT_STREQ(fileSides[0].fileName, left.c_str());
+        EXPECT_STREQ(fileSides[1].fileName, right.c_str());
+        EXPECT_EQ(model.addedCount + model.deletedCount, 1) << "the inserted line is the one difference";
+        lstrcpy(app.editorCommand, "quillpad.exe ");
+        RunEditDialog([&](HWND dialog) {
+            EXPECT_EQ(ItemText(dialog, IdEditLeftName), left);
+            EXPECT_EQ(ItemText(dialog, IdEditRightName), right);
+            TestKey(VK_RETURN);
+        });
+        std::vector<std::string> arguments = editor.Arguments();
+        ASSERT_FALSE(arguments.empty());
+        EXPECT_EQ(arguments[0], left);
+        EXPECT_TRUE(BoxTexts().empty());
+    });
+}
+
 TEST(EditDialog, TheLineIsTheTopRowsOrTheNearestAboveAGap)
 {
     struct Case {

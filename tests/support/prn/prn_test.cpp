@@ -64,14 +64,21 @@ TEST(PrnPrintFile, PrintsTheTextUnderItsTitleThroughCups)
     DestroyWindow(list);
 
     // The program's text: Windows-1251 ("Первая строка"), CR LF, beside a line of a UTF-8 file.
-    std::string text = PrintAndReadBack(cups, work, "TwinlookListing",
+    // Its title is a Windows-1251 word ("Сравнение") with a UTF-8 file name in it, as a printed
+    // header's title is.
+    std::string text = PrintAndReadBack(cups, work, "\xD1\xF0\xE0\xE2\xED\xE5\xED\xE8\xE5 /tmp/папка/файл.txt",
         "Page text, line one\r\n\xCF\xE5\xF0\xE2\xE0\xFF \xF1\xF2\xF0\xEE\xEA\xE0\r\n"
         "Вторая строка\r\n");
     EXPECT_NE(text.find("Page text, line one"), std::string::npos) << text;
     EXPECT_NE(text.find("Первая строка"), std::string::npos) << text;
     EXPECT_NE(text.find("Вторая строка"), std::string::npos) << text;
-    // The page header carries the job's title.
-    EXPECT_NE(text.find("TwinlookListing"), std::string::npos) << text;
+    // The page header carries the job's title, each part read right (the PDF's text layer keeps
+    // its words, not the slashes between them).
+    size_t word = text.find("Сравнение");
+    size_t folder = text.find("папка", word);
+    EXPECT_LT(word, text.find("Page text")) << text;
+    EXPECT_NE(folder, std::string::npos) << text;
+    EXPECT_NE(text.find("файл.txt", folder), std::string::npos) << text;
 
     // A line as long as a listing's line at 80 characters is not wrapped. (A job of its own: with
     // digits and Cyrillic in one job the PDF's text layer loses the Cyrillic letters, though they
