@@ -230,6 +230,38 @@ int LeftmostInk(const RECT& rect, Ink ink)
     return rect.right;
 }
 
+// The rows a text takes when drawn whole in the bar's font, from its highest ink to its lowest.
+int WholeTextRows(const char* utf8)
+{
+    std::string text = Ansi(utf8);
+    HFONT font = 0;
+    GuiGetFont(app.buttonBar, &font, 0, 0);
+    HDC screen = GetDC(app.mainWindow);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 60);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    PatBlt(dc, 0, 0, 200, 60, WHITENESS);
+    SetTextColor(dc, RGB(255, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 10, 10, text.c_str(), (int)text.size());
+    int first = -1, last = -1;
+    for (int y = 0; y < 60; y++)
+        for (int x = 0; x < 200; x++) {
+            COLORREF c = GetPixel(dc, x, y);
+            if (GetRValue(c) > 150 && GetGValue(c) < 110 && GetBValue(c) < 110) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(app.mainWindow, screen);
+    return last - first;
+}
+
 int BarFontHeight()
 {
     HFONT font = 0;
@@ -271,18 +303,23 @@ TEST(Statistics, EveryBarPositionAndStyleShowsWholeLines)
                     panel.top = panel.bottom - app.buttonHeight - 2;
                 }
                 int h = BarFontHeight();
-                // Inside the panel's frame and the box's border, with a row to spare.
+                // Inside the box's border, which lies on the panel's edge beside the buttons.
                 RECT inside = panel;
-                InflateRect(&inside, -2, -2);
+                InflateRect(&inside, -1, -1);
                 std::vector<std::pair<int, int>> counts = Bands(inside, {Red, Blue});
                 ASSERT_FALSE(counts.empty());
-                EXPECT_GE(counts.front().first, inside.top);
-                EXPECT_LT(counts.back().second, inside.bottom);
+                EXPECT_GT(counts.front().first, inside.top);
                 int rows = (panel.bottom - panel.top) / h;
                 if (!column) {
-                    // As many lines as fit, at most three.
+                    // As many lines as fit, at most three, each as tall as its label drawn
+                    // whole: no line is cut.
                     size_t expected = rows >= 3 ? 3 : rows == 2 ? 2 : 1;
-                    EXPECT_EQ(counts.size(), expected);
+                    ASSERT_EQ(counts.size(), expected);
+                    std::vector<const char*> labels = {"Добавлено:", "Перемещено:", "Удалено:"};
+                    if (expected == 2)
+                        labels = {"Добавлено:", "Удалено:"};
+                    for (size_t i = 0; i < expected; i++)
+                        EXPECT_EQ(counts[i].second - counts[i].first, WholeTextRows(labels[i])) << labels[i];
                     EXPECT_EQ(PixelsNear(app.mainWindow, inside, RGB(0, 0, 255)) > 0, expected == 3);
                     // The arrow lies between the file label and "newer", touching neither; the
                     // file column ends 20 pixels before the labels.
