@@ -195,13 +195,6 @@ static void DrawLine(HDC dc, const char* text, RECT* rect, UINT format, COLORREF
     DrawText(dc, text, -1, rect, format | DT_NOPREFIX);
 }
 
-// A line of the column, when its text fits the width.
-static void DrawFitting(HDC dc, const char* text, RECT* rect, UINT format, COLORREF colour, int width)
-{
-    if (TextWidth(dc, text) <= width)
-        DrawLine(dc, text, rect, format, colour);
-}
-
 static int WidestLabel(HDC dc, const PanelTexts& t)
 {
     int widest = TextWidth(dc, t.addedLabel);
@@ -255,7 +248,7 @@ static void PaintColumn(HDC dc, const RECT& panel, const PanelTexts& t, COLORREF
     const UINT centred = DT_CENTER | DT_SINGLELINE;
     RECT line = {panel.left, panel.bottom - ColumnFrame - h / 2 - h, panel.right, panel.bottom - ColumnFrame - h / 2};
     for (int i = 0; i < pairs; i++) {
-        DrawFitting(dc, shown[i]->count, &line, centred, shown[i]->colour, width);
+        DrawLine(dc, shown[i]->count, &line, centred, shown[i]->colour);
         OffsetRect(&line, 0, -h);
         if (labels)
             DrawLine(dc, shown[i]->label, &line, centred, kept);
@@ -263,15 +256,22 @@ static void PaintColumn(HDC dc, const RECT& panel, const PanelTexts& t, COLORREF
     }
     if (previous)
         SelectObject(dc, previous);
-    // Above the box: "newer" over an empty line, the icon, the file label.
-    int fileTop = countsTop - h / 2 - h - h - IconSize - h;
+    // Above the box, over an empty line: the file label, the icon and "newer", or the icon alone
+    // when the texts do not fit the column's width.
+    int texts = TextWidth(dc, t.fileLabel) <= width && TextWidth(dc, t.newer) <= width;
+    int fileTop = countsTop - h / 2 - h - IconSize - (texts ? 2 * h : 0);
     if (fileTop < panel.top + ColumnFrame)
         return;
+    int iconX = panel.left + (panel.right - panel.left - IconSize) / 2;
+    if (!texts) {
+        DrawIcon(dc, iconX, fileTop, t.icon);
+        return;
+    }
     RECT text = {panel.left, fileTop, panel.right, fileTop + h};
-    DrawFitting(dc, t.fileLabel, &text, centred, kept, width);
-    DrawIcon(dc, panel.left + (panel.right - panel.left - IconSize) / 2, fileTop + h, t.icon);
+    DrawLine(dc, t.fileLabel, &text, centred, kept);
+    DrawIcon(dc, iconX, fileTop + h, t.icon);
     OffsetRect(&text, 0, h + IconSize);
-    DrawFitting(dc, t.newer, &text, centred, kept, width);
+    DrawLine(dc, t.newer, &text, centred, kept);
 }
 
 // A strip beside the buttons: as many lines of counts as fit (at most three), their labels, and
