@@ -31,6 +31,7 @@ struct CompareState {
     int16_t deletedCount;        // lines only in the older file
     int16_t movedCount;          // moved lines
     int16_t unusedCount;         // the engine's fourth count, never read
+    uint16_t codePage[2];        // each file's encoding as the engine read it: 1251 or CP_UTF8
     char movedFromText[MoveNoteSize];  // string 322, led by the byte 1 (loaded at start-up)
     char movedToText[MoveNoteSize];    // string 323
     // INI mode.
@@ -69,6 +70,12 @@ const char* RowText(int16_t row, int side);
 // Releases the row table, the difference list and each side's text heap, line and section lists.
 // Safe to call when nothing is allocated.
 void FreeRowModel(void);
+// The code page in which side's row text reads (SetTextCodePage): its file's encoding for a line of
+// the file, Windows-1251 for a note or a blank row, which are the program's own text.
+UINT RowTextCodePage(int side, const char* rowText);
+// Gives back the display contexts the row function measured the comparison's texts with; the
+// compare run calls it after each ScanCompareFiles. Safe to call when none is held.
+void EndRowMeasuring(void);
 
 // ===== Compare run and display lists (comparerun.cpp) =============================================
 

@@ -39,8 +39,10 @@ static void DecideNewerFile(void)
 
 static int16_t Compare(const char* first, const char* second)
 {
-    return ScanCompareFiles(first, second, (uint16_t)settings.Flags, COMPARECALLBACK,
-                            (uint32_t)fileSides[0].paneWindow, (uint32_t)fileSides[1].paneWindow);
+    int16_t result = ScanCompareFiles(first, second, (uint16_t)settings.Flags, COMPARECALLBACK,
+                                      (uint32_t)fileSides[0].paneWindow, (uint32_t)fileSides[1].paneWindow);
+    EndRowMeasuring();
+    return result;
 }
 
 // After a comparison that failed, the tables hold only the rows stored before the stop: nothing may

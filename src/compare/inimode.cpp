@@ -4,10 +4,11 @@
 // the key lines of each section in order, and the sides' fileNames name the work files until INI
 // mode is switched off, which deletes them and brings the chosen names back from savedName.
 //
-// The sort reads the lines from the row model on screen and needs no index: the next section is
-// found by a scan of all rows and the next line by a scan of its section, with one mark byte per
-// row (sortMarks) as the only extra memory, and lines are written straight from the text heaps.
-// Of two equal lines (lstrcmpi 0) the later is written first: the ">= 0" comparisons below do that.
+// The sort reads the lines from the row model on screen. The section headers are sorted once by
+// index and each section's key lines when it is written (n log n: a scan of all rows for every
+// section took seconds on files of a few thousand sections), with one mark byte per row
+// (sortMarks) saying what is written, and the lines go out from the text heaps through one buffer.
+// Of two equal lines (lstrcmpi 0) the later is written first: CompareRows does that.
 #include <cstdlib>
 
 #include "compare/compare.h"
@@ -110,8 +111,12 @@ int MakeFilledWorkFile(char* buffer, WORKFILLPROC fill, void* data)
 
 // ===== Marks =======================================================================================
 
+static void FreeSortOrder(void);
+
+// The sort order (below) lives no longer than the marks.
 static void FreeSortMarks(void)
 {
+    FreeSortOrder();
     if (sortMarksHandle) {
         GlobalUnlock(sortMarksHandle);
         GlobalFree(sortMarksHandle);
@@ -140,33 +145,139 @@ static const char* LineOfRow(int side, int16_t row)
     return text ? text + model.lineNumberWidth : nullptr;
 }
 
+static int IsHeaderRow(int side, int16_t row)
+{
+    return model.RowTable[row].textOffset[side] && (model.RowTable[row].flags[side] & RowSectionHeader);
+}
+
+// The sort works on rows by index: the header rows of the side in the order their sections are
+// written, each with the row after its section, and the candidate rows of one section in the order
+// they are written. Both orders put the lower line (lstrcmpi) first and, of two equal lines, the
+// later row first, which is the order the scans of one row after another used to find.
+static HGLOBAL sortOrderHandle;
+static int16_t* sortOrder;          // header rows in written order
+static int16_t* sortSectionEnd;     // by row, for each header row: the row after its section
+static int16_t* sortSectionRows;    // the candidate rows of the section being written
+static int16_t* sortRuns;           // the sort's runs and scratch (SortRows)
+static int16_t* sortScratch;
+static int16_t sortHeaderCount;
+static int16_t sortHeaderNext;      // the next entry of sortOrder that NextSortSection looks at
+static int sortOrderSide = -1;      // the side sortOrder was made for, -1 for none
+
+static void FreeSortOrder(void)
+{
+    if (sortOrderHandle) {
+        GlobalUnlock(sortOrderHandle);
+        GlobalFree(sortOrderHandle);
+    }
+    sortOrderHandle = 0;
+    sortOrder = sortSectionEnd = sortSectionRows = sortRuns = sortScratch = nullptr;
+    sortOrderSide = -1;
+}
+
+static int sortCompareSide;
+
+// The order of two rows: the lower line first, the later of equal lines first. < 0 when first
+// goes before second.
+static int CompareRows(int16_t first, int16_t second)
+{
+    int order = lstrcmpi(LineOfRow(sortCompareSide, first), LineOfRow(sortCompareSide, second));
+    return order != 0 ? order : second - first;
+}
+
+// Merges the sorted runs rows[from, middle) and rows[middle, to) through scratch.
+static void MergeRuns(int16_t* rows, int32_t from, int32_t middle, int32_t to, int16_t* scratch)
+{
+    int32_t i = from, j = middle, k = from;
+    while (i < middle && j < to)
+        scratch[k++] = CompareRows(rows[j], rows[i]) < 0 ? rows[j++] : rows[i++];
+    while (i < middle)
+        scratch[k++] = rows[i++];
+    while (j < to)
+        scratch[k++] = rows[j++];
+    for (k = from; k < to; k++)
+        rows[k] = scratch[k];
+}
+
+// Sorts rows in the order of CompareRows by merging the runs they already stand in (a run in
+// reverse order is turned first): the sections of a file already in order cost one comparison
+// each, which matters because lstrcmpi, not the sort, takes the time. runs and scratch have room
+// for count + 1 and count entries.
+static void SortRows(int side, int16_t* rows, int16_t count, int16_t* runs, int16_t* scratch)
+{
+    sortCompareSide = side;
+    int32_t runCount = 0;
+    for (int32_t start = 0; start < count;) {
+        int32_t end = start + 1;
+        if (end < count && CompareRows(rows[end], rows[start]) < 0) {
+            while (end + 1 < count && CompareRows(rows[end + 1], rows[end]) < 0)
+                end++;
+            end++;
+            for (int32_t a = start, b = end - 1; a < b; a++, b--) {
+                int16_t kept = rows[a];
+                rows[a] = rows[b];
+                rows[b] = kept;
+            }
+        } else {
+            while (end < count && CompareRows(rows[end], rows[end - 1]) > 0)
+                end++;
+        }
+        runs[runCount++] = (int16_t)start;
+        start = end;
+    }
+    runs[runCount] = count;
+    while (runCount > 1) {
+        int32_t merged = 0;
+        for (int32_t r = 0; r < runCount; r += 2) {
+            if (r + 1 < runCount)
+                MergeRuns(rows, runs[r], runs[r + 1], runs[r + 2], scratch);
+            runs[merged++] = runs[r];
+        }
+        runs[merged] = count;
+        runCount = merged;
+    }
+}
+
+// Lists the side's header rows with the end of each section and sorts them; 0 without memory.
+static int MakeSortOrder(int side)
+{
+    FreeSortOrder();
+    int32_t rows = model.rowCount > 0 ? model.rowCount : 1;
+    sortOrderHandle = GlobalAlloc(GHND, (DWORD)((5 * rows + 1) * (int32_t)sizeof(int16_t)));
+    sortOrder = sortOrderHandle ? (int16_t*)GlobalLock(sortOrderHandle) : nullptr;
+    if (!sortOrder) {
+        FreeSortOrder();
+        return 0;
+    }
+    sortSectionEnd = sortOrder + rows;
+    sortSectionRows = sortSectionEnd + rows;
+    sortScratch = sortSectionRows + rows;
+    sortRuns = sortScratch + rows;
+    sortHeaderCount = 0;
+    for (int16_t i = 0; i < model.rowCount; i++)
+        if (IsHeaderRow(side, i))
+            sortOrder[sortHeaderCount++] = i;
+    // A section runs to the row before the next header row of the side, or to the last row; the
+    // ends are kept per header row (indexed by row) before the headers are sorted.
+    for (int16_t k = 0; k < sortHeaderCount; k++)
+        sortSectionEnd[sortOrder[k]] = k + 1 < sortHeaderCount ? sortOrder[k + 1] : model.rowCount;
+    SortRows(side, sortOrder, sortHeaderCount, sortRuns, sortScratch);
+    sortHeaderNext = 0;
+    sortOrderSide = side;
+    return 1;
+}
+
 int NextSortSection(int side, int16_t* first, int16_t* last)
 {
     *first = *last = -1;
-    const char* best = nullptr;
-    for (int16_t i = 0; i < model.rowCount; i++) {
-        if (sortMarks[i] == MarkKeyLine)
-            continue;
-        if (sortMarks[i] == MarkHeader) {
-            if (*first != -1 && *last == -1)
-                *last = (int16_t)(i - 1);
-            continue;
-        }
-        if (!model.RowTable[i].textOffset[side] || !(model.RowTable[i].flags[side] & RowSectionHeader))
-            continue;
-        const char* line = LineOfRow(side, i);
-        if (!best || lstrcmpi(best, line) >= 0) {
-            best = line;
-            *first = i;
-            *last = -1;
-        } else if (*last == -1) {
-            *last = (int16_t)(i - 1);
-        }
-    }
-    if (*first == -1)
+    if (sortOrderSide != side && !MakeSortOrder(side))
         return -1;
-    if (*last == -1)
-        *last = (int16_t)(model.rowCount - 1);
+    while (sortHeaderNext < sortHeaderCount && sortMarks[sortOrder[sortHeaderNext]] != MarkUnwritten)
+        sortHeaderNext++;
+    if (sortHeaderNext == sortHeaderCount)
+        return -1;
+    *first = sortOrder[sortHeaderNext];
+    *last = (int16_t)(sortSectionEnd[*first] - 1);
     return 0;
 }
 
@@ -180,37 +291,65 @@ static int IsSortCandidate(int side, int16_t row)
     return text && text[0] != ' ' && (ClassifyIniLine(text + model.lineNumberWidth) & WrittenLineBits);
 }
 
-static int WriteLine(HFILE file, const char* line)
+// Lines go out through one buffer, written when it is full and when the copy is complete
+// (WriteSortedFile), so that a copy takes a few large writes instead of two small ones a line.
+static char sortBuffer[16384];
+static UINT sortBuffered;
+static HFILE sortBufferFile = HFILE_ERROR;   // the file whose text the buffer holds
+
+static int FlushSortBuffer(void)
 {
-    UINT length = (UINT)lstrlen(line);
-    return _lwrite(file, line, length) == length && _lwrite(file, "\r\n", 2) == 2 ? 0 : -1;
+    UINT length = sortBuffered;
+    sortBuffered = 0;
+    return length == 0 || _lwrite(sortBufferFile, sortBuffer, length) == length ? 0 : -1;
 }
 
-// The header row is taken first and alone (the scan stops at it while it is unwritten); then the
-// key lines in ascending order.
+static int PutSortText(HFILE file, const char* text, UINT length)
+{
+    if (file != sortBufferFile) {       // text of another file first goes to that file
+        int flushed = FlushSortBuffer();
+        sortBufferFile = file;
+        if (flushed != 0)
+            return -1;
+    }
+    if (sortBuffered + length >= sizeof sortBuffer && FlushSortBuffer() != 0)
+        return -1;
+    lstrcpyn(sortBuffer + sortBuffered, text, (int)length + 1);
+    sortBuffered += length;
+    return 0;
+}
+
+static int WriteLine(HFILE file, const char* line)
+{
+    return PutSortText(file, line, (UINT)lstrlen(line)) == 0 && PutSortText(file, "\r\n", 2) == 0 ? 0 : -1;
+}
+
+// The header row is taken first and alone; then the key lines in ascending order. A header row that
+// is no line of the file (a note) leaves the section empty. The text may wait in the buffer until
+// the copy is complete.
 int WriteSortedSection(HFILE file, int side, int16_t first, int16_t last)
 {
-    if (_lwrite(file, "\r\n", 2) != 2)
+    if (sortOrderSide != side && !MakeSortOrder(side))
         return -1;
-    for (;;) {
-        int16_t best = -1;
-        int atHeader = 0;
-        for (int16_t i = first; i <= last; i++) {
-            if (sortMarks[i] != MarkUnwritten)
-                continue;
-            if (IsSortCandidate(side, i) && (best == -1 || lstrcmpi(LineOfRow(side, best), LineOfRow(side, i)) >= 0))
-                best = i;
-            if (i == first) {
-                atHeader = 1;
-                break;
-            }
-        }
-        if (best == -1)
-            return 0;
-        if (WriteLine(file, LineOfRow(side, best)) != 0)
+    if (PutSortText(file, "\r\n", 2) != 0)
+        return -1;
+    if (IsSortCandidate(side, first)) {
+        if (WriteLine(file, LineOfRow(side, first)) != 0)
             return -1;
-        sortMarks[best] = atHeader ? MarkHeader : MarkKeyLine;
+        sortMarks[first] = MarkHeader;
+        int16_t* rows = sortSectionRows;
+        int16_t count = 0;
+        for (int16_t i = (int16_t)(first + 1); i <= last; i++)
+            if (IsSortCandidate(side, i))
+                rows[count++] = i;
+        SortRows(side, rows, count, sortRuns, sortScratch);
+        for (int16_t k = 0; k < count; k++) {
+            if (WriteLine(file, LineOfRow(side, rows[k])) != 0)
+                return -1;
+            sortMarks[rows[k]] = MarkKeyLine;
+        }
     }
+    return 0;
 }
 
 // Writes the sorted copy into the work file at path: WorkFileFilled, WorkFolderFull when a write
@@ -229,6 +368,10 @@ static int WriteSortedFile(int side, const char* path)
         return WorkFolderFull;
     for (int16_t i = 0; i < model.rowCount; i++)
         sortMarks[i] = MarkUnwritten;
+    if (!MakeSortOrder(side)) {
+        _lclose(file);
+        return WorkFolderFull;
+    }
     int written = 0;
     int failed = 0;
     int16_t first, last;
@@ -239,6 +382,10 @@ static int WriteSortedFile(int side, const char* path)
         sortMarks[first] = MarkHeader;
         written = 1;
     }
+    FreeSortOrder();
+    if (PutSortText(file, "", 0) != 0 || FlushSortBuffer() != 0)
+        failed = 1;
+    sortBufferFile = HFILE_ERROR;
     if (_lclose(file) != 0)
         failed = 1;
     if (failed)

@@ -45,6 +45,8 @@ int WriteSortedCopy(int side, const char* path);
 int NextSortSection(int side, int16_t* first, int16_t* last);
 
 // Writes the section of side from row first to row last: an empty line, the header, then the key
-// lines in ascending order. Returns 0, or -1 when a write fails.
+// lines in ascending order, through the sort's buffer, which goes out when it is full, when a
+// section of another file is written and when WriteSortedCopy completes the copy. Returns 0, or -1
+// when a write fails.
 int WriteSortedSection(HFILE file, int side, int16_t first, int16_t last);
 

@@ -14,6 +14,7 @@
 // No row text crosses a 64 KB boundary of its heap: whatever reads a text reads it as one plain run
 // from textBase + textOffset.
 #include "compare/compare.h"
+#include "support/scan/scan.h"
 
 // The engine's longest line is 542 characters; with a number column of at most 7 characters a row
 // text holds at most 549. wsprintf writes at most 1024 bytes, which is the buffer's size.
@@ -38,6 +39,17 @@ static char lineFormat[RowFormatSize];  // row text of a side with a line of its
 static char noteFormat[RowFormatSize];  // row text of a side with a note only
 static int16_t lastRowDiffers;          // the row just stored is a difference row
 static uint32_t rowTableSize;           // size in bytes of the row table, 0 while there is none
+
+// The measuring of one comparison: each pane's display context, with the pane font selected, is
+// taken at the opening call and kept for every row until EndRowMeasuring, instead of one taken and
+// given back for each side of each row (half the row function's time went to that).
+struct RowMeasuring {
+    HWND window[2];             // the pane whose context is held; 0 for none
+    HDC dc[2];
+    HGDIOBJ previousFont[2];
+    UINT codePage[2];           // the code page the context reads text in now
+};
+static RowMeasuring measuring;
 
 // Allocates a zero-filled movable block of bytes (at least one) and locks it.
 static int AllocLocked(HGLOBAL* handle, void** base, uint32_t bytes)
@@ -99,10 +111,46 @@ static void MakeRowFormats(int digits)
     lstrcpy(noteFormat, note);
 }
 
+void EndRowMeasuring(void)
+{
+    for (int s = 0; s < 2; s++) {
+        if (!measuring.dc[s])
+            continue;
+        if (measuring.previousFont[s])
+            SelectObject(measuring.dc[s], measuring.previousFont[s]);
+        SetTextCodePage(measuring.dc[s], CP_ACP);
+        ReleaseDC(measuring.window[s], measuring.dc[s]);
+    }
+    measuring = RowMeasuring{};
+}
+
+// Takes each pane's display context for the comparison's rows; a pane without one measures nothing.
+static void BeginRowMeasuring(void)
+{
+    EndRowMeasuring();
+    for (int s = 0; s < 2; s++) {
+        FileSide& side = fileSides[s];
+        measuring.dc[s] = side.paneWindow ? GetDC(side.paneWindow) : 0;
+        if (!measuring.dc[s])
+            continue;
+        measuring.window[s] = side.paneWindow;
+        measuring.previousFont[s] = side.paneFont ? SelectObject(measuring.dc[s], side.paneFont) : 0;
+        measuring.codePage[s] = CP_ACP;
+    }
+}
+
+UINT RowTextCodePage(int side, const char* rowText)
+{
+    return rowText && rowText[0] != ' ' ? model.codePage[side] : 1251;
+}
+
 // The opening call: releases the previous comparison's model and allocates the new one.
 static int16_t OpenRowModel(int16_t leftCount, int16_t rightCount)
 {
     int32_t counts[2] = {leftCount < 0 ? 0 : leftCount, rightCount < 0 ? 0 : rightCount};
+    // The engine has decided each file's encoding by now; the panes draw each file in its own.
+    ScanGetEncodings(&model.codePage[0], &model.codePage[1]);
+    BeginRowMeasuring();
     int digits = DigitsOf(counts[0] > counts[1] ? counts[0] : counts[1]);
     MakeRowFormats(digits);
     model.lineNumberWidth = (int16_t)(digits + 2);
@@ -166,15 +214,17 @@ static int GrowTextHeap(FileSide& side, uint32_t needed, uint32_t length)
 
 static void MeasureRowText(FileSide& side, const char* text, int length)
 {
-    HDC dc = side.paneWindow ? GetDC(side.paneWindow) : 0;
+    int s = &side == &fileSides[0] ? 0 : 1;
+    HDC dc = measuring.dc[s];
     if (!dc)
         return;
-    HGDIOBJ previous = side.paneFont ? SelectObject(dc, side.paneFont) : 0;
+    UINT codePage = RowTextCodePage(s, text);
+    if (codePage != measuring.codePage[s]) {
+        SetTextCodePage(dc, codePage);
+        measuring.codePage[s] = codePage;
+    }
     SIZE size = {0, 0};
     GetTextExtentPoint(dc, text, length, &size);
-    if (previous)
-        SelectObject(dc, previous);
-    ReleaseDC(side.paneWindow, dc);
     uint16_t width = (uint16_t)(size.cx + model.extentMargin);
     if (width > side.widestExtent)
         side.widestExtent = width;

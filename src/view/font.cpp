@@ -13,7 +13,7 @@ static int SameBytes(const void* a, const void* b, int size)
     return 1;
 }
 
-// The widest row text of the side with the new font, measured as stored.
+// The widest row text of the side with the new font, measured as stored, each in its code page.
 static uint16_t WidestRowText(HDC dc, int side)
 {
     uint16_t widest = 0;
@@ -21,6 +21,7 @@ static uint16_t WidestRowText(HDC dc, int side)
         const char* text = RowText(row, side);
         if (!text)
             continue;
+        SetTextCodePage(dc, RowTextCodePage(side, text));
         uint16_t width = (uint16_t)(LOWORD(GetTextExtent(dc, text, lstrlen(text))) + model.extentMargin);
         if (width > widest)
             widest = width;
@@ -55,6 +56,7 @@ int ApplyPaneFont(HWND owner, int ask)
             model.extentMargin = (int16_t)metrics.tmAveCharWidth;
             view.rowHeight = (int16_t)(metrics.tmHeight + metrics.tmExternalLeading);
             side.widestExtent = WidestRowText(dc, s);
+            SetTextCodePage(dc, CP_ACP);
             SelectObject(dc, previous);
             ReleaseDC(side.paneWindow, dc);
         }

@@ -248,10 +248,15 @@ LRESULT DrawPaneRow(const DRAWITEMSTRUCT* draw)
         SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
     RECT rect = draw->rcItem;
     int empty = !stored[0];
+    // Each file is drawn in the encoding the engine read it in, so that a Windows-1251 line whose
+    // letters happen to form UTF-8 is not misread; a note is the program's own Windows-1251.
+    UINT keptCodePage = SetTextCodePage(dc, RowTextCodePage(side, stored));
     if (empty)
         FillBackground(dc, &rect);
     else
         DrawStoredRow(dc, side, row, stored, selecting, selected, rect, keptText);
+    if (keptCodePage != GDI_ERROR)
+        SetTextCodePage(dc, keptCodePage);
     SetTextColor(dc, keptText);
     SetBkColor(dc, keptBack);
     if (linkSections)

@@ -65,8 +65,8 @@ static const int AnsiLineSize = 1024;
 
 // A side of a row is examined when it holds a real line: a note (a move note, or the blanks of a
 // side without a line) begins with a blank in its number column. The text typed into the dialog
-// is Windows-1251, so a line of a UTF-8 file is searched in its Windows-1251 form, where the case
-// rules of the code page apply to its Cyrillic letters too.
+// is Windows-1251, so a line of a UTF-8 file (as the engine read the file) is searched in its
+// Windows-1251 form, where the case rules of the code page apply to its Cyrillic letters too.
 static int SideContains(const RowEntry& row, int side, const char* text, BOOL matchCase)
 {
     if (row.textLen[side] == 0 || row.textOffset[side] == 0)
@@ -75,7 +75,7 @@ static int SideContains(const RowEntry& row, int side, const char* text, BOOL ma
     if (stored[0] == ' ')
         return 0;
     char ansi[AnsiLineSize];
-    if (IsUtf8Text(stored)) {
+    if (model.codePage[side] == CP_UTF8) {
         Utf8ToAnsi(stored, ansi, sizeof(ansi));
         stored = ansi;
     }

@@ -63,6 +63,23 @@ TEST(CompareRun, RowsOfSmallFilePairs)
     }
 }
 
+// A Windows-1251 file and its UTF-8 twin: every line the same, and each side measured in its own
+// encoding. "\xD0\x9F" twice is "РџРџ" in Windows-1251 but would read as "ПП" if the line were
+// taken for UTF-8; the file's other line is no UTF-8, so the file is Windows-1251 throughout.
+TEST(CompareRun, EachFileIsReadAndMeasuredInItsOwnEncoding)
+{
+    FreshProgram();
+    std::string left = WriteTestFile("left.txt", "\xD0\x9F\xD0\x9F\xD0\x9F\xD0\x9F\n\xC0\xC1\n");
+    std::string right = WriteTestFile("right.txt", "РџРџРџРџ\nАБ\n");
+    RunProgram({left, right}, [&] {
+        EXPECT_EQ(Kinds(), "00");
+        EXPECT_EQ(model.codePage[0], 1251u);
+        EXPECT_EQ(model.codePage[1], (uint16_t)CP_UTF8);
+        EXPECT_GT(fileSides[0].widestExtent, 0);
+        EXPECT_EQ(fileSides[0].widestExtent, fileSides[1].widestExtent) << "the same text, as wide";
+    });
+}
+
 TEST(CompareRun, ChangedLineRowsHoldBothLinesAndAddedLinesFaceAnEmptyRow)
 {
     FreshProgram();

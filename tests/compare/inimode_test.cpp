@@ -125,6 +125,77 @@ TEST(IniMode, SortedCopiesOfSmallIniFiles)
     }
 }
 
+// The sorted copy as the rules say it, made the slow way: of the sections not written yet, the one
+// whose header is lowest (lstrcmpi; of equal ones the later) goes next; in it the header, then the
+// lowest key line not written yet, again and again. Lines before the first header are left out.
+std::string ReferenceCopy(const std::vector<std::string>& lines)
+{
+    auto lowest = [&](const std::vector<size_t>& rows, const std::vector<bool>& done) {
+        size_t best = SIZE_MAX;
+        for (size_t row : rows)
+            if (!done[row] && (best == SIZE_MAX || lstrcmpi(lines[best].c_str(), lines[row].c_str()) >= 0))
+                best = row;
+        return best;
+    };
+    std::vector<size_t> headers;
+    for (size_t k = 0; k < lines.size(); k++)
+        if (ClassifyIniLine(lines[k].c_str()) & 4)
+            headers.push_back(k);
+    std::vector<bool> done(lines.size(), false);
+    std::string copy;
+    for (size_t section = lowest(headers, done); section != SIZE_MAX; section = lowest(headers, done)) {
+        done[section] = true;
+        copy += "\r\n" + lines[section] + "\r\n";
+        std::vector<size_t> keys;
+        for (size_t k = section + 1; k < lines.size() && !(ClassifyIniLine(lines[k].c_str()) & 4); k++)
+            if (ClassifyIniLine(lines[k].c_str()) & 8)
+                keys.push_back(k);
+        for (size_t key = lowest(keys, done); key != SIZE_MAX; key = lowest(keys, done)) {
+            done[key] = true;
+            copy += lines[key] + "\r\n";
+        }
+    }
+    return copy;
+}
+
+// A file of many sections with every kind of line: headers that repeat in other case, commented
+// headers and keys, comments, blank lines, keys that repeat, leading blanks, lines before the
+// first header, sections in no order and in order; its copy must be the one the rules make.
+TEST(IniMode, LargeFilesAreSortedAsTheRulesSay)
+{
+    const char* const names[] = {"Boot", "boot", "BOOT", "Drivers", "fonts", "Fonts", "386Enh", "network"};
+    const char* const keys[] = {"a=1", "A=2", "b=1", "Device=x", "device=y", "  z=1", "; old=2", "k=v ; note"};
+    const char* const others[] = {"", "; comment", "no equals sign", ";", "=starts with equals"};
+    std::srand(20261221);
+    std::string text = "before=1\n; before the first section\n";
+    std::vector<std::string> lines = {"before=1", "; before the first section"};
+    auto add = [&](const std::string& line) {
+        text += line + "\n";
+        lines.push_back(line);
+    };
+    for (int section = 0; section < 400; section++) {
+        int kind = std::rand() % 10;
+        if (section >= 300)
+            add("[ordered " + std::to_string(1000 + section) + "]");    // sections already in order
+        else if (kind == 0)
+            add("; [old " + std::to_string(std::rand() % 50) + "]");
+        else
+            add("[" + std::string(names[std::rand() % 8]) + (kind < 5 ? "" : " " + std::to_string(std::rand() % 40)) + "]");
+        int count = std::rand() % 6;
+        for (int k = 0; k < count; k++)
+            add(std::rand() % 4 ? keys[std::rand() % 8] : others[std::rand() % 5]);
+    }
+    FreshProgram();
+    TempFolders temp;
+    WriteProfile(IniModeProfile);
+    std::string left = WriteTestFile("left.ini", text);
+    std::string right = WriteTestFile("right.ini", OtherIni);
+    RunProgram({left, right}, [&] {
+        ASSERT_EQ(app.iniModeActive, 1);
+        EXPECT_EQ(FileText(fileSides[0].fileName), ReferenceCopy(lines));
+    });
+}
+
 // Only readable by the owner: a sorted copy holds the user's settings, and /tmp is shared.
 TEST(IniMode, WorkFilesAreNewOwnerOnlyFilesAndTakenNamesAreSkipped)
 {

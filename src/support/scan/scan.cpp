@@ -18,12 +18,16 @@ namespace {
 
 // The counts and encodings of the last successful compare: the only state the engine keeps
 // between calls, because ScanGetStatistics and ScanGetEncodings have no context to read them from.
+// While a compare reports its rows, the encodings are its own, so that the row function can ask for
+// them.
 struct ScanStatistics {
     int16_t counts[4];
     uint16_t codePage[2];
+    uint16_t runningCodePage[2];
+    bool running;
 };
 
-ScanStatistics lastStatistics = {{0, 0, 0, 0}, {SCAN_CP_1251, SCAN_CP_1251}};
+ScanStatistics lastStatistics = {{0, 0, 0, 0}, {SCAN_CP_1251, SCAN_CP_1251}, {SCAN_CP_1251, SCAN_CP_1251}, false};
 
 void FreeAll(ScanContext* ctx)
 {
@@ -43,7 +47,12 @@ int16_t Compare(ScanContext* ctx, const char* first, const char* second, int16_t
         return result;
     ScanSlide(ctx);
     ScanFindMoved(ctx);
-    return ScanEmitRows(ctx, counts);
+    for (int s = 0; s < 2; s++)
+        lastStatistics.runningCodePage[s] = ctx->side[s].utf8 ? SCAN_CP_UTF8 : SCAN_CP_1251;
+    lastStatistics.running = true;
+    result = ScanEmitRows(ctx, counts);
+    lastStatistics.running = false;
+    return result;
 }
 
 }  // namespace
@@ -94,7 +103,7 @@ int16_t ScanCompareFiles(const char* first, const char* second, uint16_t options
         for (int k = 0; k < 4; k++)
             lastStatistics.counts[k] = counts[k];
         for (int s = 0; s < 2; s++)
-            lastStatistics.codePage[s] = ctx.side[s].utf8 ? SCAN_CP_UTF8 : SCAN_CP_1251;
+            lastStatistics.codePage[s] = lastStatistics.runningCodePage[s];
     }
     return result;
 }
@@ -110,9 +119,10 @@ int16_t ScanGetStatistics(int16_t* unusedCount, int16_t* onlyFirst, int16_t* onl
 
 int16_t ScanGetEncodings(uint16_t* firstCodePage, uint16_t* secondCodePage)
 {
+    const uint16_t* codePage = lastStatistics.running ? lastStatistics.runningCodePage : lastStatistics.codePage;
     if (firstCodePage)
-        *firstCodePage = lastStatistics.codePage[0];
+        *firstCodePage = codePage[0];
     if (secondCodePage)
-        *secondCodePage = lastStatistics.codePage[1];
+        *secondCodePage = codePage[1];
     return 0;
 }

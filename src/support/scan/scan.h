@@ -79,8 +79,9 @@ enum : uint16_t {
     SCAN_CP_UTF8 = 65001,
 };
 
-// Writes the encoding of each file of the last successful compare, SCAN_CP_UTF8 or SCAN_CP_1251;
-// both SCAN_CP_1251 before the first. Returns 0.
+// Writes the encoding of each file, SCAN_CP_UTF8 or SCAN_CP_1251: during the row calls of a compare
+// (from its opening call on) that compare's, otherwise the last successful compare's; both
+// SCAN_CP_1251 before the first. Returns 0.
 int16_t ScanGetEncodings(uint16_t* firstCodePage, uint16_t* secondCodePage);
 
 #endif

@@ -165,6 +165,8 @@ TEST(ScanReading, OneTextInTwoEncodingsComparesEqual)
         ScanGetEncodings(&codePages[0], &codePages[1]);
         EXPECT_EQ(codePages[0], c.codePages[0]) << c.name;
         EXPECT_EQ(codePages[1], c.codePages[1]) << c.name;
+        EXPECT_EQ(run.openCodePages[0], c.codePages[0]) << c.name << ": known from the opening call";
+        EXPECT_EQ(run.openCodePages[1], c.codePages[1]) << c.name << ": known from the opening call";
     }
     EXPECT_EQ(CompareTexts(utf8, lower1251).stats[0], 1) << "without the option case still counts";
 

@@ -22,6 +22,7 @@ int16_t RecordRow(int16_t marker, int16_t left, int16_t leftPartner, const char*
     if (marker == SCAN_MARK_OPEN) {
         run.opens++;
         run.count1 = left, run.count2 = right;
+        ScanGetEncodings(&run.openCodePages[0], &run.openCodePages[1]);
     } else {
         run.rows.push_back(ScanRow{marker, left, leftPartner, right, rightPartner, leftText == nullptr,
                                    rightText == nullptr, leftText ? leftText : "", rightText ? rightText : ""});

@@ -18,6 +18,7 @@ struct ScanRun {
     int16_t result = -1;
     int opens = 0;
     int16_t count1 = -1, count2 = -1;
+    uint16_t openCodePages[2] = {0, 0};  // ScanGetEncodings asked in the opening call
     bool valuesPassed = true;       // every call carried the caller's two values
     std::vector<ScanRow> rows;
     int16_t stats[4] = {0, 0, 0, 0};
