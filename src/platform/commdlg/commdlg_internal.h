@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/commdlg/commdlg.h"
+#include "platform/resources.h"
+#include "platform/user/user.h"
 
 namespace platform {
 

@@ -18,6 +18,8 @@
 #include "platform/commdlg/folders.h"
 #include "platform/commdlg/pictures.h"
 #include "platform/commdlg/templates.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
 
 namespace platform::commdlg {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/commdlg/fontlist.h"
 #include "platform/commdlg/templates.h"
 #include "platform/commdlg/widgets.h"
+#include "platform/kernel/kernel.h"
 
 namespace platform::commdlg {
 namespace {

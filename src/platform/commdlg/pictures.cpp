@@ -1,5 +1,6 @@
 // pictures.cpp: the folder pictures of the file dialogs (see pictures.h).
 #include "platform/commdlg/pictures.h"
+#include "platform/gdi/gdi.h"
 
 namespace platform::commdlg {
 namespace {

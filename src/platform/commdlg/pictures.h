@@ -2,7 +2,7 @@
 // dialogs' folder list. Drawn from text art, one character per pixel.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/wintypes.h"
 
 namespace platform::commdlg {
 

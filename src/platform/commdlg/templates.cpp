@@ -2,7 +2,7 @@
 #include "platform/commdlg/dlgs.h"
 #include "platform/commdlg/templates.h"
 #include "platform/commdlg/widgets.h"
-#include "platform/platform.h"
+#include "platform/resources.h"
 
 namespace platform::commdlg {
 namespace {

@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "platform/commdlg/widgets.h"
+#include "platform/gdi/gdi.h"
+#include "platform/metrics/metrics.h"
+#include "platform/user/user.h"
 
 namespace platform::commdlg {
 namespace {

@@ -5,7 +5,8 @@
 #pragma once
 
 #include "platform/commdlg/hls.h"
-#include "platform/platform.h"
+#include "platform/winconst.h"
+#include "platform/wintypes.h"
 
 namespace platform::commdlg {
 

@@ -3,6 +3,9 @@
 #include "platform/kernel/codepage.h"
 
 #include <array>
+#include <cstring>
+
+#include "platform/kernel/kernel.h"
 
 namespace platform {
 namespace {
@@ -118,3 +121,19 @@ std::string TextToUtf8(const char* text, size_t length) {
 }
 
 }  // namespace platform
+
+long PlatformTextToUtf8(const char* text, long length, char* out, long outSize) {
+    std::string utf8 = platform::TextToUtf8(text, length > 0 ? static_cast<size_t>(length) : 0);
+    if (outSize <= 0) return static_cast<long>(utf8.size());
+    size_t room = static_cast<size_t>(outSize - 1), written = 0;
+    // Whole characters only: a lead byte starts one, continuation bytes (10xxxxxx) follow it.
+    for (size_t at = 0; at < utf8.size();) {
+        size_t end = at + 1;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+        if (end > room) break;
+        at = written = end;
+    }
+    std::memcpy(out, utf8.data(), written);
+    out[written] = '\0';
+    return static_cast<long>(written);
+}

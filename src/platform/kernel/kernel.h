@@ -99,6 +99,11 @@ BOOL WINAPI IsCharAlpha(char c);
 BOOL WINAPI IsCharAlphaNumeric(char c);
 BOOL WINAPI IsCharUpper(char c);
 BOOL WINAPI IsCharLower(char c);
+// The UTF-8 form of text[0..length) read as all text output reads it (each valid UTF-8 multi-byte
+// sequence as it is, every other byte as Windows-1251), for what leaves the program as UTF-8 such
+// as print jobs. Writes as much as fits (outSize - 1 bytes and a zero, never cutting a character)
+// and returns the length written; with no buffer (outSize 0) returns the length the whole form needs.
+long PlatformTextToUtf8(const char* text, long length, char* out, long outSize);
 // Rounds half away from zero; -1 for a zero denominator or a result beyond int.
 int WINAPI MulDiv(int number, int numerator, int denominator);
 

@@ -5,6 +5,7 @@
 #include <list>
 
 #include "platform/user/window.h"
+#include "platform/kernel/kernel.h"
 
 
 namespace platform::user {

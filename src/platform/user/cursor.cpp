@@ -9,6 +9,7 @@
 #include "platform/user/window.h"
 #include "platform/backend/backend.h"
 #include "platform/gdi/icons.h"
+#include "platform/kernel/kernel.h"
 
 namespace platform::user {
 namespace {

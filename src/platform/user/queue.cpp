@@ -14,6 +14,7 @@
 #include "platform/backend/backend.h"
 #include "platform/internal/hooks.h"
 #include "platform/kernel/codepage.h"
+#include "platform/kernel/kernel.h"
 #include "platform/user/input.h"
 
 namespace platform::user {

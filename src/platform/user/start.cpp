@@ -9,6 +9,8 @@
 #include "platform/user/window.h"
 #include "platform/backend/backend.h"
 #include "platform/internal/hooks.h"
+#include "platform/kernel/kernel.h"
+#include "platform/resources.h"
 #include "platform/user/input.h"
 
 namespace platform::user {

@@ -36,9 +36,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gdi/gdi.h"
 #include "platform/internal/handles.h"
 #include "platform/internal/surface.h"
-#include "platform/platform.h"
+#include "platform/user/user.h"
 
 namespace platform::user {
 

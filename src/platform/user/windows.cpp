@@ -15,6 +15,7 @@
 #include "platform/gdi/icons.h"
 #include "platform/internal/hooks.h"
 #include "platform/kernel/codepage.h"
+#include "platform/kernel/kernel.h"
 
 namespace platform::user {
 namespace {

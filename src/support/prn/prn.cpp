@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel/codepage.h"
 #include "support/prn/prndivert.h"
 #include "support/prn/prnint.h"
 
@@ -34,20 +33,26 @@ static const char NoDestinationText[] = "Принтер не установле�
 static const char CannotReadText[] = "Невозможно прочитать файл %s";
 static const char RefusedText[] = "Задание не принято: %s";
 
+// The program's text (Windows-1251, or UTF-8 where it is valid UTF-8, as the screen reads it) in
+// UTF-8 for CUPS.
+static std::string Utf8Of(const char* text, long length)
+{
+    std::string utf8(PlatformTextToUtf8(text, length, nullptr, 0), '\0');
+    PlatformTextToUtf8(text, length, utf8.data(), (long)utf8.size() + 1);
+    return utf8;
+}
+
 // Tells the user in a message box captioned with the printing program's name. format: one of the
 // library's texts, with one "%s" for argument (an ANSI text) unless argument is null.
 static void Complain(HWND owner, const char* program, const char* format, const char* argument)
 {
-    std::string ansiFormat;
-    for (char32_t ch : platform::DecodeText(format, strlen(format))) {
-        int byte = platform::UnicodeToAnsi(ch);
-        ansiFormat += (char)(byte < 0 ? '?' : byte);
-    }
+    char ansiFormat[256];
+    Utf8ToAnsi(format, ansiFormat, sizeof ansiFormat);
     char text[1024];
     if (argument)
-        wsprintf(text, ansiFormat.c_str(), argument);
+        wsprintf(text, ansiFormat, argument);
     else
-        lstrcpyn(text, ansiFormat.c_str(), sizeof text);
+        lstrcpyn(text, ansiFormat, sizeof text);
     MessageBox(owner, text, program, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -99,7 +104,7 @@ static int MakeUtf8Copy(const char* file, char* copy)
     if (!in)
         return -1;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string text = platform::TextToUtf8(bytes.data(), bytes.size());
+    std::string text = Utf8Of(bytes.data(), (long)bytes.size());
     if (!GetTempFileName(0, "PRN", 0, copy))
         return -1;
     std::ofstream out(copy, std::ios::binary | std::ios::trunc);
@@ -141,7 +146,7 @@ int16_t PrnPrintFile(HWND owner, const char* program, const char* title, const c
     optionCount = cupsAddOption("document-format", CUPS_FORMAT_TEXT, optionCount, &options);
     if (headers)
         optionCount = cupsAddOption("prettyprint", "true", optionCount, &options);
-    std::string jobName = platform::TextToUtf8(title, strlen(title));
+    std::string jobName = Utf8Of(title, (long)strlen(title));
     int job = cupsPrintFile(destination.c_str(), copy, jobName.c_str(), optionCount, options);
     cupsFreeOptions(optionCount, options);
     remove(copy);

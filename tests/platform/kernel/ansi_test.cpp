@@ -160,8 +160,18 @@ TEST(TextToUtf8, KeepsUtf8SequencesAndReadsOtherBytesAsWindows1251) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
+        long length = static_cast<long>(std::strlen(c.text));
         EXPECT_EQ(platform::TextToUtf8(c.text, std::strlen(c.text)), c.utf8);
+        // The public form measures, then fills a buffer.
+        char out[64];
+        EXPECT_EQ(PlatformTextToUtf8(c.text, length, nullptr, 0), static_cast<long>(std::strlen(c.utf8)));
+        EXPECT_EQ(PlatformTextToUtf8(c.text, length, out, sizeof out), static_cast<long>(std::strlen(c.utf8)));
+        EXPECT_STREQ(out, c.utf8);
     }
+    // A short buffer takes whole characters only: "Фа" needs 4 bytes, 3 hold "Ф".
+    char small[4];
+    EXPECT_EQ(PlatformTextToUtf8("\xD4\xE0", 2, small, sizeof small), 2);
+    EXPECT_STREQ(small, "\xD0\xA4");
 }
 
 TEST(MulDiv, RoundsHalfAwayFromZero) {

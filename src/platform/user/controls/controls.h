@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
 
 // The Windows min and max macros would stand in for std::min and std::max here.
 #undef min

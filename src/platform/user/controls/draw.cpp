@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "platform/user/controls/controls.h"
+#include "platform/kernel/kernel.h"
 
 namespace platform::controls {
 

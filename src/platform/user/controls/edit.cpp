@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/user/controls/controls.h"
+#include "platform/kernel/kernel.h"
 #include "platform/user/controls/edit_lines.h"
 
 namespace platform::controls {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/user/controls/listbox.h"
+#include "platform/kernel/kernel.h"
 
 namespace platform::controls {
 

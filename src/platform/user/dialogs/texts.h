@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/kernel/kernel.h"
+#include "platform/resources.h"
 
 namespace platform {
 

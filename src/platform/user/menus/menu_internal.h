@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
 
 namespace platform {
 
