@@ -15,14 +15,15 @@
 
 #include "platform/gdi/decode.h"
 #include "platform/gdi/fonts.h"
+#include "platform/kernel/paths.h"
 #include "platform/winconst.h"
 
 namespace platform::gdi {
 namespace {
 
-// Our font configuration: which folders are scanned and how Windows face names map to our fonts.
-// TWINLOOK_FONTS_CONF may name another file (an installed copy, or a test's).
-constexpr const char* kFontsConf = TWINLOOK_SOURCE_DIR "/src/resources/fonts/fonts.conf";
+// Our font configuration, one of the program's data files: which folders are scanned and how
+// Windows face names map to our fonts.
+constexpr const char* kFontsConf = "fonts.conf";
 
 // lfHeight 0 asks for "a reasonable default"; Windows gives about 12 points, 16 pixels at 96 dpi.
 constexpr int kDefaultPixelSize = 16;
@@ -48,12 +49,15 @@ struct FontSystem {
             library = nullptr;
             return;
         }
-        const char* path = std::getenv("TWINLOOK_FONTS_CONF");
-        if (!path || !*path) path = kFontsConf;
+        std::string path = DataFile(kFontsConf);
+        if (path.empty()) {
+            std::fprintf(stderr, "%s\n", DataFileMissing(kFontsConf).c_str());
+            return;
+        }
         config = FcConfigCreate();
-        if (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path), FcTrue) ||
+        if (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue) ||
             !FcConfigBuildFonts(config)) {
-            std::fprintf(stderr, "twinlook: cannot load the font configuration %s\n", path);
+            std::fprintf(stderr, "twinlook: cannot load the font configuration %s\n", path.c_str());
             FcConfigDestroy(config);
             config = nullptr;
         }
@@ -66,6 +70,12 @@ FontSystem& Fonts() {
     static FontSystem* system = new FontSystem();
     return *system;
 }
+
+}  // namespace
+
+bool FontsReady() { return Fonts().config != nullptr; }
+
+namespace {
 
 struct FontFile {
     std::string path;

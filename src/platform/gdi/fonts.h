@@ -1,5 +1,5 @@
 // fonts.h: fonts as realised for drawing. A LOGFONT's face name is matched through fontconfig with
-// our own configuration (src/resources/fonts/fonts.conf), which sees only the Liberation and DejaVu
+// our own configuration (the data file fonts.conf, from src/resources/fonts), which sees only the Liberation and DejaVu
 // fonts, so the same LOGFONT gives the same font on every machine. A FontFace is one font file at one
 // pixel size; it caches glyphs (grey-scale coverage from FreeType) and whole-pixel advances: an
 // array for the 256 Windows-1251 bytes, a map for other characters. Measuring and drawing both use
@@ -41,6 +41,10 @@ struct FontMetrics {
     bool bold = false;
     bool italic = false;
 };
+
+// Loads the font configuration now; false, after one message on stderr, when it is missing or
+// cannot be read, so that a program that could draw no text does not start at all.
+bool FontsReady();
 
 class FontFace {
 public:

@@ -128,3 +128,9 @@ typedef int(PASCAL* WINMAINPROC)(HINSTANCE instance, HINSTANCE previous, LPSTR c
 int PlatformMain(int argc, char** argv, const ResourceSet* resources, WINMAINPROC winMain);
 void PlatformSetArgs(int argc, char** argv);
 char** PlatformArgv(int* argc);
+
+// The program's data files (the font configuration, the help file) live in share/twinlook beside
+// the folder of the program's executable, as installed; a program run from its build folder finds
+// them in the build tree. Copies the path of the first readable copy of `name` into buffer and
+// returns its length; 0 (and the empty text) when there is none or it does not fit.
+UINT WINAPI PlatformDataFile(LPCSTR name, LPSTR buffer, UINT size);

@@ -36,4 +36,11 @@ bool StandsForDesktopOpener(const std::string& name);
 // The desktop's default application (xdg-open) on PATH, or "" when there is none.
 std::string FindDesktopOpener();
 
+// The program's data files are looked for in share/twinlook beside the executable's folder (as
+// installed), then in the build tree's share/twinlook. The path of the first readable copy of data file `name`, or "" when there is none.
+std::string DataFile(const std::string& name);
+// The one-line message for a data file that DataFile does not find: which file and where it was
+// looked for.
+std::string DataFileMissing(const std::string& name);
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "platform/user/window.h"
 #include "platform/backend/backend.h"
+#include "platform/gdi/fonts.h"
 #include "platform/internal/hooks.h"
 #include "platform/kernel/kernel.h"
 #include "platform/resources.h"
@@ -125,6 +126,8 @@ using namespace platform::user;
 int PlatformMain(int argc, char** argv, const ResourceSet* resources, WINMAINPROC winMain) {
     PlatformSetArgs(argc, argv);
     PlatformSetResources(resources);
+    // Without its font configuration the program would open windows without a letter in them.
+    if (!gdi::FontsReady()) return 1;
     if (!StartPlatform(nullptr)) return 1;
     std::string line = CommandLine(argc, argv);
     int result = winMain(PROGRAM_INSTANCE, 0, line.data(), SW_SHOWNORMAL);

@@ -1,6 +1,6 @@
 // help.cpp: the help window. It reads the program's help file once (the form of the file is told
-// at its reader, helpfile.cpp), looking for it beside the program and then among the program's
-// resource sources, and shows one topic at a time: a row of buttons at the top ("Содержание",
+// at its reader, helpfile.cpp), one of the program's data files found where the platform keeps
+// them, and shows one topic at a time: a row of buttons at the top ("Содержание",
 // "Поиск", "Назад", "История") and the topic view under it (helpview.cpp). The window opens beside
 // the program's main window, or over its right part below its menu, and keeps its place in the
 // profile for the next time.
@@ -53,15 +53,6 @@ std::string ToAnsi(const char* utf8)
     return out;
 }
 
-std::string FolderOfProgram(HINSTANCE instance)
-{
-    char path[PathSize];
-    int length = GetModuleFileName(instance, path, sizeof(path));
-    std::string folder(path, length > 0 ? (size_t)length : 0);
-    size_t slash = folder.rfind('/');
-    return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-}
-
 bool ReadTopics(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -79,10 +70,9 @@ void ReadHelpFile(const UtlHelpRecord* record)
     if (help.fileRead || !record)
         return;
     help.fileRead = true;
-    std::string name = record->helpFile;
-    if (ReadTopics(FolderOfProgram(record->instance) + name))
-        return;
-    ReadTopics(std::string(TWINLOOK_SOURCE_DIR) + "/src/resources/" + name);
+    char path[PathSize];
+    if (!PlatformDataFile(record->helpFile, path, sizeof(path)) || !ReadTopics(path))
+        fprintf(stderr, "twinlook: the help file %s is missing or unreadable\n", record->helpFile);
 }
 
 // --- The window's place -------------------------------------------------------------------------
