@@ -88,9 +88,17 @@ void ResetFrameState(void);
 // and runs the message loop. Returns the WM_QUIT code, or 0 when the classes or the window could
 // not be made.
 int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
-// Hands the command line to the kernel support library. Returns 0, or -1 when it holds a switch
-// the program does not know.
+// Hands the command line to the kernel support library and checks it (CheckCommandLine). Returns
+// CmdLineStart to start the program; otherwise --help or --version has been answered or the
+// command line refused on the terminal, and AnswerCommandLine ends the run.
+enum { CmdLineStart = 0, CmdLineAnswered = 1, CmdLineRefused = 2 };
 int RunInitializer(int argc, char** argv);
+// Answers --help and --version on standard output, or refuses an unknown switch, a --newer that
+// names no side, or a folder where a file belongs, on standard error (usage.cpp).
+int CheckCommandLine(const KrnSwitch* switches);
+// Ends a run that RunInitializer answered: shows a refusal in a message box when no terminal shows
+// standard error. Returns the exit code: 0 after an answer, 2 for a bad command line, 1 for a folder.
+int AnswerCommandLine(int answer, int argc, char** argv);
 // Registers "TWINLOOK" and "DIVLINECLASS" after the support libraries' version check. FALSE when
 // the check or a registration fails.
 BOOL RegisterWindowClasses(void);

@@ -6,17 +6,17 @@
 // program/twinlook.h. Start reading at startup.cpp.
 //
 // main() is the run-time initializer's place: it hands the command line to the kernel support
-// library, refuses switches the program does not know, and then starts the platform with the
-// program's resources and its entry point WinMain.
+// library, answers --help and --version and refuses what the program cannot take (usage.cpp), and
+// then starts the platform with the program's resources and its entry point WinMain.
 #include "app/app.h"
 #include "resources/twinres.h"
 
-// Exit code of a command line with a switch the program does not know, as command-line tools use.
-static const int ExitBadCommandLine = 2;
-
 int main(int argc, char** argv)
 {
-    if (RunInitializer(argc, argv) != 0)
-        return ExitBadCommandLine;
+    // The answers to the command line come from the string table.
+    PlatformSetResources(&TwinlookResources);
+    int answer = RunInitializer(argc, argv);
+    if (answer != CmdLineStart)
+        return AnswerCommandLine(answer, argc, argv);
     return PlatformMain(argc, argv, &TwinlookResources, WinMain);
 }

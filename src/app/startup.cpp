@@ -21,7 +21,7 @@ static const int16_t LibraryCount = sizeof(libraryTable) / sizeof(libraryTable[0
 int RunInitializer(int argc, char** argv)
 {
     KrnSetCommandLine(argc, argv);
-    return KrnRefuseSwitches(&serverSwitch) ? -1 : 0;
+    return CheckCommandLine(&serverSwitch);
 }
 
 int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int)

@@ -27,11 +27,18 @@ static void ShowPanes(void)
     }
 }
 
-// The left file is the newer one unless its date, or with equal dates its time, is earlier.
+// The left file is the newer one unless its date, or with equal dates its time, is earlier. The
+// command line's --newer=left or --newer=right decides instead where dates say nothing sure: a
+// version control tool's copy of an old version is newer on disk than the working file.
 static void DecideNewerFile(void)
 {
     const FileSide& left = fileSides[0];
     const FileSide& right = fileSides[1];
+    char newer[8];
+    if (KrnLongSwitch("newer", newer, sizeof(newer))) {
+        model.leftIsNewer = lstrcmpi(newer, "right") != 0;
+        return;
+    }
     model.leftIsNewer = 1;
     if (left.fileDate < right.fileDate || (left.fileDate == right.fileDate && left.fileTime < right.fileTime))
         model.leftIsNewer = 0;

@@ -99,6 +99,11 @@
 #define StrEofMark 348
 #define StrCannotStart 349
 #define StrPaneFull 350
+#define StrUsage 360
+#define StrUnknownSwitch 361
+#define StrBadNewer 362
+#define StrFolderGiven 363
+#define StrVersion 364
 #define StrScanNoMemory 1000
 #define StrScanOpen1 1001
 #define StrScanOpen2 1002

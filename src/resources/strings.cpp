@@ -39,6 +39,17 @@ const ResString TwinlookStrings[] = {
     {StrEofMark, "<EOF>"},
     {StrCannotStart, "Не удалось запустить %s."},
     {StrPaneFull, "Внимание: Нельзя загрузить файл целиком. Сохранение может вызвать потерю данных."},
+    {StrUsage,
+     "Вызов: twinlook [-s] [--newer=left|right] [--] [ЛЕВЫЙ_ФАЙЛ [ПРАВЫЙ_ФАЙЛ]]\n"
+     "  -s или /s — режим сервера: программой управляют по DDE\n"
+     "  --newer=left или --newer=right — новее левый или правый файл, независимо от дат\n"
+     "  --help — эта подсказка;  --version — версия программы\n"
+     "  -- — дальше только имена файлов\n"
+     "Имя, начинающееся с \"/\", — имя файла, а не ключ."},
+    {StrUnknownSwitch, "неизвестный ключ %s"},
+    {StrBadNewer, "ключ --newer принимает только left или right: %s"},
+    {StrFolderGiven, "%s — папка; сравнивать можно только файлы"},
+    {StrVersion, "Twinlook 8.0"},
     {StrScanNoMemory, "Twinlook: недостаточно памяти"},
     {StrScanOpen1, "Twinlook: нельзя открыть файл 1"},
     {StrScanOpen2, "Twinlook: нельзя открыть файл 2"},

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/app/program.h"
@@ -117,7 +119,8 @@ TEST(Startup, MainWindowAndItsChildren)
 int RunBinary(const std::string& arguments, const std::string& environment = "")
 {
     std::string command = environment + " TWINLOOK_BACKEND=headless XDG_CONFIG_HOME='" + TestFolder() +
-                          "/config' '" TWINLOOK_BINARY "' " + arguments + " 2>'" + TestFolder() + "/stderr'";
+                          "/config' '" TWINLOOK_BINARY "' " + arguments + " >'" + TestFolder() +
+                          "/stdout' 2>'" + TestFolder() + "/stderr'";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -132,6 +135,57 @@ TEST(Startup, BinaryRefusesSwitchesAndTakesItsPicture)
               0);
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
     EXPECT_NE(ProfileText().find("Face=Courier New"), std::string::npos);
+}
+
+std::string Captured(const char* stream)
+{
+    std::ifstream file(TestFolder() + "/" + stream, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(Startup, BinaryAnswersItsCommandLine)
+{
+    FreshProgram();
+    std::string folder = TestFolder();
+    std::string file = WriteTestFile("a.txt", "a\n");
+    const struct {
+        std::string arguments;
+        int exitCode;
+        std::string out;  // what standard output begins with
+        std::string err;  // a part of standard error ("" for none at all)
+    } cases[] = {
+        {"--help", 0, "Вызов: twinlook [-s] [--newer=left|right]", ""},
+        {"--version", 0, "Twinlook 8.0\n", ""},
+        {"-s --version", 0, "Twinlook 8.0\n", ""},
+        {"--newer=up a b", 2, "", "twinlook: ключ --newer принимает только left или right: up\nВызов: twinlook"},
+        {"--newer a b", 2, "", "twinlook: неизвестный ключ --newer\n"},
+        {"--bogus --help", 2, "", "twinlook: неизвестный ключ --bogus\n"},
+        // git difftool -d hands over two folders: one message, not two read errors.
+        {"'" + folder + "' '" + file + "'", 1, "", "twinlook: " + folder + " — папка; сравнивать можно только файлы\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(RunBinary(c.arguments), c.exitCode);
+        EXPECT_EQ(Captured("stdout").substr(0, c.out.size()), c.out);
+        std::string err = Captured("stderr");
+        if (c.err.empty())
+            EXPECT_EQ(err, "");
+        else
+            EXPECT_NE(err.find(c.err), std::string::npos) << err;
+    }
+}
+
+// Started from the desktop there is no terminal to read a refusal on: a message box tells it.
+TEST(Startup, RefusalIsShownInABoxWithoutATerminal)
+{
+    FreshProgram();
+    std::string shot = TestFolder() + "/box.png";
+    EXPECT_EQ(RunBinary("-x", "TWINLOOK_SNAPSHOT='" + shot + "'"), 2);
+    EXPECT_NE(Captured("stderr").find("неизвестный ключ -x"), std::string::npos);
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 500u);
 }
 
 }  // namespace

@@ -101,12 +101,28 @@ TEST(CompareRun, TheNewerFileDecidesNotesAndCounts)
                         "the line that moves around\nthe last line of text\n";
     const char* original = "the first line of text\nthe line that moves around\nthe second line of text\n"
                            "the third line of text\nthe last line of text\nan extra line at the end\n";
-    for (int rightNewer = 0; rightNewer < 2; rightNewer++) {
-        SCOPED_TRACE(rightNewer ? "right newer" : "left newer");
+    // The dates decide, unless --newer names the newer side: a version control tool's copy of the
+    // old version is the newer file on disk.
+    const struct {
+        int leftAge, rightAge;
+        const char* newerSwitch;
+        int rightNewer;
+    } cases[] = {
+        {10, 1000, nullptr, 0},
+        {1000, 10, nullptr, 1},
+        {10, 1000, "--newer=right", 1},
+        {1000, 10, "--newer=left", 0},
+    };
+    for (const auto& c : cases) {
+        int rightNewer = c.rightNewer;
+        SCOPED_TRACE(c.newerSwitch ? c.newerSwitch : rightNewer ? "right newer" : "left newer");
         FreshProgram();
-        std::string left = WriteTestFile("left.txt", moved, rightNewer ? 1000 : 10);
-        std::string right = WriteTestFile("right.txt", original, rightNewer ? 10 : 1000);
-        RunProgram({left, right}, [&] {
+        std::string left = WriteTestFile("left.txt", moved, c.leftAge);
+        std::string right = WriteTestFile("right.txt", original, c.rightAge);
+        std::vector<std::string> line = {left, right};
+        if (c.newerSwitch)
+            line.insert(line.begin(), c.newerSwitch);
+        RunProgram(line, [&] {
             EXPECT_EQ(model.leftIsNewer, rightNewer ? 0 : 1);
             // The line only in the right file is deleted when the left is newer, added otherwise.
             EXPECT_EQ(model.addedCount, rightNewer ? 1 : 0);

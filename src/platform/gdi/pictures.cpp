@@ -67,6 +67,11 @@ const Surface* GdiIconImage(HICON icon) {
 
 using namespace platform::gdi;
 
+BOOL WINAPI PlatformSaveIcon(HICON icon, int scale, LPCSTR path) {
+    const platform::Surface* image = platform::GdiIconImage(icon);
+    return image && platform::GdiWriteIconPng(*image, scale, path) ? TRUE : FALSE;
+}
+
 // Pixels with alpha 0 leave the screen alone, RES_INVERT pixels invert it, others are blended by
 // their alpha; a picture of another size is stretched to the icon size.
 BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon) {

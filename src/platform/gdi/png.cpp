@@ -1,40 +1,45 @@
 // png.cpp: writing a surface (or part of it) as an RGB PNG, for snapshots and tests, each pixel
-// as a block of scale x scale as the screen shows it.
+// as a block of scale x scale as the screen shows it; and an icon as an RGBA PNG for the desktop.
 #include <png.h>
 
 #include <cstdio>
 #include <vector>
 
 #include "platform/gdi/objects.h"
+#include "platform/resources.h"
 
 namespace platform {
+namespace {
 
-bool GdiWritePng(const Surface& surface, const RECT* part, const char* path, int scale) {
-    RECT r = gdi::Intersect(part ? *part : RECT{0, 0, surface.width, surface.height},
-                            RECT{0, 0, surface.width, surface.height});
-    if (!path || gdi::Empty(r) || scale < 1) return false;
+// Writes rectangle r of a surface as 8-bit RGB, or RGBA with the surface's alpha, each pixel a
+// block of scale x scale. Returns false, leaving no file behind, when the file cannot be written.
+bool WritePng(const Surface& surface, RECT r, int scale, bool alpha, const char* path) {
     FILE* file = std::fopen(path, "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool ok = false;
     int width = r.right - r.left;
-    std::vector<png_byte> row(static_cast<size_t>(width) * scale * 3);
+    size_t channels = alpha ? 4 : 3;
+    std::vector<png_byte> row(static_cast<size_t>(width) * scale * channels);
     // libpng reports errors by longjmp; nothing below owns memory that a jump would leak besides
     // what the cleanup after the block frees.
     if (info && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
         png_set_IHDR(png, info, static_cast<png_uint_32>(width * scale),
                      static_cast<png_uint_32>((r.bottom - r.top) * scale), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                     alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         for (int y = r.top; y < r.bottom; ++y) {
             const uint32_t* src = surface.Row(y) + r.left;
             for (int x = 0; x < width * scale; ++x) {
                 uint32_t pixel = src[x / scale];
-                row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(pixel >> 16);
-                row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(pixel >> 8);
-                row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(pixel);
+                png_byte* out = &row[static_cast<size_t>(x) * channels];
+                out[0] = static_cast<png_byte>(pixel >> 16);
+                out[1] = static_cast<png_byte>(pixel >> 8);
+                out[2] = static_cast<png_byte>(pixel);
+                if (alpha) out[3] = static_cast<png_byte>(pixel >> 24);
             }
             for (int copy = 0; copy < scale; ++copy) png_write_row(png, row.data());
         }
@@ -45,6 +50,24 @@ bool GdiWritePng(const Surface& surface, const RECT* part, const char* path, int
     if (std::fclose(file) != 0) ok = false;
     if (!ok) std::remove(path);
     return ok;
+}
+
+}  // namespace
+
+bool GdiWritePng(const Surface& surface, const RECT* part, const char* path, int scale) {
+    RECT r = gdi::Intersect(part ? *part : RECT{0, 0, surface.width, surface.height},
+                            RECT{0, 0, surface.width, surface.height});
+    if (!path || gdi::Empty(r) || scale < 1) return false;
+    return WritePng(surface, r, scale, false, path);
+}
+
+bool GdiWriteIconPng(const Surface& image, int scale, const char* path) {
+    if (!path || scale < 1 || image.width <= 0 || image.height <= 0) return false;
+    // A desktop cannot invert what lies under an icon: inverting pixels stay clear.
+    Surface clear = image;
+    for (uint32_t& pixel : clear.pixels)
+        if (pixel == RES_INVERT) pixel = 0;
+    return WritePng(clear, RECT{0, 0, clear.width, clear.height}, scale, true, path);
 }
 
 }  // namespace platform

@@ -134,3 +134,13 @@ char** PlatformArgv(int* argc);
 // them in the build tree. Copies the path of the first readable copy of `name` into buffer and
 // returns its length; 0 (and the empty text) when there is none or it does not fit.
 UINT WINAPI PlatformDataFile(LPCSTR name, LPSTR buffer, UINT size);
+
+// Writes one line of the program's text (Windows-1251; UTF-8 file names inside stay as they are)
+// on standard output (stream 1) or standard error (stream 2), in the terminal's UTF-8.
+void WINAPI PlatformWriteLine(int stream, LPCSTR text);
+// TRUE when a message on standard error is seen: standard error is a terminal, or the program runs
+// on the headless screen (which nobody looks at) without a snapshot to take. A program started from
+// the desktop has no terminal, and must show its message in a window as well.
+BOOL WINAPI PlatformErrorsSeen(void);
+// TRUE when the path names a folder (a symbolic link to one included).
+BOOL WINAPI PlatformIsFolder(LPCSTR path);

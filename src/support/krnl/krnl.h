@@ -24,8 +24,9 @@ struct KrnSwitch {
 };
 
 // Takes the command line as the loader handed it to the process: the program name, then the
-// arguments. An argument that begins with "-", or a "/" followed by letters only (no further "/",
-// so that "/home/a.txt" stays a file), is a switch; "--" ends the switches; all others are file
+// arguments. An argument that begins with "-" is a switch, and so is "/" followed by one of the
+// record's letters ("/s"; the record is the one last given to KrnParseSwitches or
+// KrnRefuseSwitches); "--" ends the switches; all others, every other "/..." path included, are file
 // arguments, kept in order.
 void KrnSetCommandLine(int argc, char** argv);
 // Number of file arguments; switches are not counted.
@@ -35,9 +36,14 @@ int16_t KrnArgCount(void);
 int16_t KrnArgGet(int16_t index, char* buffer, int16_t size);
 // Non-zero when one of the record's switches was given.
 int16_t KrnParseSwitches(const KrnSwitch* record, int16_t reserved1, int16_t reserved2);
-// Tells on standard error of every switch on the command line that is none of the record's, and
-// returns how many there were (0: the command line is acceptable).
-int16_t KrnRefuseSwitches(const KrnSwitch* record);
+// Counts the switches on the command line that are neither one of the record's letters nor one of
+// the long switches named in longNames (a null-ended list of names without "--"; a name ending in
+// "=" must be written with a value, "--newer=left"), and copies the first of them into first (cut
+// to size - 1 bytes; the empty text when there is none). 0: the command line is acceptable.
+int16_t KrnRefuseSwitches(const KrnSwitch* record, const char* const* longNames, char* first, int16_t size);
+// Non-zero when the long switch "--name" or "--name=value" was given; copies the value of the last
+// one (the empty text for "--name") into value, cut to size - 1 bytes.
+int16_t KrnLongSwitch(const char* name, char* value, int16_t size);
 
 // --- Libraries' compatibility check ------------------------------------------------------------
 

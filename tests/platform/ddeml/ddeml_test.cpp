@@ -10,10 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -414,11 +417,15 @@ TEST_F(DdeTest, StringHandlesIgnoreCase) {
 }
 
 // Runs twinlook-dde with `args` while this process serves; gives its exit status and output.
-int RunTool(const std::vector<std::string>& args, std::string* output) {
+// Runs twinlook-dde with `input` on its standard input (from a file, so that any length fits).
+int RunTool(const std::vector<std::string>& args, std::string* output, const std::string& input = "") {
+    std::string inputPath = std::string(TWINLOOK_TEST_OUT) + "/tool-input.txt";
+    std::ofstream(inputPath, std::ios::binary) << input;
     int out[2];
     if (pipe(out) != 0) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::vector<char*> argv{const_cast<char*>(TWINLOOK_DDE_TOOL)};
@@ -442,22 +449,31 @@ int RunTool(const std::vector<std::string>& args, std::string* output) {
 TEST_F(DdeTest, ToolSendsEachTextAndReportsTheAnswers) {
     struct Case {
         std::vector<std::string> args;
+        std::string input;
         int status;
         std::string output;
     };
+    const std::string tooLong(wire::kMaxExecute + 1, 'x');
     const Case cases[] = {
-        {{kService, kTopic, "[ok(1)]", "[ok(2)]"}, 0, "acknowledged: [ok(1)]\nacknowledged: [ok(2)]\n"},
-        {{kService, kTopic, "[no()]", "[ok(3)]"}, 1, "not acknowledged: [no()]\nacknowledged: [ok(3)]\n"},
-        {{kService, "OTHER", "[ok(4)]"}, 1, ""},
-        {{kService, kTopic}, 2, ""},
+        {{kService, kTopic, "[ok(1)]", "[ok(2)]"}, "", 0, "acknowledged: [ok(1)]\nacknowledged: [ok(2)]\n"},
+        {{kService, kTopic, "[no()]", "[ok(3)]"}, "", 1, "not acknowledged: [no()]\nacknowledged: [ok(3)]\n"},
+        {{kService, "OTHER", "[ok(4)]"}, "", 1, ""},
+        {{kService}, "", 2, ""},
+        // Without texts: a line each from standard input, all in one conversation; blank lines
+        // are skipped, a line ended by CR LF or by the end of input counts, an overlong one is
+        // refused before it is sent.
+        {{kService, kTopic}, "[ok(5)]\n\n[no()]\r\n" + tooLong + "\n[ok(6)]", 1,
+         "acknowledged: [ok(5)]\nnot acknowledged: [no()]\ntoo long to send (more than 65536 bytes): " +
+             tooLong.substr(0, 40) + "...\nacknowledged: [ok(6)]\n"},
     };
     for (const Case& c : cases) {
         std::string output;
-        EXPECT_EQ(RunTool(c.args, &output), c.status) << c.args.back();
+        EXPECT_EQ(RunTool(c.args, &output, c.input), c.status) << c.args.back();
         EXPECT_EQ(output, c.output);
     }
-    EXPECT_EQ(server_.Count(XTYP_EXECUTE), 4u);
-    EXPECT_EQ(server_.Count(XTYP_DISCONNECT), 2u);
+    EXPECT_EQ(server_.Count(XTYP_EXECUTE), 7u);
+    EXPECT_EQ(server_.Count(XTYP_CONNECT), 4u);  // the refused topic too
+    EXPECT_EQ(server_.Count(XTYP_DISCONNECT), 3u);
     for (const Event& event : server_.events) EXPECT_TRUE(event.inMessageLoop);
 }
 

@@ -25,45 +25,84 @@ void SetCommandLine(std::vector<std::string> args)
     KrnSetCommandLine((int)argv.size(), argv.data());
 }
 
+const char* const longSwitches[] = {"help", "newer=", nullptr};
+
 struct CommandLineCase {
     std::vector<std::string> args;
-    int files;           // file arguments counted
-    std::string first;   // the first of them
-    int server;          // the switch s present
-    int refused;         // switches refused
+    int files;              // file arguments counted
+    std::string first;      // the first of them
+    std::string second;     // the second
+    int server;             // the switch s present
+    int refused;            // switches refused
+    std::string wrong;      // the first refused switch
 };
 
 TEST(KrnCommandLine, SplitsFilesAndSwitches)
 {
     const CommandLineCase cases[] = {
-        {{}, 0, "", 0, 0},
-        {{"a.txt", "b.txt"}, 2, "a.txt", 0, 0},
-        {{"/s"}, 0, "", 1, 0},
-        {{"-S", "Left File.txt"}, 1, "Left File.txt", 1, 0},
-        {{"/home/u/a.txt", "/S"}, 1, "/home/u/a.txt", 1, 0},
-        {{"/tmp/x", "-x"}, 1, "/tmp/x", 0, 1},
-        {{"-s", "-q", "/verbose"}, 0, "", 1, 2},
-        {{"--", "-s", "b"}, 2, "-s", 0, 0},
-        {{"a", "b", "c"}, 3, "a", 0, 0},
-        {{"-sx"}, 0, "", 0, 1},
+        {{}, 0, "", "", 0, 0, ""},
+        {{"a.txt", "b.txt"}, 2, "a.txt", "b.txt", 0, 0, ""},
+        {{"/s"}, 0, "", "", 1, 0, ""},
+        {{"-S", "Left File.txt"}, 1, "Left File.txt", "", 1, 0, ""},
+        {{"/home/u/a.txt", "/S"}, 1, "/home/u/a.txt", "", 1, 0, ""},
+        // Every "/" form but the server letter is a path, in its place among the others.
+        {{"/etc/a", "/etc/b"}, 2, "/etc/a", "/etc/b", 0, 0, ""},
+        {{"/x", "b"}, 2, "/x", "b", 0, 0, ""},
+        {{"-s", "-q", "/verbose"}, 1, "/verbose", "", 1, 1, "-q"},
+        {{"/tmp/x", "-x", "-y"}, 1, "/tmp/x", "", 0, 2, "-x"},
+        {{"--", "-s", "/s"}, 2, "-s", "/s", 0, 0, ""},
+        {{"a", "b", "c"}, 3, "a", "b", 0, 0, ""},
+        {{"-sx"}, 0, "", "", 0, 1, "-sx"},
+        {{"-"}, 1, "-", "", 0, 0, ""},
+        // Long switches: known names, a value where one is wanted, nothing else.
+        {{"--help", "a"}, 1, "a", "", 0, 0, ""},
+        {{"--newer=right", "a", "b"}, 2, "a", "b", 0, 0, ""},
+        {{"--newer", "a"}, 1, "a", "", 0, 1, "--newer"},
+        {{"--helpme"}, 0, "", "", 0, 1, "--helpme"},
+        {{"--version"}, 0, "", "", 0, 1, "--version"},
     };
     for (const CommandLineCase& c : cases) {
         SetCommandLine(c.args);
         SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
+        char wrong[8];
+        EXPECT_EQ(KrnRefuseSwitches(&serverSwitch, longSwitches, wrong, sizeof(wrong)), c.refused);
+        EXPECT_EQ(std::string(wrong), c.wrong.substr(0, sizeof(wrong) - 1));
         EXPECT_EQ(KrnArgCount(), c.files);
         char buffer[KRN_PATHSIZE];
         KrnArgGet(0, buffer, sizeof(buffer));
         EXPECT_STREQ(buffer, c.first.c_str());
+        KrnArgGet(1, buffer, sizeof(buffer));
+        EXPECT_STREQ(buffer, c.second.c_str());
         EXPECT_EQ(KrnParseSwitches(&serverSwitch, 0, 0) != 0, c.server != 0);
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(KrnRefuseSwitches(&serverSwitch), c.refused);
-        std::string told = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(told.empty(), c.refused == 0) << told;
     }
     SetCommandLine({"one"});
     char small[4];
     EXPECT_EQ(KrnArgGet(1, small, sizeof(small)), -1);
     EXPECT_STREQ(small, "");
+}
+
+TEST(KrnCommandLine, LongSwitchValues)
+{
+    const struct {
+        std::vector<std::string> args;
+        int found;
+        std::string value;
+    } cases[] = {
+        {{"a", "b"}, 0, ""},
+        {{"--newer=left"}, 1, "left"},
+        {{"--newer=left", "--newer=right"}, 1, "right"},  // the last one counts
+        {{"--newer="}, 1, ""},
+        {{"--newerx=1"}, 0, ""},
+        {{"--", "--newer=left"}, 0, ""},  // a file after "--"
+        {{"--newer=averyveryverylongvalue"}, 1, "averyve"},
+    };
+    for (const auto& c : cases) {
+        SetCommandLine(c.args);
+        SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args.back());
+        char value[8];
+        EXPECT_EQ(KrnLongSwitch("newer", value, sizeof(value)), c.found);
+        EXPECT_STREQ(value, c.value.c_str());
+    }
 }
 
 TEST(KrnNumbers, NextTokenReadsListsAndSurvivesBadInput)

@@ -1,13 +1,20 @@
 // twinlook-dde: sends DDE execute commands to a running server, for scripts and for trying a
 // server by hand:
 //     twinlook-dde SERVICE TOPIC TEXT...
-// connects to SERVICE on TOPIC, sends each TEXT as one execute transaction, in order, and prints
-// for each whether the server acknowledged it. Exit status: 0 when every command was acknowledged,
-// 1 when the connection or a command was refused or went unanswered, 2 on wrong usage.
+//     twinlook-dde SERVICE TOPIC < COMMANDS
+// connects to SERVICE on TOPIC and sends each TEXT as one execute transaction, in order; without
+// TEXT it reads the command texts from standard input, one a line, and sends each as it comes, all
+// in the one conversation, which ends when the input does (a server of the program's kind closes
+// when its partner disconnects, so a script keeps the window open by keeping the input open). It
+// prints for each command whether the server acknowledged it. Exit status: 0 when every command
+// was acknowledged, 1 when there was no server, or a command was refused, unanswered or too long
+// to send, 2 on wrong usage.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/ddeml/ddeml.h"
+#include "platform/ddeml/wire.h"
 
 namespace {
 
@@ -20,19 +27,51 @@ enum { kAllAcknowledged = 0, kRefused = 1, kUsage = 2 };
 // A client-only instance gets no transactions; the callback is there because DDEML wants one.
 HDDEDATA CALLBACK ClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
 
-int SendAll(DWORD instance, HCONV conv, int count, char** texts) {
+// Sends one command text and prints the server's answer; true when it was acknowledged.
+bool Send(DWORD instance, HCONV conv, const std::string& text) {
+    if (text.size() > platform::dde::wire::kMaxExecute) {
+        printf("too long to send (more than %zu bytes): %.40s...\n", platform::dde::wire::kMaxExecute,
+               text.c_str());
+        return false;
+    }
+    DWORD result = 0;
+    HDDEDATA done = DdeClientTransaction(const_cast<char*>(text.c_str()),
+                                         static_cast<DWORD>(text.size()), conv, 0, CF_TEXT,
+                                         XTYP_EXECUTE, kExecuteTimeout, &result);
+    if (done && (result & DDE_FACK)) {
+        printf("acknowledged: %s\n", text.c_str());
+        return true;
+    }
+    UINT error = DdeGetLastError(instance);
+    printf("%s: %s\n", error == DMLERR_NOTPROCESSED ? "not acknowledged" : "no answer", text.c_str());
+    return false;
+}
+
+// One line of standard input without its "\n" (and a "\r" before it); false at the end of input.
+bool ReadLine(std::string* line) {
+    line->clear();
+    int c;
+    while ((c = getchar()) != EOF && c != '\n') line->push_back(static_cast<char>(c));
+    if (c == EOF && line->empty()) return false;
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    return true;
+}
+
+int SendArguments(DWORD instance, HCONV conv, int count, char** texts) {
     int status = kAllAcknowledged;
-    for (int i = 0; i < count; ++i) {
-        DWORD result = 0;
-        HDDEDATA done = DdeClientTransaction(texts[i], static_cast<DWORD>(strlen(texts[i])), conv, 0,
-                                             CF_TEXT, XTYP_EXECUTE, kExecuteTimeout, &result);
-        if (done && (result & DDE_FACK)) {
-            printf("acknowledged: %s\n", texts[i]);
-            continue;
-        }
-        UINT error = DdeGetLastError(instance);
-        printf("%s: %s\n", error == DMLERR_NOTPROCESSED ? "not acknowledged" : "no answer", texts[i]);
-        status = kRefused;
+    for (int i = 0; i < count; ++i)
+        if (!Send(instance, conv, texts[i])) status = kRefused;
+    return status;
+}
+
+// Each answer is flushed at once, so that a script reading them sees it before sending more.
+int SendInput(DWORD instance, HCONV conv) {
+    int status = kAllAcknowledged;
+    std::string line;
+    while (ReadLine(&line)) {
+        if (line.empty()) continue;
+        if (!Send(instance, conv, line)) status = kRefused;
+        fflush(stdout);
     }
     return status;
 }
@@ -40,8 +79,9 @@ int SendAll(DWORD instance, HCONV conv, int count, char** texts) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        fprintf(stderr, "usage: twinlook-dde SERVICE TOPIC TEXT...\n");
+    if (argc < 3) {
+        fprintf(stderr, "usage: twinlook-dde SERVICE TOPIC [TEXT...]\n"
+                        "       (without TEXT the command texts are read from standard input, one a line)\n");
         return kUsage;
     }
     DWORD instance = 0;
@@ -54,7 +94,7 @@ int main(int argc, char** argv) {
     HCONV conv = service && topic ? DdeConnect(instance, service, topic, nullptr) : 0;
     int status = kRefused;
     if (conv) {
-        status = SendAll(instance, conv, argc - 3, argv + 3);
+        status = argc > 3 ? SendArguments(instance, conv, argc - 3, argv + 3) : SendInput(instance, conv);
         DdeDisconnect(conv);
     } else {
         fprintf(stderr, "twinlook-dde: no server %s accepted topic %s\n", argv[1], argv[2]);
