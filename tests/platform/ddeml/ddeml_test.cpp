@@ -473,7 +473,8 @@ TEST_F(DdeTest, ToolSendsEachTextAndReportsTheAnswers) {
     }
     EXPECT_EQ(server_.Count(XTYP_EXECUTE), 7u);
     EXPECT_EQ(server_.Count(XTYP_CONNECT), 4u);  // the refused topic too
-    EXPECT_EQ(server_.Count(XTYP_DISCONNECT), 3u);
+    // The tool may end before the server has read its last disconnection.
+    EXPECT_TRUE(PumpUntil([&] { return server_.Count(XTYP_DISCONNECT) == 3; }));
     for (const Event& event : server_.events) EXPECT_TRUE(event.inMessageLoop);
 }
 
