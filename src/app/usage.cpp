@@ -18,7 +18,7 @@ static const int ExitBadCommandLine = 2;
 static const int MessageSize = 1024;
 static const int ArgSize = 256;
 
-static char refusalText[MessageSize * 2];  // the refusal as the message box shows it
+static char refusalText[MessageSize * 3];  // the refusal and the usage, as the message box shows them
 static int refusalExit;                    // the exit code of the refusal
 
 static void WriteString(int stream, UINT id)

@@ -150,6 +150,8 @@ TEST(Startup, BinaryAnswersItsCommandLine)
     FreshProgram();
     std::string folder = TestFolder();
     std::string file = WriteTestFile("a.txt", "a\n");
+    std::string cyrillic = folder + "/Папка";
+    std::filesystem::create_directories(cyrillic);
     const struct {
         std::string arguments;
         int exitCode;
@@ -164,6 +166,8 @@ TEST(Startup, BinaryAnswersItsCommandLine)
         {"--bogus --help", 2, "", "twinlook: неизвестный ключ --bogus\n"},
         // git difftool -d hands over two folders: one message, not two read errors.
         {"'" + folder + "' '" + file + "'", 1, "", "twinlook: " + folder + " — папка; сравнивать можно только файлы\n"},
+        // A UTF-8 name inside the program's Windows-1251 text reaches the terminal unchanged.
+        {"'" + cyrillic + "' '" + file + "'", 1, "", "twinlook: " + cyrillic + " — папка"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
