@@ -25,13 +25,13 @@ struct Metric {
 };
 
 constexpr Metric kMetrics[] = {
-    {SM_CXVSCROLL, 17},  {SM_CYHSCROLL, 17},   {SM_CYCAPTION, 20},    {SM_CXBORDER, 1},
-    {SM_CYBORDER, 1},    {SM_CXDLGFRAME, 4},   {SM_CYDLGFRAME, 4},    {SM_CYVTHUMB, 17},
-    {SM_CXHTHUMB, 17},   {SM_CXICON, 32},      {SM_CYICON, 32},       {SM_CXCURSOR, 32},
-    {SM_CYCURSOR, 32},   {SM_CYMENU, 18},      {SM_CYVSCROLL, 17},    {SM_CXHSCROLL, 17},
-    {SM_CXMIN, 100},     {SM_CYMIN, 27},       {SM_CXFRAME, 4},       {SM_CYFRAME, 4},
-    {SM_CXDOUBLECLK, 4}, {SM_CYDOUBLECLK, 4},  {kSmMousePresent, 1},  {kSmCxSize, 18},
-    {kSmCySize, 18},     {kSmCxMinTrack, 100}, {kSmCyMinTrack, 27},   {kSmCxIconSpacing, 64},
+    {SM_CXVSCROLL, 17},     {SM_CYHSCROLL, 17},   {SM_CYCAPTION, 20},   {SM_CXBORDER, 1},
+    {SM_CYBORDER, 1},       {SM_CXDLGFRAME, 4},   {SM_CYDLGFRAME, 4},   {SM_CYVTHUMB, 17},
+    {SM_CXHTHUMB, 17},      {SM_CXICON, 32},      {SM_CYICON, 32},      {SM_CXCURSOR, 32},
+    {SM_CYCURSOR, 32},      {SM_CYMENU, 18},      {SM_CYVSCROLL, 17},   {SM_CXHSCROLL, 17},
+    {SM_CXMIN, 100},        {SM_CYMIN, 27},       {SM_CXFRAME, 4},      {SM_CYFRAME, 4},
+    {SM_CXDOUBLECLK, 4},    {SM_CYDOUBLECLK, 4},  {kSmMousePresent, 1}, {kSmCxSize, 18},
+    {kSmCySize, 18},        {kSmCxMinTrack, 100}, {kSmCyMinTrack, 27},  {kSmCxIconSpacing, 64},
     {kSmCyIconSpacing, 64},
 };
 

@@ -158,8 +158,10 @@ void TestRunFor(DWORD ms) {
     DWORD end = Now() + ms;
     MSG msg;
     while (static_cast<int32_t>(Now() - end) < 0) {
-        if (PeekOnce(&msg, 0, 0, 0, true)) DispatchOne(msg);
-        else usleep(1000);
+        if (PeekOnce(&msg, 0, 0, 0, true))
+            DispatchOne(msg);
+        else
+            usleep(1000);
     }
 }
 
@@ -225,7 +227,8 @@ void TestKey(int vk, UINT modifiers) {
         UINT flag;
         int vk;
     };
-    static constexpr Modifier kModifiers[] = {{MK_SHIFT, VK_SHIFT}, {MK_CONTROL, VK_CONTROL}, {TEST_ALT, VK_MENU}};
+    static constexpr Modifier kModifiers[] = {
+        {MK_SHIFT, VK_SHIFT}, {MK_CONTROL, VK_CONTROL}, {TEST_ALT, VK_MENU}};
     UINT held = 0;
     for (const Modifier& m : kModifiers)
         if (modifiers & m.flag) {
@@ -251,7 +254,8 @@ void TestTypeUtf8(const char* text) {
 
 void TestTypeAnsi(const char* text) {
     std::string utf8;
-    for (const char* p = text; p && *p; ++p) platform::AppendUtf8(utf8, platform::AnsiToUnicode(static_cast<unsigned char>(*p)));
+    for (const char* p = text; p && *p; ++p)
+        platform::AppendUtf8(utf8, platform::AnsiToUnicode(static_cast<unsigned char>(*p)));
     TestTypeUtf8(utf8.c_str());
 }
 

@@ -29,7 +29,7 @@ struct MessageBoxRecord {
 };
 
 struct MessageBoxSeams {
-    MessageBoxAnswer answer;                     // null: the box shows itself
+    MessageBoxAnswer answer;                       // null: the box shows itself
     std::vector<MessageBoxRecord>* log = nullptr;  // null: nothing is recorded
 };
 MessageBoxSeams& MessageBoxSeamPoints();
