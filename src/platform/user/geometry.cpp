@@ -269,14 +269,21 @@ void ShowChild(HWND hwnd, bool show) {
 }
 
 // A framed window shown for the first time lies on the screen: moved in, and made no larger than
-// the screen, when it would reach past an edge (settings saved on a larger screen).
+// the screen, when it would reach past an edge (settings saved on a larger screen). A sizable one
+// is first made as large as its minimum tracking size, which the desktop will hold it to.
 void KeepOnScreen(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w || !HasDesktopFrame(*w) || w->top->shownOnce) return;
     w->top->shownOnce = true;
+    POINT least{0, 0};
+    if (w->style & WS_THICKFRAME) {
+        least = QueryMinMax(hwnd).ptMinTrackSize;
+        if (!(w = Find(hwnd))) return;
+    }
     RECT r = w->top->normalRect;
     int sx = GetSystemMetrics(SM_CXSCREEN), sy = GetSystemMetrics(SM_CYSCREEN);
-    int width = (std::min)(Width(r), sx), height = (std::min)(Height(r), sy);
+    int width = (std::min)((std::max)(Width(r), static_cast<int>(least.x)), sx);
+    int height = (std::min)((std::max)(Height(r), static_cast<int>(least.y)), sy);
     int left = (std::max)(0, (std::min)(static_cast<int>(r.left), sx - width));
     int top = (std::max)(0, (std::min)(static_cast<int>(r.top), sy - height));
     RECT fit{left, top, left + width, top + height};

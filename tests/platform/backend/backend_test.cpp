@@ -3,6 +3,7 @@
 // backend under Xvfb, where a screenshot of the screen must show what it painted.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -224,25 +225,32 @@ TEST(Backend, SnapshotIsTakenAtTheScale) {
     EXPECT_EQ(image.At(2 * 80, 2 * 80 - 1), kFill);
 }
 
-// How many display numbers one test's search for a free one looks at.
-constexpr int kXvfbSearch = 30;
-
-// An X server of its own, on a display number that scripts/xvfb-check (91 to 140) does not use.
-// Tests that run at the same time search from different numbers: two searches from one number
-// both find it free before either server has taken it.
+// An X server of its own. Xvfb picks a free display number itself and tells it, once it takes
+// connections, on a pipe (-displayfd): tests of several builds run at the same time, and two
+// servers started on one number would take each other's socket away.
 class Xvfb {
 public:
-    bool Start(int first) {
-        for (int n = first; n < first + kXvfbSearch && display_.empty(); ++n) {
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) continue;
-            display_ = ":" + std::to_string(n);
-            socket_ = socket;
+    bool Start() {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        pid_ = fork();
+        if (pid_ == 0) {
+            setsid();
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
         }
-        if (display_.empty()) return false;
-        pid_ = Spawn({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
-        return WaitForFile(socket_, 20);
+        close(fds[1]);
+        std::string number;
+        pollfd wait{fds[0], POLLIN, 0};
+        char c = 0;
+        while (pid_ > 0 && poll(&wait, 1, 20000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) return false;
+        display_ = ":" + number;
+        return true;
     }
     ~Xvfb() {
         if (pid_ > 0) {
@@ -254,13 +262,13 @@ public:
 
 private:
     pid_t pid_ = -1;
-    std::string display_, socket_;
+    std::string display_;
 };
 
 TEST(Backend, SdlShowsTheWindowUnderXvfb) {
     if (!OnPath("Xvfb") || !OnPath("xwd") || !OnPath("convert")) GTEST_SKIP() << "Xvfb, xwd or convert is missing";
     Xvfb xvfb;
-    ASSERT_TRUE(xvfb.Start(141)) << "Xvfb did not start";
+    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
     std::string ready = Out("probe_ready_sdl"), marker = Out("probe_marker_sdl"), shot = Out("probe_xvfb.png");
     std::remove(ready.c_str());
     std::remove(marker.c_str());
@@ -295,7 +303,7 @@ TEST(Backend, SdlKeepsTheKeysOnTheActiveWindowUnderXvfb) {
     };
     const Case cases[] = {{"PROBE_POPUP=1", nullptr}, {"PROBE_MESSAGEBOX=1", "Return"}};
     Xvfb xvfb;
-    ASSERT_TRUE(xvfb.Start(141 + kXvfbSearch)) << "Xvfb did not start";
+    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
     std::string xdotool = "DISPLAY=" + xvfb.display() + " xdotool ";
     for (const Case& c : cases) {
         std::string ready = Out("probe_ready_keys"), keys = Out("probe_keys");
@@ -334,7 +342,7 @@ TEST(Backend, SdlKeepsTheKeysOnTheActiveWindowUnderXvfb) {
 TEST(Backend, SdlDeliversClicksWhileAPopupIsOpenUnderXvfb) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
     Xvfb xvfb;
-    ASSERT_TRUE(xvfb.Start(141 + 2 * kXvfbSearch)) << "Xvfb did not start";
+    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
     std::string xdotool = "DISPLAY=" + xvfb.display() + " xdotool ";
     std::string ready = Out("probe_ready_click"), click = Out("probe_click");
     std::remove(ready.c_str());
@@ -358,7 +366,7 @@ TEST(Backend, SdlKeepsOwnedWindowsAboveTheirOwnerUnderXvfb) {
     if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("xwd") || !OnPath("convert"))
         GTEST_SKIP() << "Xvfb, xdotool, xwd or convert is missing";
     Xvfb xvfb;
-    ASSERT_TRUE(xvfb.Start(141 + 3 * kXvfbSearch)) << "Xvfb did not start";
+    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
     std::string ready = Out("probe_ready_owned"), click = Out("probe_click_owned"), shot = Out("probe_owned.png");
     std::remove(ready.c_str());
     std::remove(click.c_str());
@@ -390,7 +398,7 @@ TEST(Backend, SdlEndsInOrderWhenTheDisplayGoesAway) {
     pid_t pid = -1;
     {
         Xvfb xvfb;
-        ASSERT_TRUE(xvfb.Start(141 + 6 * kXvfbSearch)) << "Xvfb did not start";
+        ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
         pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "PROBE_READY=" + ready,
                                    "PROBE_MARKER=" + marker});
         ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted";
@@ -406,7 +414,7 @@ TEST(Backend, SdlShowsEveryPixelAsABlockAtScaleTwo) {
     if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("xwd") || !OnPath("convert"))
         GTEST_SKIP() << "Xvfb, xdotool, xwd or convert is missing";
     Xvfb xvfb;
-    ASSERT_TRUE(xvfb.Start(141 + 7 * kXvfbSearch)) << "Xvfb did not start";
+    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
     std::string ready = Out("probe_ready_scale"), click = Out("probe_click_scale"), shot = Out("probe_scale2.png");
     std::remove(ready.c_str());
     std::remove(click.c_str());
@@ -456,16 +464,24 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 // openbox on a display, started for the test and ended by its process id.
 class Openbox {
 public:
-    // The X server is answering before openbox starts (its socket appears a little earlier), so
-    // that openbox does not give up on it.
+    // openbox gives up at once when it cannot open the display, which a loaded machine's X server
+    // may not yet let it do: it is started again then, a few times.
     bool Start(const std::string& display) {
-        std::string root = "xprop -display " + display + " -root ";
-        for (int i = 0; i < 400 && std::system((root + ">/dev/null 2>&1").c_str()) != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        pid_ = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + display});
-        for (int i = 0; i < 400; ++i) {
-            if (Contains(Output(root + "_NET_SUPPORTING_WM_CHECK 2>/dev/null"), "window id")) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::string check = "xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            pid_ = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + display});
+            bool ended = false;
+            for (int i = 0; i < 200 && !ended; ++i) {
+                if (Contains(Output(check), "window id")) return true;
+                int status = 0;
+                ended = waitpid(pid_, &status, WNOHANG) == pid_;  // it gave up
+                if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (!ended) {
+                kill(pid_, SIGTERM);
+                WaitExit(pid_, 10);
+            }
+            pid_ = -1;
         }
         return false;
     }
@@ -520,7 +536,7 @@ bool HaveDesktopTools() {
 TEST(Desktop, TheWindowManagerFramesTheWindowAndItsCommandsArriveAsMessages) {
     if (!HaveDesktopTools()) GTEST_SKIP() << "Xvfb, openbox, xdotool, wmctrl, xprop or xwininfo is missing";
     Xvfb xvfb;
-    ASSERT_TRUE(xvfb.Start(141 + 4 * kXvfbSearch)) << "Xvfb did not start";
+    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
     Openbox openbox;
     ASSERT_TRUE(openbox.Start(xvfb.display())) << "openbox did not start";
     std::string ready = Out("probe_ready_wm"), log = Out("probe_wm.log");
@@ -562,7 +578,7 @@ TEST(Desktop, TheWindowManagerFramesTheWindowAndItsCommandsArriveAsMessages) {
 TEST(Desktop, AMessageBoxIsAModalTransientOfItsOwner) {
     if (!HaveDesktopTools()) GTEST_SKIP() << "Xvfb, openbox, xdotool, wmctrl, xprop or xwininfo is missing";
     Xvfb xvfb;
-    ASSERT_TRUE(xvfb.Start(141 + 5 * kXvfbSearch)) << "Xvfb did not start";
+    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
     Openbox openbox;
     ASSERT_TRUE(openbox.Start(xvfb.display())) << "openbox did not start";
     std::string ready = Out("probe_ready_wmbox"), keys = Out("probe_keys_wmbox");

@@ -134,6 +134,50 @@ TEST_F(UserTest, TheDesktopMinimizesAndRestores) {
     EXPECT_GT(Log().Count(top, WM_PAINT), 0) << "painted again once restored";
 }
 
+// A framed window first shown where it would reach past the screen's edge (its place saved on a
+// larger screen) is moved in, and made no larger than the screen; a sizable one first grows to
+// its minimum tracking size. Windows that fit, and popups, stay where they were put.
+TEST_F(UserTest, AFramedWindowFirstShownLiesOnTheScreen) {
+    Log().hook = [](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (message != WM_GETMINMAXINFO) return false;
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{390, 180};
+        *result = 0;
+        return true;
+    };
+    const int sx = GetSystemMetrics(SM_CXSCREEN), sy = GetSystemMetrics(SM_CYSCREEN);
+    struct Case {
+        RECT asked;
+        DWORD style;
+        RECT shown;
+    } cases[] = {
+        {{100, 50, 600, 300}, WS_OVERLAPPEDWINDOW, {100, 50, 600, 300}},
+        {{sx - 100, sy - 50, sx + 300, sy + 150}, WS_OVERLAPPEDWINDOW, {sx - 400, sy - 200, sx, sy}},
+        {{-50, -20, 2 * sx, 2 * sy}, WS_OVERLAPPEDWINDOW, {0, 0, sx, sy}},
+        {{sx - 200, 10, sx - 50, 100}, WS_OVERLAPPEDWINDOW, {sx - 390, 10, sx, 190}},
+        {{sx - 200, 10, sx, 100}, WS_POPUP | WS_CAPTION, {sx - 200, 10, sx, 100}},
+        {{sx - 100, 10, sx + 100, 100}, WS_POPUP, {sx - 100, 10, sx + 100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.asked.left << "," << c.asked.top << " style " << std::hex << c.style);
+        HWND top = Top(c.asked.left, c.asked.top, c.asked.right - c.asked.left, c.asked.bottom - c.asked.top,
+                       c.style);
+        ShowWindow(top, SW_SHOWNORMAL);
+        RECT r;
+        GetWindowRect(top, &r);
+        EXPECT_EQ(r.left, c.shown.left);
+        EXPECT_EQ(r.top, c.shown.top);
+        EXPECT_EQ(r.right, c.shown.right);
+        EXPECT_EQ(r.bottom, c.shown.bottom);
+        // Only the first show: the program may move it off the screen afterwards.
+        MoveWindow(top, sx - 10, 0, 300, 200, TRUE);
+        ShowWindow(top, SW_HIDE);
+        ShowWindow(top, SW_SHOWNORMAL);
+        GetWindowRect(top, &r);
+        EXPECT_EQ(r.left, sx - 10);
+        DestroyWindow(top);
+    }
+}
+
 TEST_F(UserTest, ZOrderAndRelations) {
     HWND top = Top(0, 0, 300, 200);
     HWND a = Child(top, 1, 0, 0, 50, 50);
