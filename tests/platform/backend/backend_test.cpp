@@ -562,6 +562,19 @@ TEST(Desktop, TheWindowManagerFramesTheWindowAndItsCommandsArriveAsMessages) {
     EXPECT_TRUE(Contains(info, "Absolute upper-left X:  " + std::to_string(kClientLeft) + "\n")) << info;
     EXPECT_TRUE(Contains(info, "Absolute upper-left Y:  " + std::to_string(kClientTop) + "\n")) << info;
 
+    // Another program taking the focus deactivates this one, and getting it back activates it.
+    EXPECT_TRUE(Logged(log, "activateapp 1")) << Slurp(log);
+    std::string otherReady = Out("probe_ready_wm_other");
+    std::remove(otherReady.c_str());
+    pid_t other = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "PROBE_READY=" + otherReady});
+    ASSERT_TRUE(WaitForFile(otherReady, 20)) << "the second probe never painted";
+    std::vector<std::string> others = WindowsOf(xvfb.display(), other);
+    ASSERT_EQ(others.size(), 1u);
+    ASSERT_EQ(std::system((x + "wmctrl -i -a " + others[0]).c_str()), 0);
+    EXPECT_TRUE(Logged(log, "activateapp 0")) << Slurp(log);
+    kill(other, SIGTERM);
+    EXPECT_EQ(WaitExit(other, 20), 0);
+
     ASSERT_EQ(std::system((x + "xdotool windowminimize " + id).c_str()), 0);
     EXPECT_TRUE(Logged(log, "size 1 iconic")) << Slurp(log);
     ASSERT_EQ(std::system((x + "wmctrl -i -a " + id).c_str()), 0);
