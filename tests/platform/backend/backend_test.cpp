@@ -238,8 +238,9 @@ public:
             setsid();
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
+            // -noreset: what a test puts on the root window stays when its tool disconnects.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                   "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -409,40 +410,52 @@ TEST(Backend, SdlEndsInOrderWhenTheDisplayGoesAway) {
 
 // At scale 2 each pixel is a block of 2 x 2 on the display: the window and its red square are
 // twice as large and twice as far from the corner, and a click on the display lands on the pixel
-// drawn there.
+// drawn there. The factor comes from TWINLOOK_SCALE, or from the desktop's font resolution.
 TEST(Backend, SdlShowsEveryPixelAsABlockAtScaleTwo) {
-    if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("xwd") || !OnPath("convert"))
-        GTEST_SKIP() << "Xvfb, xdotool, xwd or convert is missing";
-    Xvfb xvfb;
-    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
-    std::string ready = Out("probe_ready_scale"), click = Out("probe_click_scale"), shot = Out("probe_scale2.png");
-    std::remove(ready.c_str());
-    std::remove(click.c_str());
-    pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "TWINLOOK_SCALE=2", "DISPLAY=" + xvfb.display(),
-                                     "PROBE_READY=" + ready, "PROBE_CLICK=" + click});
-    ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted";
-    const int left = 2 * kClientLeft, top = 2 * kClientTop;
-    Image image;
-    bool shown = false;
-    std::string command = "xwd -root -silent -display " + xvfb.display() + " | convert xwd:- png:" + shot;
-    for (int attempt = 0; attempt < 50 && !shown; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        shown = std::system(command.c_str()) == 0 && ReadPng(shot, &image) && image.At(left + 20, top + 20) == kFill;
+    if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("xwd") || !OnPath("convert") || !OnPath("xprop"))
+        GTEST_SKIP() << "Xvfb, xdotool, xwd, convert or xprop is missing";
+    struct Case {
+        const char* variable;   // in the probe's environment
+        const char* resources;  // the display's resource database, or none
+    } cases[] = {{"TWINLOOK_SCALE=2", nullptr}, {"PROBE_SCALE=from-the-desktop", "Xft.dpi:\t192\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable);
+        Xvfb xvfb;
+        ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
+        if (c.resources) {
+            std::string set = "xprop -display " + xvfb.display() + " -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER '" +
+                              c.resources + "'";
+            ASSERT_EQ(std::system(set.c_str()), 0);
+        }
+        std::string ready = Out("probe_ready_scale"), click = Out("probe_click_scale"), shot = Out("probe_scale2.png");
+        std::remove(ready.c_str());
+        std::remove(click.c_str());
+        pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", c.variable, "DISPLAY=" + xvfb.display(),
+                                         "PROBE_READY=" + ready, "PROBE_CLICK=" + click});
+        ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted";
+        const int left = 2 * kClientLeft, top = 2 * kClientTop;
+        Image image;
+        bool shown = false;
+        std::string command = "xwd -root -silent -display " + xvfb.display() + " | convert xwd:- png:" + shot;
+        for (int attempt = 0; attempt < 50 && !shown; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            shown = std::system(command.c_str()) == 0 && ReadPng(shot, &image) && image.At(left + 20, top + 20) == kFill;
+        }
+        ASSERT_TRUE(shown) << "screenshot " << shot;
+        EXPECT_EQ(image.At(left + 80, top + 80), kRed);
+        EXPECT_EQ(image.At(left + 79, top + 80), kFill);
+        EXPECT_EQ(image.At(left + 159, top + 159), kRed);
+        EXPECT_EQ(image.At(left + 160, top + 159), kFill);
+        EXPECT_EQ(image.At(left + 2 * (320 - 8) - 1, top + 20), kFill) << "the window is twice as wide";
+        EXPECT_NE(image.At(left + 2 * (320 - 8), top + 20), kFill);
+        std::string xdotool = "DISPLAY=" + xvfb.display() + " xdotool ";
+        std::string at = std::to_string(left + 2 * 150 + 1) + " " + std::to_string(top + 2 * 100 + 1);
+        ASSERT_EQ(std::system((xdotool + "mousemove " + at + " sleep 0.2 click 1").c_str()), 0);
+        EXPECT_TRUE(WaitForFile(click, 5)) << "the click reached no window";
+        EXPECT_EQ(Slurp(click), "click 150 100");
+        kill(pid, SIGTERM);
+        EXPECT_EQ(WaitExit(pid, 20), 0);
     }
-    ASSERT_TRUE(shown) << "screenshot " << shot;
-    EXPECT_EQ(image.At(left + 80, top + 80), kRed);
-    EXPECT_EQ(image.At(left + 79, top + 80), kFill);
-    EXPECT_EQ(image.At(left + 159, top + 159), kRed);
-    EXPECT_EQ(image.At(left + 160, top + 159), kFill);
-    EXPECT_EQ(image.At(left + 2 * (320 - 8) - 1, top + 20), kFill) << "the window is twice as wide";
-    EXPECT_NE(image.At(left + 2 * (320 - 8), top + 20), kFill);
-    std::string xdotool = "DISPLAY=" + xvfb.display() + " xdotool ";
-    std::string at = std::to_string(left + 2 * 150 + 1) + " " + std::to_string(top + 2 * 100 + 1);
-    ASSERT_EQ(std::system((xdotool + "mousemove " + at + " sleep 0.2 click 1").c_str()), 0);
-    EXPECT_TRUE(WaitForFile(click, 5)) << "the click reached no window";
-    EXPECT_EQ(Slurp(click), "click 150 100");
-    kill(pid, SIGTERM);
-    EXPECT_EQ(WaitExit(pid, 20), 0);
 }
 
 // ---- Under a window manager -------------------------------------------------------------------
