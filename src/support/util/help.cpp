@@ -5,6 +5,7 @@
 // the program's main window, or over its right part below its menu, and keeps its place in the
 // profile for the next time.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -111,10 +112,19 @@ bool RememberedPlace(RECT* place)
     ProfileFile(path);
     PlaceSection(section, sizeof(section));
     GetPrivateProfileString(section, PositionKey, "", text, sizeof(text), path);
-    int x, y, width, height;
-    if (sscanf(text, "%d %d %d %d", &x, &y, &width, &height) != 4)
-        return false;
-    SetRect(place, x, y, x + width, y + height);
+    // A damaged value must not overflow the sums below: each number is taken only within the
+    // 16-bit range of window coordinates (strtol saturates where sscanf's %d would not).
+    long numbers[4];
+    const char* at = text;
+    for (long& number : numbers) {
+        char* end;
+        number = strtol(at, &end, 10);
+        if (end == at || number < -32767 || number > 32767)
+            return false;
+        at = end;
+    }
+    long x = numbers[0], y = numbers[1], width = numbers[2], height = numbers[3];
+    SetRect(place, (int)x, (int)y, (int)(x + width), (int)(y + height));
     return UsablePlace(*place);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/testing/testing.h"
 #include "resources/twinres.h"
+#include "support/krnl/krnl.h"
 #include "support/util/util.h"
 #include "support/util/utldlg.h"
 
@@ -249,6 +250,25 @@ TEST(UtlHelpWindow, OpensBesideTheMainWindowAndKeepsItsPlace)
     GetWindowRect(Help(), &again);
     EXPECT_TRUE(EqualRect(&left, &again));
     TestDestroyAllWindows();
+
+    // A damaged place is forgotten: the window opens where it would the first time.
+    const char* damaged[] = {"2147483647 0 2147483647 100", "-2147483648 -2147483648 300 300", "40 60 300",
+                             "40 sixty 300 250"};
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        record = StartHelp(RECT {0, 0, 500, 400});
+        char path[512];
+        KrnHomeDir(path);
+        KrnAppendPath(path, "orbcfg.ini");
+        WritePrivateProfileString("TWINLOOK Help", "Position", text, path);
+        UtlHelpTopic(record, 1000);
+        TestRunUntilIdle();
+        RECT help;
+        GetWindowRect(Help(), &help);
+        EXPECT_GE(help.left, 500);
+        EXPECT_LE(help.right, 1024);
+        TestDestroyAllWindows();
+    }
 }
 
 }  // namespace
