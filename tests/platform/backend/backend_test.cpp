@@ -99,23 +99,13 @@ std::string Slurp(const std::string& path) {
     return s.str();
 }
 
-// How many windows the program `pid` shows on `display` (xdotool finds them by _NET_WM_PID).
-int ShownWindows(const std::string& display, pid_t pid) {
-    std::string command = "DISPLAY=" + display + " xdotool search --onlyvisible --pid " + std::to_string(pid) +
-                          " 2>/dev/null";
-    FILE* found = popen(command.c_str(), "r");
-    if (!found) return -1;
-    int count = 0;
-    for (int c; (c = std::fgetc(found)) != EOF;)
-        if (c == '\n') ++count;
-    pclose(found);
-    return count;
-}
+// The X windows of a process (below, with the window manager's tests).
+std::vector<std::string> WindowsOf(const std::string& display, pid_t pid);
 
 // Waits until the program `pid` shows exactly `count` windows on `display`.
 bool WaitForShownWindows(const std::string& display, pid_t pid, int count, int seconds) {
     for (int i = 0; i < seconds * 100; ++i) {
-        if (ShownWindows(display, pid) == count) return true;
+        if (WindowsOf(display, pid).size() == static_cast<size_t>(count)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -450,7 +440,7 @@ TEST(Backend, SdlShowsEveryPixelAsABlockAtScaleTwo) {
         EXPECT_NE(image.At(left + 2 * (320 - 8), top + 20), kFill);
         std::string xdotool = "DISPLAY=" + xvfb.display() + " xdotool ";
         std::string at = std::to_string(left + 2 * 150 + 1) + " " + std::to_string(top + 2 * 100 + 1);
-        ASSERT_EQ(std::system((xdotool + "mousemove " + at + " sleep 0.2 click 1").c_str()), 0);
+        ASSERT_EQ(std::system((xdotool + "mousemove --sync " + at + " click 1").c_str()), 0);
         EXPECT_TRUE(WaitForFile(click, 5)) << "the click reached no window";
         EXPECT_EQ(Slurp(click), "click 150 100");
         kill(pid, SIGTERM);
