@@ -6,8 +6,8 @@
 // them is rewritten into its key where needed: blanks and tabs dropped (option 1) or runs of them
 // turned into one blank and dropped at the end (option 2), letters folded to lower case (option 4),
 // and a Windows-1251 line compared with a UTF-8 file written in UTF-8 (encoding.cpp). Keys are
-// hashed under a secret drawn for each compare and looked up in one open-addressing table of both
-// files' lines, with the probe length bounded; a hit is confirmed by comparing the keys, so a hash
+// hashed under a key drawn for each compare (a universal hash, which no file can steer) and looked
+// up in one open-addressing table of both files' lines, with the probe length bounded; a hit is confirmed by comparing the keys, so a hash
 // collision never joins two different lines. This file also counts a line's letters and digits,
 // which decide whether a block carries enough content to count as moved.
 #include <chrono>
@@ -143,66 +143,62 @@ bool NeedsKey(const ScanContext* ctx, const ScanSide& side, int32_t line)
     return ctx->options || (side.utf8Keys && !side.utf8 && HasHighBytes(side.text[line], side.length[line]));
 }
 
-// SipHash-1-3 of the key under the run's 128-bit secret: the classes of a compare cannot be steered
-// into one chain of the table by a file made for it, because no one knows the secret in advance.
+// The line hash is NH (the universal hash of UMAC) under a key drawn for each compare: pairs of
+// 32-bit words of the line, each word plus a key word, multiplied and summed. For any two different
+// lines the chance that they hash alike is at most 2^-32 over the draw of the key, so a file made
+// in advance cannot steer its lines into one chain of the table, however it was made; and the hash
+// costs one multiplication per eight bytes. The line's length, times a key word of its own, is added
+// (lines of different lengths are padded differently), and a fixed finaliser spreads the sum into
+// the bits the table uses.
+constexpr int32_t HashKeyWords = (ScanMaxKeyBytes + 8) / 4 + 2;
+
 struct HashSecret {
-    uint64_t k0;
-    uint64_t k1;
+    uint32_t word[HashKeyWords];
+    uint64_t lengthKey;
 };
-
-constexpr uint64_t Rotate(uint64_t x, int bits)
-{
-    return x << bits | x >> (64 - bits);
-}
-
-void SipRound(uint64_t v[4])
-{
-    v[0] += v[1], v[1] = Rotate(v[1], 13), v[1] ^= v[0], v[0] = Rotate(v[0], 32);
-    v[2] += v[3], v[3] = Rotate(v[3], 16), v[3] ^= v[2];
-    v[0] += v[3], v[3] = Rotate(v[3], 21), v[3] ^= v[0];
-    v[2] += v[1], v[1] = Rotate(v[1], 17), v[1] ^= v[2], v[2] = Rotate(v[2], 32);
-}
 
 uint64_t HashKey(const HashSecret& secret, const char* key, int32_t length)
 {
-    uint64_t v[4] = {secret.k0 ^ 0x736F6D6570736575ull, secret.k1 ^ 0x646F72616E646F6Dull,
-                     secret.k0 ^ 0x6C7967656E657261ull, secret.k1 ^ 0x7465646279746573ull};
+    uint64_t sum = 0;
     int32_t k = 0;
     for (; k + 8 <= length; k += 8) {
-        uint64_t word;
-        std::memcpy(&word, key + k, 8);
-        v[3] ^= word;
-        SipRound(v);
-        v[0] ^= word;
+        uint32_t low, high;
+        std::memcpy(&low, key + k, 4);
+        std::memcpy(&high, key + k + 4, 4);
+        sum += (uint64_t)(uint32_t)(low + secret.word[k / 4]) * (uint32_t)(high + secret.word[k / 4 + 1]);
     }
     uint64_t last = 0;
-    std::memcpy(&last, key + k, (size_t)(length - k));     // the last bytes, low on little-endian
-    last |= (uint64_t)length << 56;
-    v[3] ^= last;
-    SipRound(v);
-    v[0] ^= last;
-    v[2] ^= 0xFF;
-    SipRound(v);
-    SipRound(v);
-    SipRound(v);
-    return v[0] ^ v[1] ^ v[2] ^ v[3];
+    std::memcpy(&last, key + k, (size_t)(length - k));
+    sum += (uint64_t)(uint32_t)((uint32_t)last + secret.word[k / 4]) *
+           (uint32_t)((uint32_t)(last >> 32) + secret.word[k / 4 + 1]);
+    sum += (uint64_t)length * secret.lengthKey;
+    sum ^= sum >> 33;
+    sum *= 0xFF51AFD7ED558CCDull;
+    sum ^= sum >> 33;
+    sum *= 0xC4CEB9FE1A85EC53ull;
+    return sum ^ (sum >> 33);
 }
 
-// A fresh secret for every compare, from the clock and the context's address (which differs from
+// A fresh key for every compare, from the clock and the context's address (which differs from
 // process to process), spread by splitmix64; it only has to be unknown to whoever wrote the files.
-HashSecret MakeSecret(const ScanContext* ctx, uint64_t round)
+void MakeSecret(const ScanContext* ctx, uint64_t round, HashSecret* secret)
 {
     static uint64_t calls;
     uint64_t state = (uint64_t)std::chrono::steady_clock::now().time_since_epoch().count() ^
                      (uint64_t)(uintptr_t)ctx ^ (++calls + round) * 0x9E3779B97F4A7C15ull;
-    uint64_t out[2];
-    for (uint64_t& word : out) {
+    auto next = [&state]() {
         uint64_t z = (state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        word = z ^ (z >> 31);
+        return z ^ (z >> 31);
+    };
+    for (int32_t k = 0; k < HashKeyWords; k += 2) {
+        uint64_t z = next();
+        secret->word[k] = (uint32_t)z;
+        if (k + 1 < HashKeyWords)
+            secret->word[k + 1] = (uint32_t)(z >> 32);
     }
-    return HashSecret{out[0], out[1]};
+    secret->lengthKey = next() | 1;
 }
 
 // Slots looked at for one key before the table counts as crowded. A table at most half full under
@@ -419,7 +415,7 @@ int16_t ScanNumberLines(ScanContext* ctx)
         if (!table.slot)
             return SCAN_ERR_MEMORY;
         table.mask = slots - 1;
-        table.secret = MakeSecret(ctx, (uint64_t)round);
+        MakeSecret(ctx, (uint64_t)round, &table.secret);
         table.bounded = round < RekeyLimit;
         if (NumberMiddle(ctx, &table, slots))
             break;
