@@ -18,6 +18,7 @@
 // similarity is found by dynamic programming over the run's grid. A run too large for the grid, or
 // one that would exceed the compare's similarity budget, is paired by position instead: the k-th
 // deleted line with the k-th inserted one, when they are a pair.
+#include <algorithm>
 #include <cstring>
 
 #include "support/scan/scanint.h"
@@ -76,6 +77,8 @@ struct PairLines {
     char* arena;            // room for the keys still to be made; null when keys are the lines
     uint16_t* bareLength;
     uint16_t* wordCount;
+    uint32_t** wordHash;    // the hashes of the line's words, sorted
+    uint32_t* wordArena;    // room for the word hashes still to be made
     uint8_t* ready;
     bool wordByte[256];
     uint8_t kind[256];      // 1 for a word byte, plus 2 for any byte but a blank
@@ -188,15 +191,31 @@ void MakeKeys(const ScanContext* ctx, int s, const ScanIndex* lines, int32_t cou
     }
 }
 
-// Counts the characters and words of the lines that have not been counted yet.
+// Counts the characters and words of the lines that have not been counted yet, for the grid.
 void CountLines(const ScanIndex* lines, int32_t count, PairLines* out)
 {
     for (int32_t k = 0; k < count; k++) {
         int32_t line = lines[k];
         if (out->ready[line])
             continue;
-        CountKey(*out, (const unsigned char*)out->key[line], out->keyLength[line], &out->bareLength[line],
-                 &out->wordCount[line]);
+        const unsigned char* key = (const unsigned char*)out->key[line];
+        CountKey(*out, key, out->keyLength[line], &out->bareLength[line], &out->wordCount[line]);
+        // The word hashes (FNV-1a), sorted, so that two lines' shared words take one merge.
+        uint32_t* words = out->wordArena;
+        int32_t used = 0;
+        uint32_t hash = 0;
+        bool inWord = false;
+        for (int32_t j = 0; j <= out->keyLength[line]; j++) {
+            bool word = j < out->keyLength[line] && out->wordByte[key[j]];
+            if (word)
+                hash = ((inWord ? hash : 2166136261u) ^ key[j]) * 16777619u;
+            else if (inWord)
+                words[used++] = hash;
+            inWord = word;
+        }
+        std::sort(words, words + used);
+        out->wordHash[line] = words;
+        out->wordArena += used;
         out->ready[line] = 1;
     }
 }
@@ -328,8 +347,10 @@ int32_t CommonCharacters(PairWork* work, const Middles& middles)
 }
 
 // The character similarity of line1 of the first file and line2 of the second, in thousandths;
-// 0 when they are no pair. With counted, both lines' counts are known (a grid compares each line
-// with many); else they are counted here, the common beginning and end once for both lines.
+// 0 when they are no pair. With counted, both lines' counts and sorted words are known (a grid
+// compares each line with many) and the words are matched whole; else they are counted here, the
+// common beginning and end once for both lines, and only the words of the middles are matched (the
+// words outside them are the same in both).
 int32_t Similarity(ScanContext* ctx, int32_t line1, int32_t line2, bool counted)
 {
     PairWork* work = WorkOf(ctx);
@@ -347,6 +368,19 @@ int32_t Similarity(ScanContext* ctx, int32_t line1, int32_t line2, bool counted)
             return 0;
         int32_t longer = words1 > words2 ? words1 : words2;
         if (1000 * (words1 < words2 ? words1 : words2) < PairWordShareMinimum * longer)
+            return 0;
+        const uint32_t* a = lines1.wordHash[line1];
+        const uint32_t* b = lines2.wordHash[line2];
+        int32_t shared = 0;
+        for (int32_t i = 0, j = 0; i < words1 && j < words2;) {
+            if (a[i] == b[j])
+                shared++, i++, j++;
+            else if (a[i] < b[j])
+                i++;
+            else
+                j++;
+        }
+        if (1000 * shared < PairWordShareMinimum * longer)
             return 0;
     }
     int32_t shorter = length1 < length2 ? length1 : length2;
@@ -377,9 +411,9 @@ int32_t Similarity(ScanContext* ctx, int32_t line1, int32_t line2, bool counted)
         return 0;
     int32_t longer = words1 > words2 ? words1 : words2;
     int32_t shared = words1 - wordsMiddle[0];
-    if (1000 * shared < PairWordShareMinimum * longer)
+    if (!counted && 1000 * shared < PairWordShareMinimum * longer)
         shared += SharedWords(work, wordByte, middles);
-    if (1000 * shared < PairWordShareMinimum * longer)
+    if (!counted && 1000 * shared < PairWordShareMinimum * longer)
         return 0;
     int32_t common = bare1 - bareMiddle[0] + CommonCharacters(work, middles);
     int32_t similarity = (int32_t)(2000LL * common / total);
@@ -438,7 +472,14 @@ int16_t SetupSide(ScanContext* ctx, int s)
     lines.bareLength = (uint16_t*)ScanAllocate(ctx, n, sizeof(uint16_t));
     lines.wordCount = (uint16_t*)ScanAllocate(ctx, n, sizeof(uint16_t));
     lines.ready = (uint8_t*)ScanAllocateZero(ctx, n, 1);
-    if (!lines.key || !lines.keyLength || !lines.made || !lines.bareLength || !lines.wordCount || !lines.ready)
+    lines.wordHash = (uint32_t**)ScanAllocate(ctx, n, sizeof(uint32_t*));
+    size_t words = 1;
+    for (int32_t line = 0; line < side.lineCount; line++)
+        if (side.state[line] == LineFree)
+            words += 3u * side.length[line] / 2u + 1u;
+    lines.wordArena = (uint32_t*)ScanAllocate(ctx, words, sizeof(uint32_t));
+    if (!lines.key || !lines.keyLength || !lines.made || !lines.bareLength || !lines.wordCount || !lines.ready ||
+        !lines.wordHash || !lines.wordArena)
         return SCAN_ERR_MEMORY;
     lines.arena = nullptr;
     if ((ctx->options & SCAN_IGNORECASE) || (side.utf8Keys && !side.utf8)) {
