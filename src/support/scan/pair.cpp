@@ -171,6 +171,18 @@ void CountKey(const PairLines& lines, const unsigned char* key, int32_t length, 
     *words = (uint16_t)starts;
 }
 
+// A word's hash: each byte rotated in, one multiplication at the word's end to spread the bits.
+constexpr uint32_t WordStep(uint32_t hash, unsigned char c)
+{
+    return (hash << 5 | hash >> 27) ^ c;
+}
+
+constexpr uint32_t WordEnd(uint32_t hash)
+{
+    hash *= 0x9E3779B1u;
+    return hash ^ hash >> 15;
+}
+
 // Makes the keys of the lines that have none yet.
 void MakeKeys(const ScanContext* ctx, int s, const ScanIndex* lines, int32_t count, PairLines* out)
 {
@@ -200,7 +212,7 @@ void CountLines(const ScanIndex* lines, int32_t count, PairLines* out)
             continue;
         const unsigned char* key = (const unsigned char*)out->key[line];
         CountKey(*out, key, out->keyLength[line], &out->bareLength[line], &out->wordCount[line]);
-        // The word hashes (FNV-1a), sorted, so that two lines' shared words take one merge.
+        // The word hashes, sorted, so that two lines' shared words take one merge.
         uint32_t* words = out->wordArena;
         int32_t used = 0;
         uint32_t hash = 0;
@@ -208,9 +220,9 @@ void CountLines(const ScanIndex* lines, int32_t count, PairLines* out)
         for (int32_t j = 0; j <= out->keyLength[line]; j++) {
             bool word = j < out->keyLength[line] && out->wordByte[key[j]];
             if (word)
-                hash = ((inWord ? hash : 2166136261u) ^ key[j]) * 16777619u;
+                hash = WordStep(inWord ? hash : 0, key[j]);
             else if (inWord)
-                words[used++] = hash;
+                words[used++] = WordEnd(hash);
             inWord = word;
         }
         std::sort(words, words + used);
@@ -259,7 +271,7 @@ struct Middles {
     int32_t length[2];
 };
 
-// Calls add(hash) for each word (FNV-1a) of text[0, length).
+// Calls add(hash) for each word of text[0, length) while add returns true.
 template <typename Add>
 void ForEachWord(const bool* wordByte, const unsigned char* text, int32_t length, Add add)
 {
@@ -268,9 +280,9 @@ void ForEachWord(const bool* wordByte, const unsigned char* text, int32_t length
     for (int32_t k = 0; k <= length; k++) {
         bool word = k < length && wordByte[text[k]];
         if (word)
-            hash = ((inWord ? hash : 2166136261u) ^ text[k]) * 16777619u;
-        else if (inWord)
-            add(hash);
+            hash = WordStep(inWord ? hash : 0, text[k]);
+        else if (inWord && !add(WordEnd(hash)))
+            return;
         inWord = word;
     }
 }
@@ -283,8 +295,9 @@ WordSlot* FindWord(PairWork* work, uint32_t hash)
     return &work->word[index];
 }
 
-// The words the two middles share, counted as multisets.
-int32_t SharedWords(PairWork* work, const bool* wordByte, const Middles& middles)
+// The words the two middles share, counted as multisets; the count stops as soon as the second
+// middle's words left (of words2) can no longer bring it to needed.
+int32_t SharedWords(PairWork* work, const bool* wordByte, const Middles& middles, int32_t words2, int32_t needed)
 {
     if (++work->stamp == 0) {       // the stamps wrapped: forget every slot
         for (WordSlot& slot : work->word)
@@ -296,12 +309,14 @@ int32_t SharedWords(PairWork* work, const bool* wordByte, const Middles& middles
         if (slot->stamp != work->stamp)
             *slot = WordSlot{hash, work->stamp, 0};
         slot->left++;
+        return true;
     });
-    int32_t shared = 0;
-    ForEachWord(wordByte, middles.text[1], middles.length[1], [work, &shared](uint32_t hash) {
+    int32_t shared = 0, left = words2;
+    ForEachWord(wordByte, middles.text[1], middles.length[1], [work, &shared, &left, needed](uint32_t hash) {
         WordSlot* slot = FindWord(work, hash);
         if (slot->stamp == work->stamp && slot->left > 0)
             slot->left--, shared++;
+        return --left > 0 && shared + left >= needed;
     });
     return shared;
 }
@@ -411,8 +426,10 @@ int32_t Similarity(ScanContext* ctx, int32_t line1, int32_t line2, bool counted)
         return 0;
     int32_t longer = words1 > words2 ? words1 : words2;
     int32_t shared = words1 - wordsMiddle[0];
-    if (!counted && 1000 * shared < PairWordShareMinimum * longer)
-        shared += SharedWords(work, wordByte, middles);
+    if (!counted && 1000 * shared < PairWordShareMinimum * longer) {
+        int32_t needed = (PairWordShareMinimum * longer + 999) / 1000 - shared;
+        shared += SharedWords(work, wordByte, middles, words2 - (words1 - wordsMiddle[0]), needed);
+    }
     if (!counted && 1000 * shared < PairWordShareMinimum * longer)
         return 0;
     int32_t common = bare1 - bareMiddle[0] + CommonCharacters(work, middles);
