@@ -74,10 +74,12 @@ UINT DosError(int error, const std::string& path) {
 }
 
 // Opens a descriptor and gives it a handle. Folders are refused (EISDIR). On failure returns
-// HFILE_ERROR with the DOS error in *error.
+// HFILE_ERROR with the DOS error in *error. The open itself never waits: a named pipe without a
+// writer would hold it for ever. A pipe's handle stays that way (a read gives what the pipe holds
+// now); every other file is then read and written as usual.
 HFILE OpenHandle(const std::string& path, int flags, UINT* error) {
     int fd;
-    do fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, kNewFileMode);
+    do fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, kNewFileMode);
     while (fd < 0 && errno == EINTR);
     struct stat info;
     if (fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -85,6 +87,7 @@ HFILE OpenHandle(const std::string& path, int flags, UINT* error) {
         fd = -1;
         errno = EISDIR;
     }
+    if (fd >= 0 && !S_ISFIFO(info.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (fd < 0) {
         *error = DosError(errno, path);
         return HFILE_ERROR;
@@ -114,6 +117,7 @@ long ReadAll(HFILE file, void* buffer, size_t bytes) {
     while (done < bytes) {
         ssize_t n = read(fd, static_cast<char*>(buffer) + done, bytes - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) break;  // a pipe with nothing more in it for now
         if (n < 0) return kLongError;
         if (n == 0) break;
         done += static_cast<size_t>(n);
@@ -220,6 +224,19 @@ HFILE WINAPI _lclose(HFILE file) {
 }
 
 int PlatformFileDescriptor(HFILE file) { return platform::Descriptor(file); }
+
+BOOL WINAPI PlatformFlushFile(HFILE file) {
+    int fd = platform::Descriptor(file);
+    return fd >= 0 && fsync(fd) == 0;
+}
+
+BOOL WINAPI PlatformFlushFolder(LPCSTR folder) {
+    int fd = open(folder && folder[0] ? folder : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return FALSE;
+    bool flushed = fsync(fd) == 0;
+    close(fd);
+    return flushed;
+}
 
 // OpenFile: OF_PARSE fills in the full path only; OF_DELETE deletes; OF_EXIST opens and closes
 // (looking bare program names up on PATH); OF_CREATE creates or empties; otherwise the file is

@@ -2,7 +2,7 @@
 // programs, temporary names, strings and the string table, and the program's resources.
 //
 // The kernel folder owns these, one file per service: memory.cpp (global and local blocks),
-// files.cpp (HFILE and OpenFile), paths.cpp (home, full paths, PATH search), system.cpp (temporary
+// files.cpp (HFILE and OpenFile, flushing), pipes.cpp (file kinds, reading pipes), paths.cpp (home, full paths, PATH search), system.cpp (temporary
 // names, Windows directory, flags, clock), exec.cpp (WinExec without a shell), profile.cpp and
 // profile_text.cpp (INI files), format.cpp (wsprintf), lstr.cpp (lstr* and the collation),
 // ansi.cpp (case and letters), codepage.cpp (Windows-1251 and UTF-8), resources.cpp (resource
@@ -56,6 +56,28 @@ UINT WINAPI GetTempFileName(BYTE drive, LPCSTR prefix, UINT unique, LPSTR tempFi
 // for work files whose names the program makes itself. Returns 1 when made, 0 when the name is
 // taken, -1 when the folder refuses.
 int WINAPI PlatformCreateNewFile(LPCSTR path);
+// PlatformFlushFile: writes what the system holds of an open file to the disk (so that a rename
+// that follows cannot leave an empty file after a crash). PlatformFlushFolder does the same for a
+// folder's list of names, after a rename in it. TRUE when done.
+BOOL WINAPI PlatformFlushFile(HFILE file);
+BOOL WINAPI PlatformFlushFolder(LPCSTR folder);
+// PlatformFileKind: what a path names, links followed.
+#define PLATFORM_FILE_NONE 0     // nothing (or nothing that may be looked at)
+#define PLATFORM_FILE_REGULAR 1  // a file with contents
+#define PLATFORM_FILE_FOLDER 2
+#define PLATFORM_FILE_PIPE 3     // a named pipe, or an unnamed one seen through /dev/fd or /proc
+#define PLATFORM_FILE_DEVICE 4   // a character or block device
+#define PLATFORM_FILE_OTHER 5    // a socket
+int WINAPI PlatformFileKind(LPCSTR path);
+// PlatformCopyPipe: reads the pipe at path to its end into destination, never waiting beyond
+// waitMs in all (a pipe without a writer, or whose writer does not finish, never blocks the
+// caller) and never copying more than limit bytes (a longer stream is cut there). Returns the bytes
+// copied, or PLATFORM_PIPE_SILENT (nothing came within waitMs: no writer, or a silent one),
+// PLATFORM_PIPE_UNENDING (data came but the pipe did not end within waitMs) or -1 (path cannot be
+// opened or read, or destination cannot be written).
+#define PLATFORM_PIPE_SILENT (-2)
+#define PLATFORM_PIPE_UNENDING (-3)
+long WINAPI PlatformCopyPipe(LPCSTR path, HFILE destination, long limit, DWORD waitMs);
 UINT WINAPI GetWindowsDirectory(LPSTR buffer, UINT size);
 DWORD WINAPI GetWinFlags(void);
 // WinExec starts a program without a shell (see exec.h for the splitting of the command line);
