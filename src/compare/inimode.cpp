@@ -109,6 +109,38 @@ int MakeFilledWorkFile(char* buffer, WORKFILLPROC fill, void* data)
     return made ? WorkFoldersFull : WorkNoName;
 }
 
+// Copies source into the work file made for it. The work file is written through its own handle,
+// so that it keeps the owner-only access it was created with whatever the source's access is.
+// A source that cannot be read refuses the copy; a write that fails passes the turn to the next
+// work folder.
+int CopyFileIntoWork(const char* work, void* source)
+{
+    OFSTRUCT record;
+    int in = KrnOpenFile((const char*)source, &record, OF_READ | OF_SHARE_DENY_WRITE);
+    if (in < 0)
+        return WorkFillRefused;
+    int32_t size = KrnFileSize(in);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (DWORD)size + 1);
+    char* bytes = block ? (char*)GlobalLock(block) : nullptr;
+    int result = WorkFillRefused;
+    if (bytes && _hread((HFILE)in, bytes, size) == size) {
+        result = WorkFolderFull;
+        HFILE out = _lopen(work, OF_WRITE);
+        if (out != HFILE_ERROR) {
+            if (_hwrite(out, bytes, size) == size)
+                result = WorkFileFilled;
+            if (_lclose(out) == HFILE_ERROR)
+                result = WorkFolderFull;
+        }
+    }
+    if (bytes)
+        GlobalUnlock(block);
+    if (block)
+        GlobalFree(block);
+    _lclose((HFILE)in);
+    return result;
+}
+
 // ===== Marks =======================================================================================
 
 static void FreeSortOrder(void);

@@ -35,6 +35,9 @@ typedef int (*WORKFILLPROC)(const char* path, void* data);
 // buffer; otherwise the file is deleted, buffer is empty, and the result is WorkFillRefused,
 // WorkFoldersFull or WorkNoName.
 int MakeFilledWorkFile(char* buffer, WORKFILLPROC fill, void* data);
+// A WORKFILLPROC: copies the file named by source (a path) into the work file, keeping the work
+// file's own owner-only access. A source that cannot be read refuses the copy.
+int CopyFileIntoWork(const char* work, void* source);
 
 // Writes the sorted copy of side's lines (from the row model on screen) into path. Returns 0, or -1
 // after showing string 335 (not created) or 334 (no section; the file is deleted).

@@ -22,3 +22,16 @@ int ReportError(UINT stringId, const char* argument)
     }
     return MessageBox(app.mainWindow, message, programCaption, MB_OK | MB_ICONEXCLAMATION);
 }
+
+int ReportFileError(UINT messageId, const char* name, UINT causeId)
+{
+    char format[MessageSize];
+    char cause[MessageSize];
+    if (!LoadString(app.instance, messageId, format, sizeof(format)) ||
+        !LoadString(app.instance, causeId, cause, sizeof(cause)))
+        return ReportError(messageId, name);
+    // A long path is shown whole: the room is wsprintf's own limit, not the short messages' one.
+    char message[FormatRoom];
+    wsprintf(message, format, name, cause);
+    return MessageBox(app.mainWindow, message, programCaption, MB_OK | MB_ICONEXCLAMATION);
+}

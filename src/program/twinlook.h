@@ -184,3 +184,6 @@ void ResetProgramState(void);
 // that does not exist is shown as "caption: number". The comparison engine's error results are
 // such string numbers. Returns MessageBox's result (IDOK, or 0 when the box could not be shown).
 int ReportError(UINT stringId, const char* argument);
+// A message about a file that names it and says why: messageId's text holds two "%s", the name and
+// then the text of causeId.
+int ReportFileError(UINT messageId, const char* name, UINT causeId);

@@ -104,6 +104,14 @@
 #define StrBadNewer 362
 #define StrFolderGiven 363
 #define StrVersion 364
+#define StrSaveFailed 370       // "%s" the file, "%s" one of the causes below
+#define StrCauseNoRight 371
+#define StrCauseNotFile 372
+#define StrCauseNoFolder 373
+#define StrCauseWriteFailed 374
+#define StrCauseNoBackup 375
+#define StrPipeSilent 376       // "%s" the pipe's name
+#define StrPipeUnending 377
 #define StrScanNoMemory 1000
 #define StrScanOpen1 1001
 #define StrScanOpen2 1002

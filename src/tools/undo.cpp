@@ -122,8 +122,10 @@ static BOOL OnUndoDrawItem(const DRAWITEMSTRUCT* draw)
 // and the dialog open, so that the user can save elsewhere.
 static void OnUndoSave(HWND dialog)
 {
-    if (WriteUndoList(tools.undo.list, fileSides[NewerSide()].chosenName, 1) < 0) {
-        ReportError(StrNoTempFile, nullptr);
+    const char* path = fileSides[NewerSide()].chosenName;
+    UINT cause = WriteUndoList(tools.undo.list, path, 1);
+    if (cause) {
+        ReportFileError(StrSaveFailed, path, cause);
         return;
     }
     EndUndoDialog(dialog, 1);
@@ -132,8 +134,9 @@ static void OnUndoSave(HWND dialog)
 static void OnUndoSaveAs(HWND dialog)
 {
     const char* path = ChooseSaveName(dialog);
-    if (path && WriteUndoList(tools.undo.list, path, 0) < 0) {
-        ReportError(StrNoTempFile, nullptr);
+    UINT cause = path ? WriteUndoList(tools.undo.list, path, 0) : 0;
+    if (cause) {
+        ReportFileError(StrSaveFailed, path, cause);
         return;
     }
     EndUndoDialog(dialog, 1);

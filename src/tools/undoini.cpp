@@ -11,38 +11,6 @@ static const int SectionSize = 128;
 // OpenFile's modes: read, deny others write access.
 static const UINT ReadDenyWrite = OF_READ | OF_SHARE_DENY_WRITE;
 
-// Copies source into the work file made for it. The work file is written through its own handle,
-// so that it keeps the owner-only access it was created with whatever the source's access is.
-// A source that cannot be read refuses the copy; a write that fails passes the turn to the next
-// work folder.
-static int CopyIntoWorkFile(const char* work, void* source)
-{
-    OFSTRUCT record;
-    int in = KrnOpenFile((const char*)source, &record, ReadDenyWrite);
-    if (in < 0)
-        return WorkFillRefused;
-    int32_t size = KrnFileSize(in);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (DWORD)size + 1);
-    char* bytes = block ? (char*)GlobalLock(block) : nullptr;
-    int result = WorkFillRefused;
-    if (bytes && _hread((HFILE)in, bytes, size) == size) {
-        result = WorkFolderFull;
-        HFILE out = _lopen(work, OF_WRITE);
-        if (out != HFILE_ERROR) {
-            if (_hwrite(out, bytes, size) == size)
-                result = WorkFileFilled;
-            if (_lclose(out) == HFILE_ERROR)
-                result = WorkFolderFull;
-        }
-    }
-    if (bytes)
-        GlobalUnlock(block);
-    if (block)
-        GlobalFree(block);
-    _lclose((HFILE)in);
-    return result;
-}
-
 // Splits text at its first "=" into key and value. 0, or -1 without "=".
 static int SplitKey(const char* text, char* key, char* value)
 {
@@ -164,7 +132,7 @@ static int ListBlockLines(HWND list, char* bytes, int32_t size)
 int FillUndoListIni(HWND list)
 {
     char work[NameSize];
-    if (MakeFilledWorkFile(work, CopyIntoWorkFile, fileSides[NewerSide()].chosenName) != 0)
+    if (MakeFilledWorkFile(work, CopyFileIntoWork, fileSides[NewerSide()].chosenName) != 0)
         return -1;
     int result = 0;
     int32_t size = 0;

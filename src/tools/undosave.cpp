@@ -1,8 +1,14 @@
 // undosave.cpp: writing the preview of dialog 20 to a file. The output is the entries' texts in list
 // order, each followed by CR LF, and nothing else. The file being replaced is usually the user's
-// own newer file, so it is never written in place: the text goes into a new file in the same
-// folder, and only a complete copy is renamed over the target. A failure at any point leaves the
-// target as it was and removes the partial copy.
+// own newer file, so nothing of it may be lost whatever fails:
+// - when its folder takes a new file and the file has a single name, the text goes into a new file
+//   beside it, which is flushed to the disk and only then renamed over the file (and the folder is
+//   flushed after the rename); a failure removes the new file and leaves the old one as it was;
+// - otherwise (a folder the user may not add to, a file with several hard links, which a rename
+//   would part from its other names) the file is written in place, which keeps its owner, access
+//   and links: a private copy of the old text is saved first in the work folders, and any failure
+//   puts the old text back from it.
+// A save that fails says which file and why.
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -33,14 +39,11 @@ const char* ChooseSaveName(HWND dialog)
     return GetSaveFileName(&request) ? saveName : nullptr;
 }
 
-// Makes a new file beside target, exclusively. Returns 0 with its name in copy and in *newMode the
-// access a newly made file gets here (what a file created in place would have had), or -1.
-static int MakeCopyBeside(const char* target, char* copy, fs::perms* newMode)
+// Makes a new empty file beside target, exclusively. Returns 0 with its name in copy and in *newMode
+// the access a newly made file gets here (what a file created in place would have had), or -1 when
+// the folder takes no new file. The copy is readable by its owner only until it is complete.
+static int MakeCopyBeside(const char* folder, char* copy, fs::perms* newMode)
 {
-    char folder[KRN_PATHSIZE];
-    KrnSplitPath(target, folder);
-    if (!folder[0])
-        lstrcpy(folder, ".");
     if (lstrlen(folder) > KRN_PATHSIZE - 16)
         return -1;
     for (int counter = 0; counter < CopyNameTries; counter++) {
@@ -67,7 +70,8 @@ static int MakeCopyBeside(const char* target, char* copy, fs::perms* newMode)
     return -1;
 }
 
-// Writes every entry and its CR LF. 0, or -1 after a short write.
+// Writes every entry and its CR LF from the file's current position, cuts the file there and
+// flushes it to the disk. 0, or -1 when any of it fails.
 static int WriteEntries(HWND list, HFILE file)
 {
     UINT count = (UINT)SendMessage(list, LB_GETCOUNT, 0, 0);
@@ -79,7 +83,20 @@ static int WriteEntries(HWND list, HFILE file)
         if (_lwrite(file, "\r\n", 2) != 2)
             return -1;
     }
-    return 0;
+    return _lwrite(file, "", 0) == 0 && PlatformFlushFile(file) ? 0 : -1;
+}
+
+// Opens path for writing in place (never emptied first: the old text stays until it is
+// overwritten) and writes the entries. 0, or -1.
+static int WriteEntriesInto(HWND list, const char* path)
+{
+    HFILE file = _lopen(path, OF_WRITE);
+    if (file == HFILE_ERROR)
+        return -1;
+    int result = WriteEntries(list, file);
+    if (_lclose(file) == HFILE_ERROR)
+        result = -1;
+    return result;
 }
 
 // The file a save replaces: the file a link points to, so that the link stays a link.
@@ -94,42 +111,110 @@ static void ResolveTarget(const char* path, char* target)
         lstrcpy(target, real.c_str());
 }
 
-int WriteUndoList(HWND list, const char* path, int refresh)
+// The new file beside the target takes the target's access (or what a new file gets here), then
+// its name. 0, or the string number of the cause.
+static UINT ReplaceByCopy(HWND list, const char* target, const char* folder, const char* copy, fs::perms mode)
+{
+    if (WriteEntriesInto(list, copy) != 0) {
+        KrnDeleteFile(copy);
+        return StrCauseWriteFailed;
+    }
+    std::error_code error;
+    fs::permissions(copy, mode, fs::perm_options::replace, error);
+    if (!error)
+        fs::rename(copy, target, error);
+    if (error) {
+        KrnDeleteFile(copy);
+        return StrCauseNoRight;
+    }
+    PlatformFlushFolder(folder);
+    return 0;
+}
+
+// Puts the saved old text back over target, in place. 0, or -1 (the private copy is then kept).
+static int RestoreOriginal(const char* backup, const char* target)
+{
+    OFSTRUCT record;
+    int in = KrnOpenFile(backup, &record, OF_READ);
+    if (in < 0)
+        return -1;
+    int32_t size = KrnFileSize(in);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (DWORD)size + 1);
+    char* bytes = block ? (char*)GlobalLock(block) : nullptr;
+    int result = -1;
+    if (bytes && _hread((HFILE)in, bytes, size) == size) {
+        HFILE out = _lopen(target, OF_WRITE);
+        if (out != HFILE_ERROR) {
+            if (_hwrite(out, bytes, size) == size && _lwrite(out, "", 0) == 0 && PlatformFlushFile(out))
+                result = 0;
+            if (_lclose(out) == HFILE_ERROR)
+                result = -1;
+        }
+    }
+    if (bytes)
+        GlobalUnlock(block);
+    if (block)
+        GlobalFree(block);
+    _lclose((HFILE)in);
+    return result;
+}
+
+// 0, or the string number of the cause.
+static UINT WriteInPlace(HWND list, char* target)
+{
+    char backup[NameSize];
+    if (MakeFilledWorkFile(backup, CopyFileIntoWork, target) != 0)
+        return StrCauseNoBackup;
+    if (WriteEntriesInto(list, target) == 0) {
+        KrnDeleteFile(backup);
+        return 0;
+    }
+    // Should the old text not go back either, its private copy stays in the work folder.
+    if (RestoreOriginal(backup, target) == 0)
+        KrnDeleteFile(backup);
+    return StrCauseWriteFailed;
+}
+
+// Why target cannot be saved at all, or 0. *existing: it is a file already.
+static UINT Refusal(const char* target, const char* folder, int* existing)
+{
+    int kind = PlatformFileKind(target);
+    *existing = kind == PLATFORM_FILE_REGULAR;
+    if (kind != PLATFORM_FILE_NONE && kind != PLATFORM_FILE_REGULAR)
+        return StrCauseNotFile;
+    if (*existing && !(KrnFileAttributes(target) & KRN_ATTR_WRITABLE))
+        return StrCauseNoRight;
+    if (!*existing && PlatformFileKind(folder) != PLATFORM_FILE_FOLDER)
+        return StrCauseNoFolder;
+    return 0;
+}
+
+UINT WriteUndoList(HWND list, const char* path, int refresh)
 {
     if (!path || !path[0])
         return 0;
     char target[KRN_PATHSIZE];
     ResolveTarget(path, target);
-    uint16_t existing = KrnFileAttributes(target);
-    // A folder, or a file the user may not write, is refused as creating it in place would be.
-    if ((existing & KRN_ATTR_FOLDER) || ((existing & KRN_ATTR_FILE) && !(existing & KRN_ATTR_WRITABLE)))
-        return -1;
+    char folder[KRN_PATHSIZE];
+    KrnSplitPath(target, folder);
+    if (!folder[0])
+        lstrcpy(folder, ".");
+    int existing = 0;
+    UINT cause = Refusal(target, folder, &existing);
+    if (cause)
+        return cause;
+    std::error_code error;
+    int singleName = !existing || fs::hard_link_count(target, error) == 1;
     char copy[KRN_PATHSIZE];
     fs::perms mode;
-    if (MakeCopyBeside(target, copy, &mode) != 0)
-        return -1;
-    std::error_code error;
-    if (existing)
-        mode = fs::status(target, error).permissions();
-
-    int result = -1;
-    HFILE file = _lopen(copy, OF_WRITE);
-    if (file != HFILE_ERROR) {
-        result = WriteEntries(list, file);
-        if (_lclose(file) == HFILE_ERROR)
-            result = -1;
-    }
-    if (result == 0) {
-        fs::permissions(copy, mode, fs::perm_options::replace, error);
-        if (!error)
-            fs::rename(copy, target, error);
-        if (error)
-            result = -1;
-    }
-    if (result != 0) {
-        KrnDeleteFile(copy);
-        return -1;
-    }
+    if (singleName && MakeCopyBeside(folder, copy, &mode) == 0) {
+        if (existing)
+            mode = fs::status(target, error).permissions();
+        cause = ReplaceByCopy(list, target, folder, copy, mode);
+    } else
+        cause = existing ? WriteInPlace(list, target) : StrCauseNoRight;
+    if (cause)
+        return cause;
     if (refresh)
         PostMessage(app.mainWindow, WM_COMMAND, CmdRefresh, 0);
     return 0;

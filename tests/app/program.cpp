@@ -6,6 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <grp.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/app/program.h"
@@ -199,4 +204,58 @@ int PixelsNear(HWND window, const RECT& rect, COLORREF colour)
         }
     }
     return count;
+}
+
+bool MountTinyFolder(const std::string& path, int bytes)
+{
+    fs::create_directories(path);
+    static bool privateMounts = unshare(CLONE_NEWNS) == 0 &&
+                                mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    std::string options = "size=" + std::to_string(bytes) + ",mode=1777";
+    return privateMounts && mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+void FillFolder(const std::string& path)
+{
+    std::ofstream fill(path + "/fill", std::ios::binary);
+    std::string block(1024, 'x');
+    for (int i = 0; i < 1024 && fill.write(block.data(), (std::streamsize)block.size()); i++)
+        fill.flush();
+}
+
+void UnmountFolder(const std::string& path)
+{
+    umount2(path.c_str(), MNT_DETACH);
+}
+
+unsigned UnprivilegedUser()
+{
+    if (geteuid() != 0)
+        return geteuid();
+    const passwd* nobody = getpwnam("nobody");
+    return nobody ? nobody->pw_uid : 65534;
+}
+
+unsigned UnprivilegedGroup()
+{
+    if (geteuid() != 0)
+        return getegid();
+    const passwd* nobody = getpwnam("nobody");
+    return nobody ? nobody->pw_gid : 65534;
+}
+
+int AsUnprivileged(const std::function<int()>& act)
+{
+    if (geteuid() != 0)
+        return act();
+    pid_t child = fork();
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(UnprivilegedGroup()) != 0 || setuid(UnprivilegedUser()) != 0)
+            _exit(100);
+        _exit(act());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return 101;
+    return WEXITSTATUS(status);
 }

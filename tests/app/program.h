@@ -43,3 +43,19 @@ int PaneItems(int side);
 int PixelsNear(HWND window, const RECT& rect, COLORREF colour);
 // The rectangle of a pane's item within the pane's client area.
 RECT PaneItemRect(int side, int item);
+
+// A small file system of the given size mounted at path (made when missing), in a mount namespace
+// of this thread's own, so nothing is mounted for anyone else; false when it cannot be had
+// (mounting needs the superuser). FillFolder then takes every byte left, so that writes there fail
+// as on a full disk; UnmountFolder ends it.
+bool MountTinyFolder(const std::string& path, int bytes);
+void FillFolder(const std::string& path);
+void UnmountFolder(const std::string& path);
+
+// Runs act as the unprivileged user nobody, in a child process, when this process is the superuser
+// (who passes every access check); otherwise here. Returns act's result (100 when the user could
+// not be changed, 101 when the child did not end normally).
+int AsUnprivileged(const std::function<int()>& act);
+// The user and group act runs as.
+unsigned UnprivilegedUser();
+unsigned UnprivilegedGroup();

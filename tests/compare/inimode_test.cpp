@@ -3,10 +3,7 @@
 // them and brings the chosen names back.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sched.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -258,20 +255,12 @@ TEST(IniMode, WorkFilesGoToTheFirstFolderThatExists)
     }
 }
 
-// A folder on a file system with no room left: a tiny tmpfs, filled, in a mount namespace of this
-// thread's own (so nothing is mounted for anyone else). Empty when it cannot be had: mounting
-// needs the right to, which only the superuser has here.
+// A folder on a file system with no room left, or empty when none can be mounted here.
 std::string FullFolder(const std::string& path)
 {
-    fs::create_directories(path);
-    static bool privateMounts = unshare(CLONE_NEWNS) == 0 &&
-                                mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    if (!privateMounts || mount("tmpfs", path.c_str(), "tmpfs", 0, "size=4k") != 0)
+    if (!MountTinyFolder(path, 4096))
         return "";
-    std::ofstream fill(path + "/fill", std::ios::binary);
-    std::string block(1024, 'x');
-    for (int i = 0; i < 64 && fill.write(block.data(), (std::streamsize)block.size()); i++)
-        fill.flush();
+    FillFolder(path);
     return path;
 }
 
@@ -311,9 +300,9 @@ TEST(IniMode, AFolderWithoutRoomPassesTheTurn)
             EXPECT_TRUE(WorkFilesIn(tmpdir).empty() || !c.tmpdirFull);
         });
         EXPECT_TRUE(BoxTexts().empty());
-        umount2(tmp.c_str(), MNT_DETACH);
+        UnmountFolder(tmp);
         if (c.tmpdirFull)
-            umount2(tmpdir.c_str(), MNT_DETACH);
+            UnmountFolder(tmpdir);
     }
 }
 

@@ -2,6 +2,9 @@
 // file it writes, and the undo test that enables the command.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -269,11 +272,121 @@ TEST(UndoSave, AFailedSaveLosesNothingAndKeepsTheDialogOpen)
         EXPECT_EQ(result, 1);
     });
     platform::SetFileDialogAnswer(nullptr);
-    for (const std::string& text : BoxTexts())
-        EXPECT_EQ(text, "Невозможно открыть временный файл для сортировки или отмены изменений.");
+    // Each message names the file and says why.
+    const std::string causes[] = {
+        "Файл " + TestFolder() + "/missing/newer.txt не сохранён: такой папки нет.",
+        "Файл " + TestFolder() + "/missing/x.txt не сохранён: такой папки нет.",
+        "Файл " + TestFolder() + " не сохранён: это не обычный файл.",
+    };
+    ASSERT_EQ(BoxTexts().size(), 3u);
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(BoxTexts()[i], causes[i]);
     EXPECT_EQ(ReadBytes(newer), ChangesNewer);
     EXPECT_FALSE(fs::exists(TestFolder() + "/missing"));
     EXPECT_EQ(ReadBytes(elsewhere), CrLf({"one", "two", "three", "four", "", "new only"}));
+}
+
+// Save as a user who may not do everything (the superuser passes every access check): a file
+// that cannot be replaced by a new one is written in place, keeping its owner, access and links,
+// and whatever fails leaves its text as it was.
+TEST(UndoSave, SaveWritesInPlaceWhenItCannotReplaceAndLosesNothing)
+{
+    enum Setup { WritableFolder, ReadOnlyFolder, TwoLinks, ReadOnlyFile, NoWorkFolder, FullDisk };
+    const struct {
+        const char* what;
+        Setup setup;
+        bool sameFile;       // written in place: the same file, not a new one renamed over it
+        const char* cause;   // the message's cause, null when the save succeeds
+    } cases[] = {
+        {"one name in a writable folder: replaced", WritableFolder, false, nullptr},
+        {"a read-only folder: in place", ReadOnlyFolder, true, nullptr},
+        {"two hard links: in place, both names see it", TwoLinks, true, nullptr},
+        {"a read-only file", ReadOnlyFile, true, "нет права записи в файл или в его папку."},
+        {"no work folder for the private copy", NoWorkFolder, true,
+         "негде сохранить копию прежнего текста, а без неё файл не переписывается."},
+        {"a full disk in place: the old text comes back", FullDisk, true,
+         "запись не удалась (возможно, на диске нет места). Прежний текст файла сохранён."},
+    };
+    // Long lines, so that the saved text (every older line) needs more room than the file has.
+    std::string line(100, 'n');
+    std::string newerText, olderText;
+    for (int i = 0; i < 30; i++)
+        newerText += line + std::to_string(i) + "\n";
+    for (int i = 0; i < 90; i++)
+        olderText += std::string(100, 'o') + std::to_string(i) + "\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        std::string folder = TestFolder() + "/files";
+        std::string tmp = TestFolder() + "/tmp";
+        fs::create_directories(tmp);
+        if (c.setup == FullDisk && !MountTinyFolder(folder, 8192))
+            GTEST_SKIP() << "a full file system cannot be mounted here";
+        fs::create_directories(folder);
+        std::string older = WriteTestFile("older.txt", olderText, OlderAge);
+        std::string newer = folder + "/newer.txt";
+        std::ofstream(newer, std::ios::binary) << newerText;
+        fs::last_write_time(newer, fs::last_write_time(older) + std::chrono::seconds(OlderAge - NewerAge));
+        std::string otherName = folder + "/other-name.txt";
+        if (c.setup == TwoLinks || c.setup == FullDisk)
+            fs::create_hard_link(newer, otherName);
+        if (c.setup == FullDisk)
+            FillFolder(folder);
+        unsigned user = UnprivilegedUser(), group = UnprivilegedGroup();
+        bool folderIsTheUsers = c.setup == WritableFolder || c.setup == TwoLinks;
+        ASSERT_EQ(chown(newer.c_str(), user, group), 0);
+        ASSERT_EQ(chmod(newer.c_str(), c.setup == ReadOnlyFile ? 0440 : 0640), 0);
+        ASSERT_EQ(chown(folder.c_str(), folderIsTheUsers ? user : 0, folderIsTheUsers ? group : 0), 0);
+        ASSERT_EQ(chown(tmp.c_str(), user, group), 0);
+        chmod(folder.c_str(), c.setup == FullDisk ? 01777 : 0755);
+        setenv("TMP", c.setup == NoWorkFolder ? folder.c_str() : tmp.c_str(), 1);
+        if (geteuid() != 0 && c.setup == NoWorkFolder)
+            GTEST_SKIP() << "every other work folder may be the user's own";
+        struct stat before;
+        ASSERT_EQ(stat(newer.c_str(), &before), 0);
+
+        std::string expectedBox = c.cause ? "Файл " + newer + " не сохранён: " + c.cause : "";
+        RunProgram({newer, older}, [&] {
+            ASSERT_EQ(NewerSide(), 0);
+            SendMessage(fileSides[0].paneWindow, LB_SETSEL, TRUE, -1);
+            // 0: as expected; 1: a message other than the one expected; 2: the dialog ended by
+            // Save after a failure, or was left open after a save.
+            int result = AsUnprivileged([&] {
+                int ended = RunUndo(nullptr, [&](HWND dialog) {
+                    Press(dialog, IdUndoSave);
+                    if (!BoxTexts().empty())
+                        Press(dialog, IDCANCEL);
+                });
+                std::string box = BoxTexts().empty() ? "" : BoxTexts()[0];
+                if (box != expectedBox)
+                    return 1;
+                return ended == (c.cause ? 0 : 1) ? 0 : 2;
+            });
+            EXPECT_EQ(result, 0);
+        });
+        unsetenv("TMP");
+        struct stat after;
+        ASSERT_EQ(stat(newer.c_str(), &after), 0);
+        std::string expected = newerText;
+        if (!c.cause) {
+            expected.clear();
+            for (int i = 0; i < 90; i++)
+                expected += std::string(100, 'o') + std::to_string(i) + "\r\n";
+        }
+        EXPECT_EQ(ReadBytes(newer), expected);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.sameFile);
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        if (c.setup == TwoLinks || c.setup == FullDisk) {
+            EXPECT_EQ(after.st_nlink, 2u);
+            EXPECT_EQ(ReadBytes(otherName), expected);
+        }
+        for (const std::string& dir : {folder, tmp})
+            for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+                EXPECT_EQ(entry.path().filename().string().find("~qv"), std::string::npos) << entry.path();
+        if (c.setup == FullDisk)
+            UnmountFolder(folder);
+    }
 }
 
 TEST(UndoSave, SaveAsAsksForANewNameAndCancelWritesNothing)
