@@ -31,13 +31,14 @@ static LRESULT OnPaint(HWND window)
     return 0;
 }
 
-// Settings are saved and INI mode's work files deleted both when the window closes and when the
-// session ends.
+// Settings are saved and the work files of INI mode and of pipes deleted both when the window
+// closes and when the session ends.
 static void SaveAndLeaveIniMode(void)
 {
     SaveSettings();
     if (app.iniModeActive)
         ToggleIniMode(1, 1);
+    ForgetPipeCopies();
 }
 
 static void ReleaseFontsAndPictures(void)

@@ -102,7 +102,8 @@ int BothSectioned(void);
 // following section when there is one, and is left alone otherwise.
 int16_t SectionOf(int side, int16_t row, int16_t* next);
 // Reads the size, date and time of file name into side's FileSide. Returns 0, or -1 when the file
-// cannot be opened (the side is then unchanged).
+// cannot be opened or is a pipe, which is read only once, by TakePipeTexts (the side is then
+// unchanged).
 int ReadFileFacts(const char* name, int side);
 // Gives side's pane a horizontal scroll extent when its widest row is wider than the pane, none
 // otherwise. Does nothing while the pane does not exist.
@@ -110,3 +111,4 @@ void UpdateHorizontalExtent(int side);
 
 #include "compare/inimode.h"
 #include "compare/exclude.h"
+#include "compare/pipes.h"

@@ -95,6 +95,7 @@ void CompareRun(void)
 {
     HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
     SetCapture(app.mainWindow);
+    TakePipeTexts();
     for (;;) {
         HidePanes();
         FileSide& left = fileSides[0];
@@ -280,6 +281,10 @@ int16_t SectionOf(int s, int16_t row, int16_t* next)
 
 int ReadFileFacts(const char* name, int side)
 {
+    // Opening a pipe to look at it would be taken for its reader: a writer could give its text to
+    // this open and lose it at the close. Its facts are those of its copy, once read.
+    if (PlatformFileKind(name) == PLATFORM_FILE_PIPE)
+        return -1;
     OFSTRUCT record;
     int file = KrnOpenFile(name, &record, OF_READ);
     if (file == -1)

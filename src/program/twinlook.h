@@ -115,6 +115,8 @@ struct FileSide {
     char caption[NameSize];    // display name set by the driving program; empty: show the name
     char savedName[NameSize];  // fileName as it was before INI mode replaced it
     char chosenName[NameSize]; // the name as the user or the driving program chose it
+    char pipeName[NameSize];   // a pipe given as the side's file, read once into pipeCopy, the
+    char pipeCopy[NameSize];   //   work file compared in its place; both empty for a plain file
     HGLOBAL sectionRowsHandle; // SectionRows: displayed rows whose text here is a section header,
     uint16_t* sectionRows;     //   then rowCount
     uint16_t sectionRowCount;  // entries of sectionRows, the closing one included

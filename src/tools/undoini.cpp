@@ -132,7 +132,10 @@ static int ListBlockLines(HWND list, char* bytes, int32_t size)
 int FillUndoListIni(HWND list)
 {
     char work[NameSize];
-    if (MakeFilledWorkFile(work, CopyFileIntoWork, fileSides[NewerSide()].chosenName) != 0)
+    // A pipe cannot be read again: its text is in its work copy.
+    FileSide& newer = fileSides[NewerSide()];
+    char* source = newer.pipeCopy[0] && !lstrcmp(newer.chosenName, newer.pipeName) ? newer.pipeCopy : newer.chosenName;
+    if (MakeFilledWorkFile(work, CopyFileIntoWork, source) != 0)
         return -1;
     int result = 0;
     int32_t size = 0;

@@ -49,7 +49,11 @@ void TitleOfSide(char* title, int side)
         lstrcpyn(title, s.caption, TitleSize);
         return;
     }
-    lstrcpyn(title, app.iniModeActive ? s.savedName : s.fileName, TitleSize);
+    // A pipe's text is compared from its work copy; the user sees the name given.
+    const char* name = app.iniModeActive ? s.savedName : s.fileName;
+    if (s.pipeCopy[0] && !lstrcmp(name, s.pipeCopy))
+        name = s.pipeName;
+    lstrcpyn(title, name, TitleSize);
     if (title[0])
         AppendFileFacts(title, side);
 }

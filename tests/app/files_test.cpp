@@ -2,7 +2,16 @@
 // test hook) and files dropped on the main window.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/testing/commdlg.h"
@@ -303,6 +312,117 @@ TEST(DroppedFiles, BringIniModeBackOnForTheNewFiles)
         EXPECT_TRUE(IsWorkFile(1));
         EXPECT_TRUE(BoxTexts().empty());
     });
+}
+
+// A program that writes text into a named pipe once someone reads it, as "sort a > fifo" would.
+// It gives up after a while instead of waiting for ever for a reader that does not come.
+struct PipeWriter {
+    std::thread thread;
+    PipeWriter(const std::string& fifo, const std::string& text)
+    {
+        thread = std::thread([fifo, text] {
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            int fd = -1;
+            while (fd < 0 && std::chrono::steady_clock::now() < until) {
+                fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // no reader yet: ENXIO
+                if (fd < 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (fd < 0)
+                return;
+            fcntl(fd, F_SETFL, 0);
+            (void)!write(fd, text.data(), text.size());
+            close(fd);
+        });
+    }
+    ~PipeWriter() { thread.join(); }
+};
+
+// A named pipe is read once into a private work file and compared like a file, whichever way it
+// was named; the user sees its name; the work file goes when the program or the session ends.
+TEST(PipesAsFiles, EveryWayOfNamingAFileTakesAPipe)
+{
+    enum Way { CommandLine, OpenDialog, Drop, DdeCompare };
+    const struct {
+        const char* what;
+        Way way;
+        bool endSession;  // end by WM_ENDSESSION instead of closing
+    } cases[] = {
+        {"the command line", CommandLine, false},
+        {"the open dialog", OpenDialog, false},
+        {"a drop", Drop, true},
+        {"a driving program's compare", DdeCompare, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        std::string tmp = TestFolder() + "/tmp";
+        std::filesystem::create_directories(tmp);
+        setenv("TMP", tmp.c_str(), 1);
+        std::string fifo = TestFolder() + "/sorted";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        std::string other = WriteTestFile("other.txt", "alpha\ngamma\n");
+        PipeWriter writer(fifo, "alpha\nbeta\n");
+        std::vector<DialogSeen> seen;
+        if (c.way == OpenDialog)
+            AnswerDialogs(&seen, {fifo});
+        std::vector<std::string> args = {c.way == CommandLine ? fifo : other, other};
+        if (c.way == DdeCompare)
+            args = {"-s"};
+        std::string copy;
+        RunProgram(args, [&] {
+            if (c.way == OpenDialog)
+                SendMessage(app.mainWindow, WM_COMMAND, CmdOpenLeft, 0);
+            if (c.way == Drop) {
+                POINT at = DropPointOver(fileSides[0].paneWindow);
+                const char* files[1] = {fifo.c_str()};
+                TestDesktopDrop(app.mainWindow, at.x, at.y, files, 1);
+            }
+            // The program ends when its driving program leaves: the client stays to the end.
+            std::unique_ptr<DdeTestClient> client;
+            if (c.way == DdeCompare) {
+                client = std::make_unique<DdeTestClient>("FILES");
+                EXPECT_TRUE(client->Execute("[compare(" + fifo + "," + other + ")]"));
+            }
+            TestRunUntilIdle();
+            ASSERT_EQ(model.rowCount, 3) << (BoxTexts().empty() ? "" : BoxTexts()[0]);
+            EXPECT_EQ(RowTextAt(0, 0), "1: alpha");
+            EXPECT_EQ(RowTextAt(1, 0), "2: beta");
+            EXPECT_EQ(fileSides[0].lineCount, 2);
+            copy = fileSides[0].fileName;
+            EXPECT_EQ(std::filesystem::path(copy).parent_path(), std::filesystem::path(tmp));
+            struct stat info;
+            EXPECT_EQ(stat(copy.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0600u);
+            EXPECT_EQ(fileSides[0].fileSize, 11);
+            char title[TitleSize];
+            TitleOfSide(title, 0);
+            EXPECT_EQ(std::string(title).rfind(fifo + " ", 0), 0u) << title;
+            if (c.endSession) {
+                SendMessage(app.mainWindow, WM_ENDSESSION, 1, 0);
+                EXPECT_FALSE(std::filesystem::exists(copy));
+            }
+        });
+        platform::SetFileDialogAnswer(nullptr);
+        unsetenv("TMP");
+        EXPECT_TRUE(BoxTexts().empty());
+        EXPECT_FALSE(std::filesystem::exists(copy)) << copy;
+    }
+}
+
+// A pipe nobody writes to costs the user a few seconds and a message, never the program.
+TEST(PipesAsFiles, APipeWithoutAWriterIsReportedAndLeftOut)
+{
+    FreshProgram();
+    std::string fifo = TestFolder() + "/silent";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string other = WriteTestFile("other.txt", "alpha\n");
+    RunProgram({fifo, other}, [&] {
+        EXPECT_EQ(fileSides[0].fileName[0], 0);
+        EXPECT_EQ(RowTextAt(0, 1), "1: alpha");
+    });
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts()[0], "Из " + fifo + " за 5 секунд не пришло ничего: в этот канал никто не пишет.");
 }
 
 }  // namespace

@@ -259,3 +259,36 @@ int AsUnprivileged(const std::function<int()>& act)
         return 101;
     return WEXITSTATUS(status);
 }
+
+static HDDEDATA CALLBACK DdeTestCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD)
+{
+    return 0;
+}
+
+DdeTestClient::DdeTestClient(const char* topic)
+{
+    DdeInitialize(&instance, DdeTestCallback, APPCMD_CLIENTONLY, 0);
+    HSZ service = DdeCreateStringHandle(instance, "TWINLOOK", 0);
+    HSZ topicHandle = DdeCreateStringHandle(instance, topic, 0);
+    conv = DdeConnect(instance, service, topicHandle, nullptr);
+}
+
+DdeTestClient::~DdeTestClient()
+{
+    DdeUninitialize(instance);
+}
+
+bool DdeTestClient::Execute(const std::string& text)
+{
+    DWORD result = 0;
+    HDDEDATA done = DdeClientTransaction((void*)text.c_str(), (DWORD)text.size() + 1, conv, 0, CF_TEXT,
+                                         XTYP_EXECUTE, 5000, &result);
+    return done && (result & DDE_FACK);
+}
+
+void RunPostedMessages()
+{
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+}

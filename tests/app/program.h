@@ -59,3 +59,15 @@ int AsUnprivileged(const std::function<int()>& act);
 // The user and group act runs as.
 unsigned UnprivilegedUser();
 unsigned UnprivilegedGroup();
+
+// A driving program: a DDE client instance with a conversation on the program's service.
+struct DdeTestClient {
+    DWORD instance = 0;
+    HCONV conv = 0;
+    explicit DdeTestClient(const char* topic);
+    ~DdeTestClient();
+    // Sends a command text (with its terminating zero, as programs do). True when acknowledged.
+    bool Execute(const std::string& text);
+};
+// Runs the messages waiting for the program, as its loop would.
+void RunPostedMessages();

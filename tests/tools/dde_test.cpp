@@ -13,38 +13,6 @@ HDDEDATA CALLBACK ClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, D
     return 0;
 }
 
-// A driving program: a client instance with a conversation on the program's service.
-struct Client {
-    DWORD instance = 0;
-    HCONV conv = 0;
-
-    explicit Client(const char* topic)
-    {
-        DdeInitialize(&instance, ClientCallback, APPCMD_CLIENTONLY, 0);
-        HSZ service = DdeCreateStringHandle(instance, "TWINLOOK", 0);
-        HSZ topicHandle = DdeCreateStringHandle(instance, topic, 0);
-        conv = DdeConnect(instance, service, topicHandle, nullptr);
-    }
-    ~Client() { DdeUninitialize(instance); }
-
-    // Sends a command text (with its terminating zero, as programs do). True when acknowledged.
-    bool Execute(const std::string& text)
-    {
-        DWORD result = 0;
-        HDDEDATA done = DdeClientTransaction((void*)text.c_str(), (DWORD)text.size() + 1, conv, 0,
-                                             CF_TEXT, XTYP_EXECUTE, 5000, &result);
-        return done && (result & DDE_FACK);
-    }
-};
-
-// Runs the messages waiting for the program, as its loop would.
-void RunPostedMessages()
-{
-    MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
-}
-
 std::string WindowCaption()
 {
     char caption[300] = "";
@@ -59,7 +27,7 @@ TEST(DdeServer, CarriesOutTheCommandsOfAnExecute)
     std::string right = WriteTestFile("new.txt", "alpha\ngamma\n", 100);
     RunProgram({"-s"}, [&] {
         ASSERT_NE(app.ddeInstance, 0u);
-        Client client("FILES");
+        DdeTestClient client("FILES");
         ASSERT_NE(client.conv, 0u);
 
         // Names match in any case; file names keep theirs; the size and date are read at once.
@@ -119,7 +87,7 @@ TEST(DdeServer, RefusesMalformedTextsAfterCarryingOutWhatCameBefore)
     };
     FreshProgram();
     RunProgram({"-s"}, [&] {
-        Client client("FILES");
+        DdeTestClient client("FILES");
         ASSERT_NE(client.conv, 0u);
         for (const RefusedText& refused : cases) {
             app.currentSide = 0;
@@ -142,11 +110,11 @@ TEST(DdeServer, RefusesOtherTopicsAndClosesAtDisconnection)
 {
     FreshProgram();
     RunProgram({"-s"}, [&] {
-        Client other("SYSTEM");
+        DdeTestClient other("SYSTEM");
         EXPECT_EQ(other.conv, 0u);
         EXPECT_TRUE(IsWindow(app.mainWindow));
         {
-            Client client("files");
+            DdeTestClient client("files");
             ASSERT_NE(client.conv, 0u);
         }
         // The program sees the end of the conversation in its message loop; the quit message is

@@ -73,10 +73,12 @@ int WINAPI PlatformFileKind(LPCSTR path);
 // waitMs in all (a pipe without a writer, or whose writer does not finish, never blocks the
 // caller) and never copying more than limit bytes (a longer stream is cut there). Returns the bytes
 // copied, or PLATFORM_PIPE_SILENT (nothing came within waitMs: no writer, or a silent one),
-// PLATFORM_PIPE_UNENDING (data came but the pipe did not end within waitMs) or -1 (path cannot be
-// opened or read, or destination cannot be written).
+// PLATFORM_PIPE_UNENDING (data came but the pipe did not end within waitMs),
+// PLATFORM_PIPE_NOROOM (destination could not be written: what was read is gone with it) or -1
+// (path cannot be opened or read).
 #define PLATFORM_PIPE_SILENT (-2)
 #define PLATFORM_PIPE_UNENDING (-3)
+#define PLATFORM_PIPE_NOROOM (-4)
 long WINAPI PlatformCopyPipe(LPCSTR path, HFILE destination, long limit, DWORD waitMs);
 UINT WINAPI GetWindowsDirectory(LPSTR buffer, UINT size);
 DWORD WINAPI GetWinFlags(void);

@@ -50,7 +50,7 @@ long CopyPipe(int fd, int out, long limit, DWORD waitMs) {
         ssize_t n = read(fd, chunk, want);
         if (n < 0 && errno == EINTR) continue;
         if (n > 0) {
-            if (!WriteOut(out, chunk, static_cast<size_t>(n))) return -1;
+            if (!WriteOut(out, chunk, static_cast<size_t>(n))) return PLATFORM_PIPE_NOROOM;
             copied += n;
             heard = true;
             continue;
