@@ -246,6 +246,28 @@ TEST(PaneRows, OnlyTheNewerFilesPaneTakesClicks)
     });
 }
 
+// A click on a section header of the newer file selects that section and nothing more, also when a
+// row inside it is a header that only the older file has: the section's rows are drawn once as
+// selected, while the header's link is at work, and not once more afterwards.
+TEST(PaneRows, AClickOnAHeaderSelectsItsSectionOnly)
+{
+    FreshProgram();
+    std::string left = WriteTestFile("left.ini", "[a]\nx=1\n[z]\nq=1\n", 1000);
+    std::string right = WriteTestFile("right.ini", "[a]\nx=2\n[b]\ny=1\n", 10);
+    RunProgram({left, right}, [] {
+        ASSERT_EQ(model.leftIsNewer, 0);
+        int16_t next = -1;
+        ASSERT_EQ(SectionOf(1, 0, &next), 0);
+        ASSERT_GT(next, RowOfLine(0, 2));  // the older file's [z] lies inside the newer file's [a]
+        HWND pane = fileSides[1].paneWindow;
+        UpdateWindow(pane);
+        SendMessage(pane, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 2));
+        SendMessage(pane, WM_LBUTTONUP, 0, MAKELPARAM(5, 2));
+        for (int item = 0; item < PaneItems(1); item++)
+            EXPECT_EQ(SendMessage(pane, LB_GETSEL, item, 0) > 0, item < next) << "item " << item;
+    });
+}
+
 TEST(PaneRows, PanesKeepTheSameTopRow)
 {
     FreshProgram();

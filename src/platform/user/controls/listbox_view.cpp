@@ -280,11 +280,24 @@ SelectionPass::SelectionPass(ListBox& lb) : lb_(lb), first_(lb.top) {
     for (int i = first_; i < last; ++i) before_.push_back(IsItemSelected(lb, i) ? 1 : 0);
 }
 
+// Drawing an item calls its owner, who may change the selection of other items with messages; those
+// draw the items they change at once. Such an item already shows its state when the pass reaches it,
+// so the pass takes it as drawn instead of drawing it a second time (a second ODA_SELECT would tell
+// the owner of a change that its own message made).
 void SelectionPass::DrawChanges() {
+    std::vector<uint8_t> now(before_.size());
     for (size_t k = 0; k < before_.size(); ++k) {
         int index = first_ + static_cast<int>(k);
         if (!lb_.ValidIndex(index)) break;
-        if ((IsItemSelected(lb_, index) ? 1 : 0) != before_[k]) DrawItemNow(lb_, index, ODA_SELECT);
+        if ((IsItemSelected(lb_, index) ? 1 : 0) == before_[k]) continue;
+        for (size_t j = k + 1; j < before_.size(); ++j)
+            now[j] = lb_.ValidIndex(first_ + static_cast<int>(j)) && IsItemSelected(lb_, first_ + static_cast<int>(j));
+        DrawItemNow(lb_, index, ODA_SELECT);
+        for (size_t j = k + 1; j < before_.size(); ++j) {
+            int later = first_ + static_cast<int>(j);
+            uint8_t state = lb_.ValidIndex(later) && IsItemSelected(lb_, later) ? 1 : 0;
+            if (state != now[j]) before_[j] = state;
+        }
     }
 }
 
