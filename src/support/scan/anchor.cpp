@@ -24,9 +24,9 @@ namespace {
 // library headers compared with each other nest 3 deep at most.
 constexpr int AnchorDepthLimit = 32;
 
-// Equal lines looked at on each side of a block to weigh the context it keeps: a tie breaker
-// needs no more, and it bounds the work on files of one repeated line.
-constexpr int32_t ContextLimit = 64;
+// Lines looked at on each side of a block to weigh the context it keeps: enough to tell which of
+// two blocks kept its neighbours, and it bounds the work on files of one repeated line.
+constexpr int32_t ContextLimit = 16;
 
 void CountClasses(ScanContext* ctx, const ScanIndex* a, int32_t na, const ScanIndex* b, int32_t nb)
 {

@@ -53,9 +53,10 @@ bool ScanIsUtf8Text(const char* text, int32_t size)
     bool multiByte = false;
     while (p < end) {
         if (*p < 0x80) {
-            uint64_t word;      // eight ASCII bytes at a time
-            if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0))
-                p += 8;
+            uint64_t words[4];  // 32 ASCII bytes at a time, else one
+            if (end - p >= 32 && (std::memcpy(words, p, 32),
+                                  ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0))
+                p += 32;
             else
                 p++;
             continue;

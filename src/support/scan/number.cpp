@@ -307,19 +307,22 @@ void ExtendCommon(ScanContext* ctx, bool byKey, int32_t* head, int32_t* tail)
 }
 
 // Writes the keys of the lines [from, to) that need one into one arena; every other line is its
-// own key.
+// own key (and without options, in a file whose keys keep its encoding, every line is).
 int16_t MakeKeys(ScanContext* ctx, ScanSide* side, int32_t from, int32_t to)
 {
     int32_t n = side->lineCount;
+    bool grows = side->utf8Keys && !side->utf8;
+    if (!ctx->options && !grows) {
+        side->key = side->text;
+        side->keyLength = side->length;
+        return SCAN_OK;
+    }
     side->key = (const char**)ScanAllocate(ctx, (size_t)n + 1, sizeof(const char*));
     side->keyLength = (uint16_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(uint16_t));
     if (!side->key || !side->keyLength)
         return SCAN_ERR_MEMORY;
     for (int32_t line = 0; line < n; line++)
         side->key[line] = side->text[line], side->keyLength[line] = side->length[line];
-    bool grows = side->utf8Keys && !side->utf8;
-    if (!ctx->options && !grows)
-        return SCAN_OK;
     char* arena = (char*)ScanAllocate(ctx, (size_t)side->size * (grows ? 3 : 1) + (size_t)n + 1, 1);
     if (!arena)
         return SCAN_ERR_MEMORY;

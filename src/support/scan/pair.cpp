@@ -74,7 +74,7 @@ struct PairLines {
     const char** key;
     uint16_t* keyLength;
     uint8_t* made;          // key made
-    char* arena;            // room for the keys still to be made; null when keys are the lines
+    char* arena;            // room for the keys still to be made; null when the keys are the lines
     uint16_t* bareLength;
     uint16_t* wordCount;
     uint32_t** wordHash;    // the hashes of the line's words, sorted
@@ -186,19 +186,16 @@ constexpr uint32_t WordEnd(uint32_t hash)
 // Makes the keys of the lines that have none yet.
 void MakeKeys(const ScanContext* ctx, int s, const ScanIndex* lines, int32_t count, PairLines* out)
 {
+    if (!out->arena)
+        return;         // every line reads as it stands
     const ScanSide& side = ctx->side[s];
     for (int32_t k = 0; k < count; k++) {
         int32_t line = lines[k];
         if (out->made[line])
             continue;
-        if (out->arena) {
-            out->key[line] = out->arena;
-            out->keyLength[line] = (uint16_t)ScanMakeKey(&side, line, ctx->options & SCAN_IGNORECASE, out->arena);
-            out->arena += out->keyLength[line] + 1;
-        } else {
-            out->key[line] = side.text[line];
-            out->keyLength[line] = side.length[line];
-        }
+        out->key[line] = out->arena;
+        out->keyLength[line] = (uint16_t)ScanMakeKey(&side, line, ctx->options & SCAN_IGNORECASE, out->arena);
+        out->arena += out->keyLength[line] + 1;
         out->made[line] = 1;
     }
 }
@@ -483,9 +480,6 @@ int16_t SetupSide(ScanContext* ctx, int s)
     const ScanSide& side = ctx->side[s];
     PairLines& lines = WorkOf(ctx)->lines[s];
     size_t n = (size_t)side.lineCount + 1;
-    lines.key = (const char**)ScanAllocate(ctx, n, sizeof(const char*));
-    lines.keyLength = (uint16_t*)ScanAllocate(ctx, n, sizeof(uint16_t));
-    lines.made = (uint8_t*)ScanAllocateZero(ctx, n, 1);
     lines.bareLength = (uint16_t*)ScanAllocate(ctx, n, sizeof(uint16_t));
     lines.wordCount = (uint16_t*)ScanAllocate(ctx, n, sizeof(uint16_t));
     lines.ready = (uint8_t*)ScanAllocateZero(ctx, n, 1);
@@ -495,17 +489,22 @@ int16_t SetupSide(ScanContext* ctx, int s)
         if (side.state[line] == LineFree)
             words += 3u * side.length[line] / 2u + 1u;
     lines.wordArena = (uint32_t*)ScanAllocate(ctx, words, sizeof(uint32_t));
-    if (!lines.key || !lines.keyLength || !lines.made || !lines.bareLength || !lines.wordCount || !lines.ready ||
-        !lines.wordHash || !lines.wordArena)
+    if (!lines.bareLength || !lines.wordCount || !lines.ready || !lines.wordHash || !lines.wordArena)
         return SCAN_ERR_MEMORY;
     lines.arena = nullptr;
-    if ((ctx->options & SCAN_IGNORECASE) || (side.utf8Keys && !side.utf8)) {
+    if (!(ctx->options & SCAN_IGNORECASE) && !(side.utf8Keys && !side.utf8)) {
+        lines.key = side.text;      // every line reads as it stands
+        lines.keyLength = side.length;
+    } else {
+        lines.key = (const char**)ScanAllocate(ctx, n, sizeof(const char*));
+        lines.keyLength = (uint16_t*)ScanAllocate(ctx, n, sizeof(uint16_t));
+        lines.made = (uint8_t*)ScanAllocateZero(ctx, n, 1);
         size_t bytes = 1;
         for (int32_t line = 0; line < side.lineCount; line++)
             if (side.state[line] == LineFree)
                 bytes += 3u * side.length[line] + 1u;
         lines.arena = (char*)ScanAllocate(ctx, bytes, 1);
-        if (!lines.arena)
+        if (!lines.key || !lines.keyLength || !lines.made || !lines.arena)
             return SCAN_ERR_MEMORY;
     }
     // Both files' keys share one form (encoding.cpp), so the first file's word bytes serve both.
