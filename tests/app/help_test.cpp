@@ -137,4 +137,32 @@ TEST(ProgramHelp, TheContentsLinkEveryTopicAndEveryLinkLeadsToOne)
     EXPECT_EQ(linked, topics);
 }
 
+// The switches the usage names ("-s", "--newer", "--help", "--version") are each explained in the
+// help's topic on the command line, so that help and terminal do not tell two stories.
+TEST(ProgramHelp, TheCommandLineTopicNamesEverySwitchOfTheUsage)
+{
+    TestPlatformInit(&TwinlookResources);
+    HelpFile help = ProgramHelp();
+    const HelpTopic* topic = UtlFindHelpTopic(help, 1002);
+    ASSERT_TRUE(topic);
+    std::string text = TopicText(*topic);
+    std::string usage = LoadedString(StrUsage);
+    std::set<std::string> switches;
+    for (size_t i = 0; i < usage.size(); i++) {
+        if (usage[i] != '-' || (i > 0 && usage[i - 1] != ' ' && usage[i - 1] != '['))
+            continue;
+        size_t end = i;
+        while (end < usage.size() && usage[end] == '-')
+            end++;
+        size_t name = end;
+        while (end < usage.size() && usage[end] >= 'a' && usage[end] <= 'z')
+            end++;
+        if (end > name)
+            switches.insert(usage.substr(i, end - i));
+    }
+    EXPECT_EQ(switches, (std::set<std::string> {"-s", "--help", "--newer", "--version"}));
+    for (const std::string& name : switches)
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+}
+
 }  // namespace
