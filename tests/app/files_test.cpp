@@ -318,9 +318,10 @@ TEST(DroppedFiles, BringIniModeBackOnForTheNewFiles)
 // It gives up after a while instead of waiting for ever for a reader that does not come.
 struct PipeWriter {
     std::thread thread;
-    PipeWriter(const std::string& fifo, const std::string& text)
+    // holdMs: how long the writer keeps the pipe open after its text, as one that has not finished.
+    PipeWriter(const std::string& fifo, const std::string& text, int holdMs = 0)
     {
-        thread = std::thread([fifo, text] {
+        thread = std::thread([fifo, text, holdMs] {
             auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             int fd = -1;
             while (fd < 0 && std::chrono::steady_clock::now() < until) {
@@ -332,6 +333,7 @@ struct PipeWriter {
                 return;
             fcntl(fd, F_SETFL, 0);
             (void)!write(fd, text.data(), text.size());
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
             close(fd);
         });
     }
@@ -410,19 +412,40 @@ TEST(PipesAsFiles, EveryWayOfNamingAFileTakesAPipe)
     }
 }
 
-// A pipe nobody writes to costs the user a few seconds and a message, never the program.
-TEST(PipesAsFiles, APipeWithoutAWriterIsReportedAndLeftOut)
+// A pipe nobody writes to, or one that does not end, costs the user a few seconds and a message,
+// never the program; a device is refused as it always was, without being read.
+TEST(PipesAsFiles, APipeThatGivesNoTextAndADeviceAreReportedAndLeftOut)
 {
-    FreshProgram();
-    std::string fifo = TestFolder() + "/silent";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::string other = WriteTestFile("other.txt", "alpha\n");
-    RunProgram({fifo, other}, [&] {
-        EXPECT_EQ(fileSides[0].fileName[0], 0);
-        EXPECT_EQ(RowTextAt(0, 1), "1: alpha");
-    });
-    ASSERT_FALSE(BoxTexts().empty());
-    EXPECT_EQ(BoxTexts()[0], "Из " + fifo + " за 5 секунд не пришло ничего: в этот канал никто не пишет.");
+    enum Kind { Silent, Unending, Device };
+    const struct {
+        const char* what;
+        Kind kind;
+        const char* message;  // %s: the name given
+    } cases[] = {
+        {"no writer", Silent, "Из %s за 5 секунд не пришло ничего: в этот канал никто не пишет."},
+        {"a writer that does not finish", Unending, "%s не закончился за 5 секунд, и его текст не сравнивается."},
+        {"a device", Device, "Twinlook: ошибка чтения файла, возможно, он пуст"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        std::string name = c.kind == Device ? "/dev/zero" : TestFolder() + "/pipe";
+        if (c.kind != Device) {
+            ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+        }
+        std::unique_ptr<PipeWriter> writer;
+        if (c.kind == Unending)
+            writer = std::make_unique<PipeWriter>(name, "alpha\n", PipeWaitMs + 1000);
+        std::string other = WriteTestFile("other.txt", "alpha\n");
+        RunProgram({name, other}, [&] {
+            EXPECT_EQ(fileSides[0].pipeCopy[0], 0);
+            EXPECT_EQ(RowTextAt(0, 1), "1: alpha");
+        });
+        char expected[512];
+        wsprintf(expected, c.message, name.c_str());
+        ASSERT_FALSE(BoxTexts().empty());
+        EXPECT_EQ(BoxTexts()[0], expected);
+    }
 }
 
 }  // namespace
