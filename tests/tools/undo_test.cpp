@@ -340,6 +340,7 @@ TEST(UndoSave, SaveWritesInPlaceWhenItCannotReplaceAndLosesNothing)
         ASSERT_EQ(chown(tmp.c_str(), user, group), 0);
         chmod(folder.c_str(), c.setup == FullDisk ? 01777 : 0755);
         setenv("TMP", c.setup == NoWorkFolder ? folder.c_str() : tmp.c_str(), 1);
+        unsetenv("TMPDIR");  // the work folders after it belong to the superuser: closed to the user
         if (geteuid() != 0 && c.setup == NoWorkFolder)
             GTEST_SKIP() << "every other work folder may be the user's own";
         struct stat before;
