@@ -45,7 +45,7 @@ struct FontSystem {
 
     FontSystem() {
         if (FT_Init_FreeType(&library) != 0) {
-            std::fprintf(stderr, "twinlook: FreeType cannot start; text will not be drawn\n");
+            std::fprintf(stderr, "twinlook: FreeType не запускается; текст не будет виден\n");
             library = nullptr;
             return;
         }
@@ -57,7 +57,7 @@ struct FontSystem {
         config = FcConfigCreate();
         if (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue) ||
             !FcConfigBuildFonts(config)) {
-            std::fprintf(stderr, "twinlook: cannot load the font configuration %s\n", path.c_str());
+            std::fprintf(stderr, "twinlook: не загружается настройка шрифтов %s\n", path.c_str());
             FcConfigDestroy(config);
             config = nullptr;
         }
@@ -240,7 +240,7 @@ std::shared_ptr<FontFace> FontFace::Realize(const LOGFONT& lf) {
     } else {
         if (face) FT_Done_Face(face);
         static bool told = false;
-        if (!told) std::fprintf(stderr, "twinlook: no font file found for \"%s\"\n", lf.lfFaceName);
+        if (!told) std::fprintf(stderr, "twinlook: не найден файл шрифта для \"%s\"\n", lf.lfFaceName);
         told = true;
         f->metrics_.height = ppem + ppem / 4;
         f->metrics_.ascent = ppem;

@@ -46,9 +46,9 @@ std::string DataFile(const std::string& name) {
 
 std::string DataFileMissing(const std::string& name) {
     std::string places;
-    for (const std::string& folder : DataFolders()) places += (places.empty() ? "" : " or ") + folder;
-    return "twinlook: the data file " + name + " is missing or unreadable (looked in " + places +
-           "); install Twinlook again";
+    for (const std::string& folder : DataFolders()) places += (places.empty() ? "" : " или ") + folder;
+    return "twinlook: файла данных " + name + " нет или он не читается (искали в " + places +
+           "); установите Twinlook заново";
 }
 
 }  // namespace platform

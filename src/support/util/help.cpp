@@ -73,7 +73,7 @@ void ReadHelpFile(const UtlHelpRecord* record)
     help.fileRead = true;
     char path[PathSize];
     if (!PlatformDataFile(record->helpFile, path, sizeof(path)) || !ReadTopics(path))
-        fprintf(stderr, "twinlook: the help file %s is missing or unreadable\n", record->helpFile);
+        fprintf(stderr, "twinlook: файла справки %s нет или он не читается\n", record->helpFile);
 }
 
 // --- The window's place -------------------------------------------------------------------------

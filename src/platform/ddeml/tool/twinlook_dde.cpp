@@ -80,13 +80,13 @@ int SendInput(DWORD instance, HCONV conv) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        fprintf(stderr, "usage: twinlook-dde SERVICE TOPIC [TEXT...]\n"
-                        "       (without TEXT the command texts are read from standard input, one a line)\n");
+        fprintf(stderr, "Вызов: twinlook-dde СЛУЖБА ТЕМА [КОМАНДА...]\n"
+                        "  без КОМАНДЫ команды читаются со стандартного ввода, по одной в строке\n");
         return kUsage;
     }
     DWORD instance = 0;
     if (DdeInitialize(&instance, ClientCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
-        fprintf(stderr, "twinlook-dde: DDE cannot be started\n");
+        fprintf(stderr, "twinlook-dde: DDE не запускается\n");
         return kRefused;
     }
     HSZ service = DdeCreateStringHandle(instance, argv[1], CP_WINANSI);
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         status = argc > 3 ? SendArguments(instance, conv, argc - 3, argv + 3) : SendInput(instance, conv);
         DdeDisconnect(conv);
     } else {
-        fprintf(stderr, "twinlook-dde: no server %s accepted topic %s\n", argv[1], argv[2]);
+        fprintf(stderr, "twinlook-dde: ни один сервер %s не принял тему %s\n", argv[1], argv[2]);
     }
     DdeUninitialize(instance);
     return status;
