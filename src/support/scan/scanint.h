@@ -71,8 +71,9 @@ struct ScanClassCount {
     int16_t pos[2];
 };
 
-// The most blocks ScanAllocate keeps track of: a compare with options allocates about forty, and
-// reading a pipe may add ten per side as its block doubles up to the largest file.
+// The most blocks ScanAllocate keeps track of: a compare with options allocates 57 at most; reading
+// a pipe may add ten per side as its block doubles up to the largest file, and each new key of the
+// class table (number.cpp) one more, 80 in all.
 constexpr int32_t ScanMaxAllocations = 96;
 
 struct ScanContext {
