@@ -17,7 +17,8 @@
 // a run comes after the (k-1)-th in both files) the one with the largest total character
 // similarity is found by dynamic programming over the run's grid. A run too large for the grid, or
 // one that would exceed the compare's similarity budget, is paired by position instead: the k-th
-// deleted line with the k-th inserted one, when they are a pair.
+// deleted line with the k-th inserted one, when they are a pair, until PositionMissLimit positions
+// in a row are none.
 #include <algorithm>
 #include <cstring>
 
@@ -50,6 +51,13 @@ constexpr int32_t PairCellLimit = 65536;
 // 17 ms (16 would allow 33 ms), while the edited benchmark pair spends less than a tenth of it.
 constexpr int64_t PairWorkPerByte = 4;
 constexpr int64_t PairWorkFloor = 1 << 20;
+
+// Positions in a row that are no pair after which pairing by position gives up on the run: the
+// two sides no longer stand line for line (an inserted block has shifted them, or they share
+// nothing), and the rest of the run stands apart. Two files of 16,000 lines that share none were
+// compared at every position, which took longer than the whole comparison otherwise; a run of
+// edited lines pairs at most positions and never meets the limit.
+constexpr int32_t PositionMissLimit = 256;
 
 constexpr int32_t MaskWords = (ScanMaxKeyBytes + 63) / 64;
 
@@ -437,9 +445,13 @@ int32_t Similarity(ScanContext* ctx, int32_t line1, int32_t line2, bool counted)
 void PairByPosition(ScanContext* ctx, const ScanIndex* first, int32_t p, const ScanIndex* second, int32_t q,
                     ScanIndex* pairOf)
 {
-    for (int32_t i = 0; i < p && i < q; i++)
+    int32_t misses = 0;
+    for (int32_t i = 0; i < p && i < q && misses < PositionMissLimit; i++) {
         if (Similarity(ctx, first[i], second[i], false) > 0)
-            pairOf[i] = (ScanIndex)i;
+            pairOf[i] = (ScanIndex)i, misses = 0;
+        else
+            misses++;
+    }
 }
 
 void PairByGrid(ScanContext* ctx, const ScanIndex* first, int32_t p, const ScanIndex* second, int32_t q, ScanIndex* pairOf)
