@@ -161,6 +161,18 @@ static LRESULT OnKeyDown(HWND bar, WPARAM key)
     return 0;
 }
 
+// The bar stands in windows that are no dialogs, where no dialog manager moves the focus on Tab:
+// Tab goes on to the parent's next tab stop, Shift+Tab to its previous one.
+static LRESULT OnChar(HWND bar, WPARAM ch)
+{
+    if (ch != '\t')
+        return 0;
+    HWND next = GetNextDlgTabItem(GetParent(bar), bar, GetKeyState(VK_SHIFT) < 0);
+    if (next && next != bar)
+        SetFocus(next);
+    return 0;
+}
+
 static void OnFocusChange(HWND bar)
 {
     BarState* state = BarOf(bar);
@@ -284,6 +296,7 @@ LRESULT CALLBACK GuiButtonBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM 
     case WM_MOUSEMOVE: OnMouseMove(bar, x, y); return 0;
     case WM_LBUTTONUP: OnButtonUp(bar, x, y); return 0;
     case WM_KEYDOWN: return OnKeyDown(bar, wParam);
+    case WM_CHAR: return OnChar(bar, wParam);
     case WM_SETFOCUS: OnFocusChange(bar); return 0;
     case WM_KILLFOCUS: OnFocusChange(bar); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;

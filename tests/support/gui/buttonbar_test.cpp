@@ -169,6 +169,33 @@ TEST_F(ButtonBar, KeyboardPressesTheFocusedEnabledButton)
     EXPECT_EQ(commands[2].id, ExitCommand);
 }
 
+// The bar lives in a window that is no dialog: Tab and Shift+Tab in it go on to the parent's next
+// and previous tab stops, as in the panes beside it, instead of keeping the focus in the bar.
+TEST_F(ButtonBar, TabLeavesTheBarForTheParentsOtherTabStops)
+{
+    HWND before = CreateWindow("BUTTON", "before", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 60, 60, 20, parent_,
+                               (HMENU)10, PROGRAM_INSTANCE, nullptr);
+    HWND bar = MakeBar(BBS_CAPTIONS);
+    SetWindowLong(bar, GWL_STYLE, GetWindowLong(bar, GWL_STYLE) | WS_TABSTOP);
+    HWND after = CreateWindow("BUTTON", "after", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 100, 60, 60, 20, parent_,
+                              (HMENU)11, PROGRAM_INSTANCE, nullptr);
+    SetWindowPos(before, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(bar, before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(after, bar, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ASSERT_EQ(GetNextDlgTabItem(parent_, bar, FALSE), after);
+    struct Case {
+        UINT modifiers;
+        HWND next;
+    } cases[] = {{0, after}, {MK_SHIFT, before}};
+    for (const Case& c : cases) {
+        SetFocus(bar);
+        TestKey(VK_TAB, c.modifiers);
+        TestRunUntilIdle();
+        EXPECT_EQ(GetFocus(), c.next) << "modifiers " << c.modifiers;
+    }
+    EXPECT_TRUE(commands.empty());
+}
+
 TEST_F(ButtonBar, AnswersTheOwnersMessages)
 {
     HWND bar = MakeBar(BBS_CAPTIONS);
