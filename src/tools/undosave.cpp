@@ -1,13 +1,14 @@
 // undosave.cpp: writing the preview of dialog 20 to a file. The output is the entries' texts in list
 // order, each followed by CR LF, and nothing else. The file being replaced is usually the user's
 // own newer file, so nothing of it may be lost whatever fails:
-// - when its folder takes a new file and the file has a single name, the text goes into a new file
-//   beside it, which is flushed to the disk and only then renamed over the file (and the folder is
-//   flushed after the rename); a failure removes the new file and leaves the old one as it was;
-// - otherwise (a folder the user may not add to, a file with several hard links, which a rename
-//   would part from its other names) the file is written in place, which keeps its owner, access
-//   and links: a private copy of the old text is saved first in the work folders, and any failure
-//   puts the old text back from it.
+// - when its folder takes a new file and the file has a single name and is the user's own, the
+//   text goes into a new file beside it, which is flushed to the disk and only then renamed over
+//   the file (and the folder is flushed after the rename); a failure removes the new file and
+//   leaves the old one as it was;
+// - otherwise (a folder the user may not add to; a file with several hard links, which a rename
+//   would part from its other names; another user's file, which a rename would give to the user)
+//   the file is written in place, which keeps its owner, access and links: a private copy of the
+//   old text is saved first in the work folders, and any failure puts the old text back from it.
 // A save that fails says which file and why.
 #include <cstdio>
 #include <filesystem>
@@ -204,10 +205,12 @@ UINT WriteUndoList(HWND list, const char* path, int refresh)
     if (cause)
         return cause;
     std::error_code error;
-    int singleName = !existing || fs::hard_link_count(target, error) == 1;
+    // A new file renamed over the old one would part it from its other names, or give it to
+    // whoever saves it: such a file is written in place.
+    int replaceable = !existing || (fs::hard_link_count(target, error) == 1 && PlatformIsOwnFile(target));
     char copy[KRN_PATHSIZE];
     fs::perms mode;
-    if (singleName && MakeCopyBeside(folder, copy, &mode) == 0) {
+    if (replaceable && MakeCopyBeside(folder, copy, &mode) == 0) {
         if (existing)
             mode = fs::status(target, error).permissions();
         cause = ReplaceByCopy(list, target, folder, copy, mode);

@@ -291,7 +291,7 @@ TEST(UndoSave, AFailedSaveLosesNothingAndKeepsTheDialogOpen)
 // and whatever fails leaves its text as it was.
 TEST(UndoSave, SaveWritesInPlaceWhenItCannotReplaceAndLosesNothing)
 {
-    enum Setup { WritableFolder, ReadOnlyFolder, TwoLinks, ReadOnlyFile, NoWorkFolder, FullDisk };
+    enum Setup { WritableFolder, ReadOnlyFolder, TwoLinks, ReadOnlyFile, NoWorkFolder, FullDisk, OthersFile };
     const struct {
         const char* what;
         Setup setup;
@@ -306,6 +306,7 @@ TEST(UndoSave, SaveWritesInPlaceWhenItCannotReplaceAndLosesNothing)
          "негде сохранить копию прежнего текста, а без неё файл не переписывается."},
         {"a full disk in place: the old text comes back", FullDisk, true,
          "запись не удалась (возможно, на диске нет места). Прежний текст файла сохранён."},
+        {"another user's file, saved by the superuser: in place, still the user's", OthersFile, true, nullptr},
     };
     // Long lines, so that the saved text (every older line) needs more room than the file has.
     std::string line(100, 'n');
@@ -320,6 +321,8 @@ TEST(UndoSave, SaveWritesInPlaceWhenItCannotReplaceAndLosesNothing)
         std::string folder = TestFolder() + "/files";
         std::string tmp = TestFolder() + "/tmp";
         fs::create_directories(tmp);
+        if (c.setup == OthersFile && geteuid() != 0)
+            continue;  // only the superuser may save another user's file
         if (c.setup == FullDisk && !MountTinyFolder(folder, 8192))
             GTEST_SKIP() << "a full file system cannot be mounted here";
         fs::create_directories(folder);
@@ -352,7 +355,7 @@ TEST(UndoSave, SaveWritesInPlaceWhenItCannotReplaceAndLosesNothing)
             SendMessage(fileSides[0].paneWindow, LB_SETSEL, TRUE, -1);
             // 0: as expected; 1: a message other than the one expected; 2: the dialog ended by
             // Save after a failure, or was left open after a save.
-            int result = AsUnprivileged([&] {
+            auto save = [&] {
                 int ended = RunUndo(nullptr, [&](HWND dialog) {
                     Press(dialog, IdUndoSave);
                     if (!BoxTexts().empty())
@@ -362,7 +365,8 @@ TEST(UndoSave, SaveWritesInPlaceWhenItCannotReplaceAndLosesNothing)
                 if (box != expectedBox)
                     return 1;
                 return ended == (c.cause ? 0 : 1) ? 0 : 2;
-            });
+            };
+            int result = c.setup == OthersFile ? save() : AsUnprivileged(save);
             EXPECT_EQ(result, 0);
         });
         unsetenv("TMP");

@@ -69,6 +69,9 @@ BOOL WINAPI PlatformFlushFolder(LPCSTR folder);
 #define PLATFORM_FILE_DEVICE 4   // a character or block device
 #define PLATFORM_FILE_OTHER 5    // a socket
 int WINAPI PlatformFileKind(LPCSTR path);
+// PlatformIsOwnFile: TRUE when path (links followed) exists and belongs to the user the program
+// runs as; a new file made in its place would belong to that user, not to the file's owner.
+BOOL WINAPI PlatformIsOwnFile(LPCSTR path);
 // PlatformCopyPipe: reads the pipe at path to its end into destination, never waiting beyond
 // waitMs in all (a pipe without a writer, or whose writer does not finish, never blocks the
 // caller) and never copying more than limit bytes (a longer stream is cut there). Returns the bytes

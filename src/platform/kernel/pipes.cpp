@@ -1,4 +1,4 @@
-// pipes.cpp: what kind of file a path names, and reading a pipe into a file without ever waiting
+// pipes.cpp: what kind of file a path names and whose it is, and reading a pipe into a file without ever waiting
 // on it for long. A program that takes a named pipe (or the /dev/fd name of an unnamed one, as a
 // shell's process substitution hands it) for a file would otherwise wait in open() for a writer
 // that may never come, or in read() for an end that never arrives.
@@ -78,6 +78,11 @@ int WINAPI PlatformFileKind(LPCSTR path) {
     if (S_ISFIFO(info.st_mode)) return PLATFORM_FILE_PIPE;
     if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return PLATFORM_FILE_DEVICE;
     return PLATFORM_FILE_OTHER;
+}
+
+BOOL WINAPI PlatformIsOwnFile(LPCSTR path) {
+    struct stat info;
+    return path && stat(path, &info) == 0 && info.st_uid == geteuid();
 }
 
 long WINAPI PlatformCopyPipe(LPCSTR path, HFILE destination, long limit, DWORD waitMs) {

@@ -28,7 +28,7 @@ struct Deadline {
 
 constexpr DWORD kWait = 300;  // milliseconds
 
-TEST(Pipes, KindsOfFiles) {
+TEST(Pipes, KindsAndOwnersOfFiles) {
     ScratchFolder folder;
     WriteFile(folder / "file", "x");
     ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
@@ -46,6 +46,12 @@ TEST(Pipes, KindsOfFiles) {
         {folder / "missing", PLATFORM_FILE_NONE},
     };
     for (const auto& c : cases) EXPECT_EQ(PlatformFileKind(c.path.c_str()), c.kind) << c.path;
+    EXPECT_TRUE(PlatformIsOwnFile((folder / "file").c_str()));
+    EXPECT_FALSE(PlatformIsOwnFile((folder / "missing").c_str()));
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown((folder / "file").c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(PlatformIsOwnFile((folder / "file").c_str()));
+    }
     close(ends[0]);
     close(ends[1]);
 }
