@@ -58,10 +58,10 @@ int FillUndoListIni(HWND list);
 int IsLineSelected(int side, int32_t line);
 // Writes the list's entries, each followed by CR LF, into path (none: nothing happens). With
 // refresh, posts command 290 so that the panes show the file as saved. Nothing of the file is lost
-// when the save fails: a file with one name in a folder that takes a new file is replaced by a
-// complete new one; any other is written in place after a private copy of its old text was saved,
-// and gets that text back on failure. 0 when written, otherwise the number of the string that
-// says why not (StrCause...), and the file is as it was.
+// when the save fails: a file of the user's own with one name, in a folder that takes a new file,
+// is replaced by a complete new one; any other is written in place after a private copy of its old
+// text was saved, and gets that text back on failure. 0 when written, otherwise the number of the
+// string that says why not (StrCause...), and the file is as it was.
 UINT WriteUndoList(HWND list, const char* path, int refresh);
 // The save-as dialog; the chosen path, or null when the user cancels.
 const char* ChooseSaveName(HWND dialog);
