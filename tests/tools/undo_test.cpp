@@ -394,6 +394,36 @@ TEST(UndoSave, SaveWritesInPlaceWhenItCannotReplaceAndLosesNothing)
     }
 }
 
+// A pipe's text comes from its work copy; Save cannot write into the pipe and says so, Save as
+// writes the preview elsewhere.
+TEST(UndoSave, APipeIsNotOverwrittenAndItsTextCanBeSavedElsewhere)
+{
+    FreshProgram();
+    std::string older = WriteTestFile("older.txt", ChangesOlder, OlderAge);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], ChangesNewer, sizeof(ChangesNewer) - 1), (ssize_t)sizeof(ChangesNewer) - 1);
+    close(ends[1]);
+    std::string pipeName = "/dev/fd/" + std::to_string(ends[0]);
+    std::string elsewhere = TestFolder() + "/elsewhere.txt";
+    platform::SetFileDialogAnswer([&](OPENFILENAME* ofn, bool) { return platform::FillFileResult(ofn, elsewhere.c_str()); });
+    RunProgram({pipeName, older}, [&] {
+        ASSERT_EQ(NewerSide(), 0);
+        Select(0, {1});
+        int result = RunUndo(nullptr, [&](HWND dialog) {
+            Press(dialog, IdUndoSave);
+            EXPECT_EQ(BoxTexts().size(), 1u);
+            Press(dialog, IdUndoSaveAs);
+        });
+        EXPECT_EQ(result, 1);
+    });
+    platform::SetFileDialogAnswer(nullptr);
+    close(ends[0]);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0], "Файл " + pipeName + " не сохранён: это не обычный файл.");
+    EXPECT_EQ(ReadBytes(elsewhere), CrLf({"one", "two", "three", "four", "", "new only"}));
+}
+
 TEST(UndoSave, SaveAsAsksForANewNameAndCancelWritesNothing)
 {
     FreshProgram();
