@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -584,6 +585,38 @@ TEST(UndoIni, SelectedKeysAndSectionsAreRewrittenInTheRealFile)
             EXPECT_EQ(ReadBytes(newer), CrLf(preview.lines));
         });
     }
+}
+
+// A pipe cannot be read a second time: INI mode's preview of a pipe's text starts from its copy.
+TEST(UndoIni, APipesPreviewStartsFromItsCopy)
+{
+    FreshProgram();
+    std::string tmp = TestFolder() + "/tmp";
+    fs::create_directories(tmp);
+    setenv("TMP", tmp.c_str(), 1);
+    std::string older = WriteTestFile("older.ini", IniOlder, OlderAge);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], IniNewer, strlen(IniNewer)), (ssize_t)strlen(IniNewer));
+    close(ends[1]);
+    RunProgram({"/dev/fd/" + std::to_string(ends[0]), older}, [&] {
+        ToggleIniMode(0, 1);
+        TestRunUntilIdle();
+        ASSERT_TRUE(app.iniModeActive);
+        Select(0, {3});
+        Preview preview;
+        RunUndo(&preview);
+        std::vector<std::string> shown;
+        for (const std::string& line : preview.lines)
+            if (!line.empty())
+                shown.push_back(line);
+        EXPECT_EQ(shown, (std::vector<std::string>{"[Gamma]", "g=1", "[Alpha]", "key1=old1", "key2=same",
+                                                   "key3=added", "[Delta]", "d=1", "[Beta]", "b1=y"}));
+        ToggleIniMode(0, 1);
+    });
+    close(ends[0]);
+    unsetenv("TMP");
+    EXPECT_TRUE(BoxTexts().empty());
 }
 
 TEST(UndoIni, ACopyThatCannotBeMadeIsReportedAndTheDialogNeverShows)
