@@ -236,7 +236,9 @@ int16_t ScanAlign(ScanContext* ctx)
 {
     int32_t n1 = ctx->side[0].lineCount, n2 = ctx->side[1].lineCount;
     ctx->blocks = (ScanBlock*)ScanAllocate(ctx, (size_t)n1 + 1, sizeof(ScanBlock));
-    ctx->chainTree = (int32_t*)ScanAllocateZero(ctx, (size_t)n2 + 2, sizeof(int32_t));
+    // The tree spans positions of the second file's middle list only; the common head and tail
+    // are matched already.
+    ctx->chainTree = (int32_t*)ScanAllocateZero(ctx, (size_t)(n2 - ctx->head - ctx->tail) + 2, sizeof(int32_t));
     ctx->forward = (int32_t*)ScanAllocate(ctx, (size_t)n1 + n2 + 3, sizeof(int32_t));
     ctx->backward = (int32_t*)ScanAllocate(ctx, (size_t)n1 + n2 + 3, sizeof(int32_t));
     if (!ctx->blocks || !ctx->chainTree || !ctx->forward || !ctx->backward)

@@ -102,6 +102,14 @@ int16_t ScanEmitRows(ScanContext* ctx, int16_t counts[4])
     int16_t result = ScanPairSetup(ctx);
     int32_t i = 0, j = 0;
     while (result == SCAN_OK) {
+        // Lines in place one after another, most rows of most compares, go straight to the row
+        // function: no run lies between them, and each is its partner's partner.
+        for (; i < a.lineCount && a.state[i] == LineSame && a.partner[i] == j; i++, j++) {
+            out.counts[0]++;
+            if (!ctx->rowProc(SCAN_MARK_SAME, (int16_t)i, (int16_t)j, a.text[i], ctx->value[0], (int16_t)j,
+                              (int16_t)i, b.text[j], ctx->value[1]))
+                return SCAN_ERR_STOPPED;
+        }
         int32_t nextI = i;
         while (nextI < a.lineCount && a.state[nextI] != LineSame)
             nextI++;

@@ -44,6 +44,25 @@ int32_t ValidUtf8Length(const unsigned char* p, const unsigned char* end)
     return len;
 }
 
+// How many bytes from p (an ASCII byte) are surely ASCII: 64 or 32 at once where they all are, else
+// one. Most text is ASCII, and this is the whole of the check's work on such a file.
+int32_t AsciiRun(const unsigned char* p, const unsigned char* end)
+{
+#if defined(__SSE2__)
+    if (end - p >= 64) {
+        ScanBytes16 v[4];
+        std::memcpy(v, p, 64);
+        if (__builtin_ia32_pmovmskb128((v[0] | v[1]) | (v[2] | v[3])) == 0)
+            return 64;
+    }
+#endif
+    uint64_t words[4];
+    if (end - p >= 32 && (std::memcpy(words, p, 32),
+                          ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0))
+        return 32;
+    return 1;
+}
+
 }  // namespace
 
 bool ScanIsUtf8Text(const char* text, int32_t size)
@@ -53,12 +72,7 @@ bool ScanIsUtf8Text(const char* text, int32_t size)
     bool multiByte = false;
     while (p < end) {
         if (*p < 0x80) {
-            uint64_t words[4];  // 32 ASCII bytes at a time, else one
-            if (end - p >= 32 && (std::memcpy(words, p, 32),
-                                  ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0))
-                p += 32;
-            else
-                p++;
+            p += AsciiRun(p, end);
             continue;
         }
         int32_t len = ValidUtf8Length(p, end);

@@ -283,6 +283,43 @@ bool SameBytes(const ScanContext* ctx, int32_t line1, int32_t line2)
            (a.utf8 == b.utf8 || !HasHighBytes(a.text[line1], a.length[line1]));
 }
 
+// The length of the common beginning of a[0, size) and b[0, size) (forward), or of their common
+// end, a and b then pointing past their last bytes (backward); compared 64 bytes at a time.
+int32_t CommonBytes(const char* a, const char* b, int32_t size, bool backward)
+{
+    constexpr int32_t Chunk = 64;
+    int32_t n = 0;
+    while (n + Chunk <= size && std::memcmp(backward ? a - n - Chunk : a + n, backward ? b - n - Chunk : b + n, Chunk) == 0)
+        n += Chunk;
+    while (n < size && (backward ? a[-1 - n] == b[-1 - n] : a[n] == b[n]))
+        n++;
+    return n;
+}
+
+// Moves the common head and tail on over the lines that lie wholly in the files' common first or
+// last bytes, at the same place in both: such lines are equal by bytes, the NUL that ends one
+// standing where the other's ends too. One pass over the bytes takes the place of a comparison
+// per line, which is most of the work on two files that differ in a few lines.
+void SkipCommonBytes(ScanContext* ctx, int32_t* head, int32_t* tail)
+{
+    ScanSide& a = ctx->side[0];
+    ScanSide& b = ctx->side[1];
+    int32_t size = a.size < b.size ? a.size : b.size;
+    int32_t first = CommonBytes(a.data, b.data, size, false);
+    int32_t h = *head, t = *tail;
+    while (h < a.lineCount - t && h < b.lineCount - t && a.text[h] - a.data == b.text[h] - b.data &&
+           a.text[h] - a.data + a.length[h] < first)
+        h++;
+    int32_t last = CommonBytes(a.data + a.size, b.data + b.size, size, true);
+    while (t < a.lineCount - h && t < b.lineCount - h) {
+        int32_t fromEnd = a.size - (int32_t)(a.text[a.lineCount - 1 - t] - a.data);
+        if (fromEnd != b.size - (int32_t)(b.text[b.lineCount - 1 - t] - b.data) || fromEnd > last)
+            break;
+        t++;
+    }
+    *head = h, *tail = t;
+}
+
 // Extends the common head and tail from *head and *tail while the lines are equal (by bytes or by
 // key), then gives the lines next to the middle that carry little content back to it, so that a
 // blank line or a brace there can still join a moved block instead of the neighbour it equals.
@@ -290,6 +327,8 @@ void ExtendCommon(ScanContext* ctx, bool byKey, int32_t* head, int32_t* tail)
 {
     ScanSide& a = ctx->side[0];
     ScanSide& b = ctx->side[1];
+    if (!byKey && a.utf8 == b.utf8)
+        SkipCommonBytes(ctx, head, tail);
     int32_t h = *head, t = *tail;
     while (h < a.lineCount - t && h < b.lineCount - t && (byKey ? SameKey(a, h, b, h) : SameBytes(ctx, h, h)))
         h++;

@@ -73,50 +73,85 @@ int16_t ReadBytes(ScanContext* ctx, ScanSide* side, FILE* file)
     return SCAN_OK;
 }
 
-// The position of the first ch in data[from, size), or size when there is none.
-int32_t FindByte(const char* data, int32_t from, int32_t size, char ch)
+// Bit k set where data[block + k] ends a line (LF or CR), for the 64 bytes from block (fewer at
+// the end of the file). The bytes are looked at 16 at a time where the processor can: one pass
+// over the file finds both kinds of end, instead of a search per line for each.
+uint64_t EndMask(const char* data, int32_t block, int32_t size)
 {
-    const char* found = (const char*)std::memchr(data + from, ch, (size_t)(size - from));
-    return found ? (int32_t)(found - data) : size;
+    uint64_t mask = 0;
+#if defined(__SSE2__)
+    if (size - block >= 64) {
+        for (int k = 0; k < 4; k++) {
+            ScanBytes16 bytes;
+            std::memcpy(&bytes, data + block + 16 * k, 16);
+            ScanBytes16 ends = (ScanBytes16)((bytes == '\n') | (bytes == '\r'));
+            mask |= (uint64_t)(uint32_t)__builtin_ia32_pmovmskb128(ends) << 16 * k;
+        }
+        return mask;
+    }
+#endif
+    int32_t count = size - block < 64 ? size - block : 64;
+    for (int32_t k = 0; k < count; k++)
+        if (data[block + k] == '\n' || data[block + k] == '\r')
+            mask |= 1ull << k;
+    return mask;
+}
+
+// The lines found so far: the tables are held apart from the side record, so that writing the
+// NULs into the text does not make the compiler read them anew for every line.
+struct Splitter {
+    char* data;
+    int32_t size;
+    const char** text;
+    uint16_t* length;
+    int32_t count;
+    int32_t pos;            // where the next line starts
+};
+
+// Adds the line [pos, end) and overwrites its end by a NUL; the next line starts past the end (a
+// CR LF is one end).
+inline int16_t AddLine(Splitter* split, int32_t end)
+{
+    char* data = split->data;
+    if (end - split->pos > SCAN_MAXLINE)
+        return SCAN_ERR_LINE;
+    if (split->count > SCAN_MAXLINES)
+        return SCAN_ERR_SIZE;
+    split->text[split->count] = data + split->pos;
+    split->length[split->count++] = (uint16_t)(end - split->pos);
+    int32_t next = end + 1;
+    if (end < split->size && data[end] == '\r' && next < split->size && data[next] == '\n')
+        next++;
+    data[end] = 0;      // the spare byte when the last line has no end
+    split->pos = next;
+    return SCAN_OK;
 }
 
 // Splits side->data into lines; the line table has room for SCAN_MAXLINES + 1 lines so that one
 // pass both splits and notices a file with too many.
 int16_t SplitLines(ScanContext* ctx, ScanSide* side)
 {
-    char* data = side->data;
-    int32_t size = side->size;
-    if (std::memchr(data, 0, (size_t)size))
+    if (std::memchr(side->data, 0, (size_t)side->size))
         return SCAN_ERR_LINE;
     side->text = (const char**)ScanAllocate(ctx, SCAN_MAXLINES + 1, sizeof(const char*));
     side->length = (uint16_t*)ScanAllocate(ctx, SCAN_MAXLINES + 1, sizeof(uint16_t));
     if (!side->text || !side->length)
         return SCAN_ERR_MEMORY;
-    // The next LF and the next CR at or after pos, each searched for once per occurrence.
-    int32_t nextLF = -1, nextCR = -1;
-    int32_t count = 0;
-    int32_t pos = 0;
-    while (pos < size) {
-        if (nextLF < pos)
-            nextLF = FindByte(data, pos, size, '\n');
-        if (nextCR < pos)
-            nextCR = FindByte(data, pos, size, '\r');
-        int32_t end = nextLF < nextCR ? nextLF : nextCR;
-        if (end - pos > SCAN_MAXLINE)
-            return SCAN_ERR_LINE;
-        if (count > SCAN_MAXLINES)
-            return SCAN_ERR_SIZE;
-        side->text[count] = data + pos;
-        side->length[count++] = (uint16_t)(end - pos);
-        int32_t next = end + 1;
-        if (end < size && data[end] == '\r' && next < size && data[next] == '\n')
-            next++;
-        data[end] = 0;      // the spare byte when the last line has no end
-        pos = next;
-    }
-    if (count > SCAN_MAXLINES || size > MaxFileBytes)
+    Splitter split = {side->data, side->size, side->text, side->length, 0, 0};
+    // The mask of a block is taken before its ends are overwritten; an end before pos is the LF
+    // of a CR LF already taken with its CR.
+    int16_t result = SCAN_OK;
+    for (int32_t block = 0; block < split.size; block += 64)
+        for (uint64_t ends = EndMask(split.data, block, split.size); ends; ends &= ends - 1) {
+            int32_t end = block + __builtin_ctzll(ends);
+            if (end >= split.pos && (result = AddLine(&split, end)) != SCAN_OK)
+                return result;
+        }
+    if (split.pos < split.size && (result = AddLine(&split, split.size)) != SCAN_OK)
+        return result;
+    if (split.count > SCAN_MAXLINES || split.size > MaxFileBytes)
         return SCAN_ERR_SIZE;
-    side->lineCount = count;
+    side->lineCount = split.count;
     return SCAN_OK;
 }
 

@@ -43,6 +43,10 @@ constexpr int32_t ScanMaxKeyBytes = 3 * SCAN_MAXLINE;
 // line, which halves the memory a compare touches.
 typedef int16_t ScanIndex;
 
+// Sixteen bytes as one value, for the steps that look at many bytes at once (the compiler's
+// vector type; on processors with SSE2 the byte mask of a comparison is one instruction).
+typedef char ScanBytes16 __attribute__((vector_size(16)));
+
 // One file and what each step learned about its lines.
 struct ScanSide {
     char* data;             // the file's bytes, each line end replaced by a NUL
