@@ -55,14 +55,10 @@ void DrawRowText(HDC dc, const char* text, int count, RECT* rect, UINT format)
     DrawText(dc, text, count, rect, format);
 }
 
-int SplitChangedLine(HDC dc, const char* thisText, const char* otherText, SplitWidths* split)
+// The split of two lines of one encoding: into *begin the count of P's equal beginning, into *end
+// that of its equal end, both cut back to word boundaries. Returns 0 when INI keys differ.
+static int SplitCounts(const char* P, const char* Q, int* begin, int* end)
 {
-    if (!thisText || !otherText || !thisText[0] || !otherText[0])
-        return 0;
-    if (lstrlen(thisText) < model.lineNumberWidth || lstrlen(otherText) < model.lineNumberWidth)
-        return 0;
-    const char* P = thisText + model.lineNumberWidth;
-    const char* Q = otherText + model.lineNumberWidth;
     int lengthP = lstrlen(P);
     int lengthQ = lstrlen(Q);
     int p = 0, q = 0, i = 0;
@@ -110,14 +106,83 @@ int SplitChangedLine(HDC dc, const char* thisText, const char* otherText, SplitW
             s++;
         endCount = lengthP - s;
     }
-    split->beginCount = (int16_t)i;
-    split->middleCount = (int16_t)(lengthP - endCount - i);
-    split->endCount = (int16_t)endCount;
+    *begin = i;
+    *end = endCount;
+    return 1;
+}
+
+// A line of a UTF-8 file as Windows-1251, for the split against a line of a Windows-1251 file:
+// one byte per character, and where each character starts in the line's own bytes. A character
+// that Windows-1251 lacks becomes 0x98, the one byte that code page leaves without a character,
+// so that it equals no character of the other line.
+struct AnsiLine {
+    char text[ExpandedSize];
+    int16_t start[ExpandedSize];    // start[k]: the first byte of character k; start[count]: the length
+    int count;
+};
+
+static void ReadAsAnsi(const char* utf8, AnsiLine* line)
+{
+    int at = 0, count = 0;
+    while (utf8[at] && count < ExpandedSize - 1) {
+        BYTE lead = (BYTE)utf8[at];
+        int size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        char one[5];
+        int k = 0;
+        for (; k < size && utf8[at + k]; k++)
+            one[k] = utf8[at + k];
+        one[k] = 0;
+        char ansi[2];
+        Utf8ToAnsi(one, ansi, sizeof(ansi));
+        line->text[count] = ansi[0] == '?' && one[0] != '?' ? (char)0x98 : ansi[0];
+        line->start[count++] = (int16_t)at;
+        at += k;
+    }
+    line->text[count] = 0;
+    line->start[count] = (int16_t)at;
+    line->count = count;
+}
+
+int SplitChangedLine(HDC dc, const char* thisText, UINT thisCodePage, const char* otherText, UINT otherCodePage,
+                     SplitWidths* split)
+{
+    if (!thisText || !otherText || !thisText[0] || !otherText[0])
+        return 0;
+    if (lstrlen(thisText) < model.lineNumberWidth || lstrlen(otherText) < model.lineNumberWidth)
+        return 0;
+    const char* line = thisText + model.lineNumberWidth;
+    const char* P = line;
+    const char* Q = otherText + model.lineNumberWidth;
+    // Lines of two encodings are compared as characters, the UTF-8 one read as Windows-1251; the
+    // runs are then counted back in the bytes of this line.
+    AnsiLine thisAnsi, otherAnsi;
+    int mapped = thisCodePage != otherCodePage && thisCodePage == CP_UTF8;
+    if (mapped) {
+        ReadAsAnsi(P, &thisAnsi);
+        P = thisAnsi.text;
+    }
+    if (thisCodePage != otherCodePage && otherCodePage == CP_UTF8) {
+        ReadAsAnsi(Q, &otherAnsi);
+        Q = otherAnsi.text;
+    }
+    int begin, end;
+    if (!SplitCounts(P, Q, &begin, &end))
+        return 0;
+    int length = lstrlen(P);
+    if (mapped) {
+        int middleEnd = thisAnsi.start[length - end];
+        begin = thisAnsi.start[begin];
+        length = thisAnsi.start[thisAnsi.count];
+        end = length - middleEnd;
+    }
+    split->beginCount = (int16_t)begin;
+    split->middleCount = (int16_t)(length - end - begin);
+    split->endCount = (int16_t)end;
     SIZE size = {0, 0};
-    GetTextExtentPoint(dc, P, split->beginCount, &size);
+    GetTextExtentPoint(dc, line, split->beginCount, &size);
     split->beginWidth = (int16_t)size.cx;
     size.cx = 0;
-    GetTextExtentPoint(dc, P + split->beginCount, split->middleCount, &size);
+    GetTextExtentPoint(dc, line + split->beginCount, split->middleCount, &size);
     split->middleWidth = (int16_t)size.cx;
     return 1;
 }
@@ -171,7 +236,8 @@ static int DrawChangedLine(HDC dc, int side, int16_t row, const RECT* rect, COLO
     ExpandTabs(stored, thisCopy);
     ExpandTabs(other, otherCopy);
     SplitWidths split;
-    if (!SplitChangedLine(dc, thisCopy, otherCopy, &split))
+    if (!SplitChangedLine(dc, thisCopy, RowTextCodePage(side, stored), otherCopy, RowTextCodePage(1 - side, other),
+                          &split))
         return 0;
     const char* line = thisCopy + model.lineNumberWidth;
     DrawRun(dc, line, split.beginCount, rect, 0, plain);

@@ -53,7 +53,8 @@ LRESULT CALLBACK LISTBOXPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
 // file mark shows string 348 in its place.
 void DrawRowText(HDC dc, const char* text, int count, RECT* rect, UINT format);
 // A changed line's equal beginning, differing middle and equal end against the other side's text
-// (both stored texts, number column included): counts of characters and widths on dc in *split.
+// (both stored texts, number column included, each in its code page: 1251 or CP_UTF8): counts of
+// this text's bytes and widths on dc in *split; texts of two encodings are compared as characters.
 // Returns 1, or 0 when either text is missing or empty (*split is then undefined).
 struct SplitWidths {
     int16_t beginWidth;
@@ -62,7 +63,8 @@ struct SplitWidths {
     int16_t middleCount;
     int16_t endCount;
 };
-int SplitChangedLine(HDC dc, const char* thisText, const char* otherText, SplitWidths* split);
+int SplitChangedLine(HDC dc, const char* thisText, UINT thisCodePage, const char* otherText, UINT otherCodePage,
+                     SplitWidths* split);
 // 1 when ch ends a word for the split of a changed line, else 0.
 int IsWordSeparator(int ch);
 // Gives the other pane the top item of side's pane.

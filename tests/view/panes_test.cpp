@@ -38,6 +38,7 @@ struct SplitCase {
     const char* other;
     bool sectioned;
     int ok, begin, middle, end;
+    UINT lineCodePage = 1251, otherCodePage = 1251;
 };
 
 TEST(SplitChangedLine, OnlyTheDifferingWordsFormTheMiddle)
@@ -53,6 +54,15 @@ TEST(SplitChangedLine, OnlyTheDifferingWordsFormTheMiddle)
         {"INI keys that differ", "KeyA=1", "KeyB=1", true, 0, 0, 0, 0},
         {"an INI value", "Timeout=10", "timeout=20", true, 1, 8, 2, 0},
         {"cyrillic keys", "\xCA\xEB\xFE\xF7=1", "\xEA\xEB\xFE\xF7=2", true, 1, 5, 1, 0},
+        // The same words in two encodings: compared as characters, counted in the line's own bytes.
+        {"a UTF-8 line against a Windows-1251 one",
+         "\xD0\xBC\xD0\xB8\xD1\x80 \xD1\x82\xD1\x80\xD1\x83\xD0\xB4 \xD0\xBC\xD0\xB0\xD0\xB9",
+         "\xEC\xE8\xF0 \xF2\xF0\xF3\xEF \xEC\xE0\xE9", false, 1, 7, 8, 7, CP_UTF8, 1251},
+        {"a Windows-1251 line against a UTF-8 one", "\xEC\xE8\xF0 \xF2\xF0\xF3\xEF \xEC\xE0\xE9",
+         "\xD0\xBC\xD0\xB8\xD1\x80 \xD1\x82\xD1\x80\xD1\x83\xD0\xB4 \xD0\xBC\xD0\xB0\xD0\xB9", false, 1, 4, 4,
+         4, 1251, CP_UTF8},
+        {"a character Windows-1251 lacks is no question mark", "a \xC3\xA4 b", "a ? b", false, 1, 2, 2, 2, CP_UTF8,
+         1251},
     };
     PaneFontDC font;
     for (const SplitCase& c : cases) {
@@ -63,7 +73,7 @@ TEST(SplitChangedLine, OnlyTheDifferingWordsFormTheMiddle)
         std::string p = std::string("1: ") + c.line;
         std::string q = std::string("1: ") + c.other;
         SplitWidths split = {};
-        ASSERT_EQ(SplitChangedLine(font.dc, p.c_str(), q.c_str(), &split), c.ok);
+        ASSERT_EQ(SplitChangedLine(font.dc, p.c_str(), c.lineCodePage, q.c_str(), c.otherCodePage, &split), c.ok);
         if (!c.ok)
             continue;
         EXPECT_EQ(split.beginCount, c.begin);
@@ -74,8 +84,8 @@ TEST(SplitChangedLine, OnlyTheDifferingWordsFormTheMiddle)
     }
     model.lineNumberWidth = 3;
     SplitWidths split = {};
-    EXPECT_EQ(SplitChangedLine(font.dc, "1: abc", "", &split), 0);
-    EXPECT_EQ(SplitChangedLine(font.dc, "1: abc", nullptr, &split), 0);
+    EXPECT_EQ(SplitChangedLine(font.dc, "1: abc", 1251, "", 1251, &split), 0);
+    EXPECT_EQ(SplitChangedLine(font.dc, "1: abc", 1251, nullptr, 1251, &split), 0);
 }
 
 TEST(SplitChangedLine, WordSeparators)
