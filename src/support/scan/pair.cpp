@@ -153,6 +153,23 @@ void CountKey(const PairLines& lines, const unsigned char* key, int32_t length, 
     int32_t blanks = 0, starts = 0;
     uint64_t before = 0;        // 0x80 when the byte before the group is a word byte
     int32_t k = 0;
+#if defined(__SSE2__)
+    // Sixteen ASCII bytes at a time where the processor gives a comparison's byte mask at once;
+    // the first group with a byte above 127 goes on in the groups of eight below.
+    for (; k + 16 <= length; k += 16) {
+        ScanBytes16 x;
+        std::memcpy(&x, key + k, 16);
+        if (__builtin_ia32_pmovmskb128(x) != 0)
+            break;
+        ScanBytes16 lower = x | 0x20;
+        ScanBytes16 isWord = (ScanBytes16)(((lower >= 'a') & (lower <= 'z')) | ((x >= '0') & (x <= '9')) | (x == '_'));
+        uint64_t word = (uint32_t)__builtin_ia32_pmovmskb128(isWord);
+        uint64_t blank = (uint32_t)__builtin_ia32_pmovmskb128((ScanBytes16)((x == ' ') | (x == '\t')));
+        blanks += CountBits(blank);
+        starts += CountBits(word & ~(word << 1 | before >> 7));
+        before = (word >> 15 & 1) << 7;
+    }
+#endif
     for (; k + 8 <= length; k += 8) {
         uint64_t x;
         std::memcpy(&x, key + k, 8);
