@@ -41,18 +41,25 @@ namespace {
 constexpr int kPollInterval = 10;
 // How often a window manager's first placement of a frame is undone (see SdlWindow::placing).
 constexpr int kPlacementUndoings = 3;
+// The widest and tallest a window manager's frame is taken to be, in program pixels: a title bar
+// and border of common themes are 20 to 30 pixels.
+constexpr int kLargestFrame = 64;
+// How long after its first move a window's frame placement may still be undone (ms).
+constexpr Uint32 kPlacementTime = 3000;
 
 struct SdlWindow {
     SDL_Window* window = nullptr;
     bool popup = false;
     bool shown = false;  // mapped at least once
     // A window manager places a new window's frame where the window was asked to be, which puts
-    // the window itself lower and to the right by the frame. The move that reports this is undone
-    // once (the frame's size is known by then), so a window reopened where it was left stays put;
-    // for a window first shown maximized, when the desktop restores it. A window manager still
-    // busy with the window may answer the first undoing with the frame's placement again, so it
-    // is undone a few times.
-    int placing = 0;  // undoings left
+    // the window itself lower and to the right by the frame. The move that reports this is undone,
+    // so a window reopened where it was left stays put; for a window first shown maximized, when
+    // the desktop restores it. A window manager still busy with the window may answer an undoing
+    // with the frame's placement again, so for a short time after the first move each such move
+    // is undone (a few times at most); the echo of an undoing is passed over, and a move elsewhere
+    // ends the undoing.
+    int placing = 0;       // undoings left
+    Uint32 placeUntil = 0; // end of the undoing time, 0 until the first move while not maximized
     SDL_Point placeAt{};
     SDL_Rect restored{};  // where a window shown maximized goes when restored (w 0: not known)
 };
@@ -191,16 +198,24 @@ void UndoFirstPlacement(HWND hwnd, int& x, int& y) {
     auto it = state->windows.find(hwnd);
     if (it == state->windows.end() || it->second.placing <= 0) return;
     SdlWindow& w = it->second;
-    int top = 0, left = 0;
-    bool known = SDL_GetWindowBordersSize(w.window, &top, &left, nullptr, nullptr) == 0;
-    bool framePlaced = known ? x == w.placeAt.x + left && y == w.placeAt.y + top && (left || top)
-                             : x != w.placeAt.x || y != w.placeAt.y;
-    if (framePlaced) {
+    if (SDL_GetWindowFlags(w.window) & SDL_WINDOW_MAXIMIZED) return;
+    Uint32 now = SDL_GetTicks();
+    if (w.placeUntil == 0) w.placeUntil = now + kPlacementTime;
+    if (SDL_TICKS_PASSED(now, w.placeUntil)) {
+        w.placing = 0;
+        return;
+    }
+    int dx = x - w.placeAt.x, dy = y - w.placeAt.y;
+    if (dx == 0 && dy == 0) return;  // the place asked for, or the echo of an undoing
+    // The frame's extents that SDL reports can lag behind the frame the window manager has drawn
+    // (seen under openbox: 0 19 for a frame of 1 20), so they are not compared exactly: a move down
+    // and to the right by no more than a frame could be is the frame's placement.
+    if (dx >= 0 && dy >= 0 && dx <= Up(kLargestFrame) && dy <= Up(kLargestFrame)) {
         --w.placing;
         SDL_SetWindowPosition(w.window, w.placeAt.x, w.placeAt.y);
         x = w.placeAt.x;
         y = w.placeAt.y;
-    } else if (!(SDL_GetWindowFlags(w.window) & SDL_WINDOW_MAXIMIZED)) {
+    } else {
         w.placing = 0;
     }
 }
@@ -566,6 +581,7 @@ void Show(HWND hwnd, ShowMode mode, bool activate) {
     SdlWindow& record = state->windows[hwnd];
     if (!record.shown && !record.popup && mode == ShowMode::Normal) {
         record.placing = kPlacementUndoings;
+        record.placeUntil = 0;
         SDL_GetWindowPosition(w, &record.placeAt.x, &record.placeAt.y);
     }
     // A window manager maximizes a window and keeps the size it was mapped with for its restoring:
@@ -577,6 +593,7 @@ void Show(HWND hwnd, ShowMode mode, bool activate) {
         SDL_SetWindowSize(w, r.w, r.h);
         SDL_SetWindowPosition(w, r.x, r.y);
         record.placing = kPlacementUndoings;
+        record.placeUntil = 0;
         record.placeAt = SDL_Point{r.x, r.y};
     }
     record.shown = record.shown || mode != ShowMode::Hidden;
