@@ -109,14 +109,13 @@ int MakeFilledWorkFile(char* buffer, WORKFILLPROC fill, void* data)
     return made ? WorkFoldersFull : WorkNoName;
 }
 
-// Copies source into the work file made for it. The work file is written through its own handle,
-// so that it keeps the owner-only access it was created with whatever the source's access is.
-// A source that cannot be read refuses the copy; a write that fails passes the turn to the next
-// work folder.
-int CopyFileIntoWork(const char* work, void* source)
+// Copies the file source over target, which is opened for writing as it is (so that a work file
+// keeps the owner-only access it was created with, and a file written in place its owner and
+// links) and cut to the copied length; with flush, the copy is on the disk before the return.
+int CopyFileOver(const char* source, const char* target, int flush)
 {
     OFSTRUCT record;
-    int in = KrnOpenFile((const char*)source, &record, OF_READ | OF_SHARE_DENY_WRITE);
+    int in = KrnOpenFile(source, &record, OF_READ | OF_SHARE_DENY_WRITE);
     if (in < 0)
         return WorkFillRefused;
     int32_t size = KrnFileSize(in);
@@ -125,9 +124,9 @@ int CopyFileIntoWork(const char* work, void* source)
     int result = WorkFillRefused;
     if (bytes && _hread((HFILE)in, bytes, size) == size) {
         result = WorkFolderFull;
-        HFILE out = _lopen(work, OF_WRITE);
+        HFILE out = _lopen(target, OF_WRITE);
         if (out != HFILE_ERROR) {
-            if (_hwrite(out, bytes, size) == size)
+            if (_hwrite(out, bytes, size) == size && _lwrite(out, "", 0) == 0 && (!flush || PlatformFlushFile(out)))
                 result = WorkFileFilled;
             if (_lclose(out) == HFILE_ERROR)
                 result = WorkFolderFull;
@@ -139,6 +138,13 @@ int CopyFileIntoWork(const char* work, void* source)
         GlobalFree(block);
     _lclose((HFILE)in);
     return result;
+}
+
+// Copies source into the work file made for it. A source that cannot be read refuses the copy; a
+// write that fails passes the turn to the next work folder.
+int CopyFileIntoWork(const char* work, void* source)
+{
+    return CopyFileOver((const char*)source, work, 0);
 }
 
 // ===== Marks =======================================================================================

@@ -38,6 +38,11 @@ int MakeFilledWorkFile(char* buffer, WORKFILLPROC fill, void* data);
 // A WORKFILLPROC: copies the file named by source (a path) into the work file, keeping the work
 // file's own owner-only access. A source that cannot be read refuses the copy.
 int CopyFileIntoWork(const char* work, void* source);
+// Copies the file source over the existing file target, written through its own handle (its
+// access, owner and links stay) and cut to the copied length; with flush non-zero the copy is on
+// the disk before the return. Returns WorkFileFilled, WorkFillRefused (source unreadable) or
+// WorkFolderFull (target not opened or not written whole).
+int CopyFileOver(const char* source, const char* target, int flush);
 
 // Writes the sorted copy of side's lines (from the row model on screen) into path. Returns 0, or -1
 // after showing string 335 (not created) or 334 (no section; the file is deleted).

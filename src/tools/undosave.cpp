@@ -135,29 +135,7 @@ static UINT ReplaceByCopy(HWND list, const char* target, const char* folder, con
 // Puts the saved old text back over target, in place. 0, or -1 (the private copy is then kept).
 static int RestoreOriginal(const char* backup, const char* target)
 {
-    OFSTRUCT record;
-    int in = KrnOpenFile(backup, &record, OF_READ);
-    if (in < 0)
-        return -1;
-    int32_t size = KrnFileSize(in);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (DWORD)size + 1);
-    char* bytes = block ? (char*)GlobalLock(block) : nullptr;
-    int result = -1;
-    if (bytes && _hread((HFILE)in, bytes, size) == size) {
-        HFILE out = _lopen(target, OF_WRITE);
-        if (out != HFILE_ERROR) {
-            if (_hwrite(out, bytes, size) == size && _lwrite(out, "", 0) == 0 && PlatformFlushFile(out))
-                result = 0;
-            if (_lclose(out) == HFILE_ERROR)
-                result = -1;
-        }
-    }
-    if (bytes)
-        GlobalUnlock(block);
-    if (block)
-        GlobalFree(block);
-    _lclose((HFILE)in);
-    return result;
+    return CopyFileOver(backup, target, 1) == WorkFileFilled ? 0 : -1;
 }
 
 // 0, or the string number of the cause.
