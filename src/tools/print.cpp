@@ -49,12 +49,11 @@ static void LabelOfSide(char* label, int side)
     AppendFileFacts(label, side);
 }
 
-// Whether a side's file is UTF-8, as the comparison engine decided it for the whole file.
+// Whether a side's file is UTF-8, as the comparison engine decided it for the whole file (the
+// compare state keeps what the engine told at the comparison's opening).
 static int SideIsUtf8(int side)
 {
-    uint16_t codePages[2];
-    ScanGetEncodings(&codePages[0], &codePages[1]);
-    return codePages[side] == SCAN_CP_UTF8;
+    return model.codePage[side] == SCAN_CP_UTF8;
 }
 
 // Bytes of the character at text: the length of a well-formed UTF-8 sequence there when utf8 is
