@@ -18,7 +18,7 @@ struct TestState {
     long presentedArea = 0;
 };
 
-TestState& St() {
+TestState& Hooks() {
     static TestState state;
     return state;
 }
@@ -34,7 +34,7 @@ namespace {
 // forever (a window that never validates its update region).
 constexpr long kRunLimit = 200000;
 
-DWORD EventTime() { return Now() + St().clockOffset; }
+DWORD EventTime() { return Now() + Hooks().clockOffset; }
 
 platform::backend::Event MouseEvent(HWND top, POINT frame, platform::backend::Event::Type type, int button,
                                     UINT keys) {
@@ -107,8 +107,8 @@ void DesktopEvent(HWND top, platform::backend::Event::Type type, int x = 0, int 
 
 bool DispatchOne(MSG& msg) {
     if (msg.message == WM_QUIT) {
-        St().quitTaken = true;
-        St().quitCode = static_cast<int>(msg.wParam);
+        Hooks().quitTaken = true;
+        Hooks().quitCode = static_cast<int>(msg.wParam);
         return true;
     }
     TranslateMessage(&msg);
@@ -123,7 +123,7 @@ void TestPlatformInit(const ResourceSet* resources) {
     if (!PlatformStarted()) {
         StartPlatform("headless");
         Seams().waitsMustEnd = true;
-        Seams().onPresent = [](long area) { St().presentedArea += area; };
+        Seams().onPresent = [](long area) { Hooks().presentedArea += area; };
         return;
     }
     Seams().onIdle = nullptr;
@@ -134,9 +134,9 @@ void TestPlatformInit(const ResourceSet* resources) {
     ResetFocusState();
     ResetCursorState();
     ForgetProgramClasses();
-    St().clockOffset = 0;
-    St().quitTaken = false;
-    St().presentedArea = 0;
+    Hooks().clockOffset = 0;
+    Hooks().quitTaken = false;
+    Hooks().presentedArea = 0;
 }
 
 void TestDestroyAllWindows() {
@@ -166,14 +166,14 @@ void TestRunFor(DWORD ms) {
 }
 
 bool TestTakeQuit(int* exitCode) {
-    if (!St().quitTaken) return false;
-    St().quitTaken = false;
-    if (exitCode) *exitCode = St().quitCode;
+    if (!Hooks().quitTaken) return false;
+    Hooks().quitTaken = false;
+    if (exitCode) *exitCode = Hooks().quitCode;
     return true;
 }
 
 void TestOnIdle(std::function<void()> callback) { Seams().onIdle = std::move(callback); }
-void TestAdvanceClock(DWORD ms) { St().clockOffset += ms; }
+void TestAdvanceClock(DWORD ms) { Hooks().clockOffset += ms; }
 
 void TestMouseMove(HWND hwnd, int x, int y, UINT keys) {
     Mouse(hwnd, x, y, platform::backend::Event::MouseMove, 0, keys);
@@ -310,8 +310,8 @@ bool TestWriteWindowPng(HWND hwnd, const char* path) {
 }
 
 int TestPresentedArea() {
-    long area = St().presentedArea;
-    St().presentedArea = 0;
+    long area = Hooks().presentedArea;
+    Hooks().presentedArea = 0;
     return static_cast<int>(area);
 }
 

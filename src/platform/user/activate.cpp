@@ -21,7 +21,7 @@ struct FocusState {
     int aloneKey = 0;  // VK_MENU or VK_F10 pressed with no other key since
 };
 
-FocusState& F() {
+FocusState& Focus() {
     static FocusState state;
     return state;
 }
@@ -51,11 +51,11 @@ bool CanBeActive(const Window& w) {
 }
 
 void ChangeFocus(HWND hwnd) {
-    HWND old = F().focus;
+    HWND old = Focus().focus;
     if (old == hwnd) return;
     if (old && IsWindow(old)) SendMessage(old, WM_KILLFOCUS, hwnd, 0);
-    F().focus = hwnd && IsWindow(hwnd) ? hwnd : 0;
-    if (F().focus) SendMessage(F().focus, WM_SETFOCUS, old && IsWindow(old) ? old : 0, 0);
+    Focus().focus = hwnd && IsWindow(hwnd) ? hwnd : 0;
+    if (Focus().focus) SendMessage(Focus().focus, WM_SETFOCUS, old && IsWindow(old) ? old : 0, 0);
 }
 
 }  // namespace
@@ -70,39 +70,39 @@ void ActivateWindow(HWND hwnd, int how) {
         }
         return;
     }
-    HWND old = F().active;
+    HWND old = Focus().active;
     if (old == hwnd) return;
     if (old && IsWindow(old)) {
         SendMessage(old, WM_NCACTIVATE, FALSE, 0);
         SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hwnd, IsIconic(old)));
     }
     if (!Find(hwnd)) return;
-    F().active = hwnd;
+    Focus().active = hwnd;
     if (Window* now = Find(hwnd); now->top->backendCreated && backend::Current()) backend::Current()->focus(hwnd);
     RaiseTopLevel(hwnd);
     if (!old) TellAll(WM_ACTIVATEAPP, TRUE);
-    if (F().active != hwnd) return;
+    if (Focus().active != hwnd) return;
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessage(hwnd, WM_ACTIVATE, static_cast<WPARAM>(how), MAKELPARAM(old && IsWindow(old) ? old : 0, IsIconic(hwnd)));
     // The focus lives in the active window: if its activation left it elsewhere, it goes.
-    if (F().active == hwnd && F().focus && !InTree(hwnd, F().focus)) ChangeFocus(0);
+    if (Focus().active == hwnd && Focus().focus && !InTree(hwnd, Focus().focus)) ChangeFocus(0);
 }
 
 void DeactivateApp() {
-    HWND old = F().active;
+    HWND old = Focus().active;
     if (!old) return;
-    F().active = 0;
+    Focus().active = 0;
     if (IsWindow(old)) {
         SendMessage(old, WM_NCACTIVATE, FALSE, 0);
         SendMessage(old, WM_ACTIVATE, WA_INACTIVE, 0);
     }
     TellAll(WM_ACTIVATEAPP, FALSE);
-    if (!F().active) ChangeFocus(0);
+    if (!Focus().active) ChangeFocus(0);
 }
 
 void ActivateNextAfter(HWND leaving) {
-    if (F().focus && InTree(leaving, F().focus)) ChangeFocus(0);
-    if (F().active != leaving) return;
+    if (Focus().focus && InTree(leaving, Focus().focus)) ChangeFocus(0);
+    if (Focus().active != leaving) return;
     Window* w = Find(leaving);
     HWND next = 0;
     if (w && w->owner) {
@@ -122,32 +122,32 @@ void ActivateNextAfter(HWND leaving) {
 }
 
 void WindowGoingAway(HWND hwnd) {
-    if (F().capture && InTree(hwnd, F().capture)) ReleaseCapture();
-    if (F().focus && InTree(hwnd, F().focus)) ChangeFocus(0);
-    if (F().active == hwnd) ActivateNextAfter(hwnd);
-    if (F().active == hwnd) F().active = 0;
+    if (Focus().capture && InTree(hwnd, Focus().capture)) ReleaseCapture();
+    if (Focus().focus && InTree(hwnd, Focus().focus)) ChangeFocus(0);
+    if (Focus().active == hwnd) ActivateNextAfter(hwnd);
+    if (Focus().active == hwnd) Focus().active = 0;
 }
 
 void SetKeyDown(int vk, bool down) {
     if (vk <= 0 || vk > 255) return;
-    BYTE& k = F().keys[static_cast<size_t>(vk)];
+    BYTE& k = Focus().keys[static_cast<size_t>(vk)];
     if (down && !(k & 0x80)) {
         k ^= 0x01;
-        F().aloneKey = (vk == VK_MENU || vk == VK_F10) ? vk : 0;
+        Focus().aloneKey = (vk == VK_MENU || vk == VK_F10) ? vk : 0;
     }
     k = down ? (k | 0x80) : (k & ~0x80);
 }
 
 bool AltAloneReleased(int vk) {
-    bool alone = F().aloneKey == vk;
-    F().aloneKey = 0;
+    bool alone = Focus().aloneKey == vk;
+    Focus().aloneKey = 0;
     return alone;
 }
 
-POINT LastCursorPos() { return F().cursor; }
-void SetLastCursorPos(POINT screen) { F().cursor = screen; }
+POINT LastCursorPos() { return Focus().cursor; }
+void SetLastCursorPos(POINT screen) { Focus().cursor = screen; }
 
-void ResetFocusState() { F() = FocusState{}; }
+void ResetFocusState() { Focus() = FocusState{}; }
 
 }  // namespace platform::user
 
@@ -155,50 +155,50 @@ using namespace platform;
 using namespace platform::user;
 
 HWND WINAPI SetActiveWindow(HWND hwnd) {
-    HWND old = F().active;
+    HWND old = Focus().active;
     HWND top = TopLevelOf(hwnd);
     if (!top) return 0;
     ActivateWindow(top, WA_ACTIVE);
     Window* w = Find(top);
-    if (w && w->top && w->top->backendCreated && backend::Current() && F().active == top)
+    if (w && w->top && w->top->backendCreated && backend::Current() && Focus().active == top)
         backend::Current()->raise(top);
     return old;
 }
 
-HWND WINAPI GetActiveWindow(void) { return F().active; }
+HWND WINAPI GetActiveWindow(void) { return Focus().active; }
 
 HWND WINAPI SetFocus(HWND hwnd) {
-    HWND old = F().focus;
+    HWND old = Focus().focus;
     if (!hwnd) {
         ChangeFocus(0);
         return old;
     }
     if (!IsWindow(hwnd)) return 0;
     HWND top = TopLevelOf(hwnd);
-    if (top != F().active) ActivateWindow(top, WA_ACTIVE);
+    if (top != Focus().active) ActivateWindow(top, WA_ACTIVE);
     if (!IsWindow(hwnd)) return 0;
-    old = F().focus;
+    old = Focus().focus;
     ChangeFocus(hwnd);
     return old;
 }
 
-HWND WINAPI GetFocus(void) { return F().focus; }
+HWND WINAPI GetFocus(void) { return Focus().focus; }
 
 HWND WINAPI SetCapture(HWND hwnd) {
-    HWND old = F().capture;
+    HWND old = Focus().capture;
     if (!IsWindow(hwnd)) return old;
-    F().capture = hwnd;
+    Focus().capture = hwnd;
     if (backend::Current()) backend::Current()->captureMouse(true);
     return old;
 }
 
 void WINAPI ReleaseCapture(void) {
-    if (!F().capture) return;
-    F().capture = 0;
+    if (!Focus().capture) return;
+    Focus().capture = 0;
     if (backend::Current()) backend::Current()->captureMouse(false);
 }
 
-HWND WINAPI GetCapture(void) { return F().capture; }
+HWND WINAPI GetCapture(void) { return Focus().capture; }
 
 // Returns whether the window was disabled before, as Windows does.
 BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
@@ -209,8 +209,8 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
     if (enable) w->style &= ~WS_DISABLED;
     else w->style |= WS_DISABLED;
     if (!enable) {
-        if (F().focus && InTree(hwnd, F().focus)) ChangeFocus(0);
-        if (F().capture && InTree(hwnd, F().capture)) ReleaseCapture();
+        if (Focus().focus && InTree(hwnd, Focus().focus)) ChangeFocus(0);
+        if (Focus().capture && InTree(hwnd, Focus().capture)) ReleaseCapture();
     }
     if (IsWindow(hwnd)) SendMessage(hwnd, WM_ENABLE, enable, 0);
     return wasDisabled;
@@ -218,7 +218,7 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
 
 int WINAPI GetKeyState(int vk) {
     if (vk <= 0 || vk > 255) return 0;
-    BYTE k = F().keys[static_cast<size_t>(vk)];
+    BYTE k = Focus().keys[static_cast<size_t>(vk)];
     return static_cast<int16_t>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
 }
 

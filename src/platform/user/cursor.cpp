@@ -166,7 +166,7 @@ struct CursorState {
     RECT clip{};
 };
 
-CursorState& C() {
+CursorState& CursorShown() {
     static CursorState state;
     return state;
 }
@@ -174,25 +174,25 @@ CursorState& C() {
 void Apply() {
     const backend::Backend* b = backend::Current();
     if (!b) return;
-    backend::CursorImage* image = C().showCount >= 0 ? Cursors().Get(C().current) : nullptr;
+    backend::CursorImage* image = CursorShown().showCount >= 0 ? Cursors().Get(CursorShown().current) : nullptr;
     b->setCursor(image);
 }
 
 }  // namespace
 
-HCURSOR CurrentCursor() { return C().current; }
+HCURSOR CurrentCursor() { return CursorShown().current; }
 
 POINT ClampToClip(POINT p) {
-    if (!C().clipped) return p;
-    const RECT& r = C().clip;
+    if (!CursorShown().clipped) return p;
+    const RECT& r = CursorShown().clip;
     return POINT{std::clamp(p.x, r.left, (std::max)(r.left, r.right - 1)),
                  std::clamp(p.y, r.top, (std::max)(r.top, r.bottom - 1))};
 }
 
 void ResetCursorState() {
-    C().current = 0;
-    C().showCount = 0;
-    C().clipped = false;
+    CursorShown().current = 0;
+    CursorShown().showCount = 0;
+    CursorShown().clipped = false;
 }
 
 }  // namespace platform::user
@@ -205,20 +205,20 @@ HCURSOR WINAPI LoadCursor(HINSTANCE instance, LPCSTR name) {
     const ResPicture* picture = instance != SYSTEM_INSTANCE ? FindResPicture(instance, name, RES_CURSOR) : nullptr;
     if (!picture && IS_INTRESOURCE(name)) {
         int id = static_cast<int>(reinterpret_cast<uintptr_t>(name));
-        auto it = C().standard.find(id);
-        if (it != C().standard.end()) return it->second;
+        auto it = CursorShown().standard.find(id);
+        if (it != CursorShown().standard.end()) return it->second;
         backend::CursorImage image;
         if (StandardImage(id, &image)) {
             HCURSOR h = Cursors().Add(std::make_unique<backend::CursorImage>(std::move(image)));
-            C().standard[id] = h;
+            CursorShown().standard[id] = h;
             return h;
         }
     }
     if (!picture) return 0;
-    auto it = C().loaded.find(picture);
-    if (it != C().loaded.end()) return it->second;
+    auto it = CursorShown().loaded.find(picture);
+    if (it != CursorShown().loaded.end()) return it->second;
     HCURSOR h = Cursors().Add(std::make_unique<backend::CursorImage>(FromPicture(*picture)));
-    C().loaded[picture] = h;
+    CursorShown().loaded[picture] = h;
     return h;
 }
 
@@ -226,19 +226,19 @@ HCURSOR WINAPI LoadCursor(HINSTANCE instance, LPCSTR name) {
 BOOL WINAPI DestroyCursor(HCURSOR cursor) { return Cursors().Get(cursor) != nullptr; }
 
 HCURSOR WINAPI SetCursor(HCURSOR cursor) {
-    HCURSOR old = C().current;
+    HCURSOR old = CursorShown().current;
     if (cursor && !Cursors().Get(cursor)) return old;
     if (cursor != old) {
-        C().current = cursor;
+        CursorShown().current = cursor;
         Apply();
     }
     return old;
 }
 
 int WINAPI ShowCursor(BOOL show) {
-    C().showCount += show ? 1 : -1;
+    CursorShown().showCount += show ? 1 : -1;
     Apply();
-    return C().showCount;
+    return CursorShown().showCount;
 }
 
 void WINAPI GetCursorPos(POINT FAR* point) {
@@ -256,8 +256,8 @@ void WINAPI SetCursorPos(int x, int y) {
 }
 
 void WINAPI ClipCursor(const RECT FAR* rect) {
-    C().clipped = rect != nullptr;
-    if (rect) C().clip = *rect;
+    CursorShown().clipped = rect != nullptr;
+    if (rect) CursorShown().clip = *rect;
     if (backend::Current()) backend::Current()->clipCursor(rect);
     if (rect) {
         POINT p = LastCursorPos();

@@ -53,7 +53,7 @@ struct InputState {
     HWND focusLost = 0;  // the active window lost the desktop's focus in this batch of events
 };
 
-InputState& S() {
+InputState& Input() {
     static InputState state;
     return state;
 }
@@ -111,7 +111,7 @@ POINT ScreenOf(const backend::Event& e) {
 }
 
 bool IsDoubleClick(HWND hwnd, int button, DWORD time, POINT at) {
-    const ClickMemory& c = S().click;
+    const ClickMemory& c = Input().click;
     int dx = std::abs(at.x - c.at.x), dy = std::abs(at.y - c.at.y);
     return c.armed && c.hwnd == hwnd && c.button == button &&
            time - c.time <= static_cast<DWORD>(GetDoubleClickTime()) &&
@@ -176,7 +176,7 @@ bool BindMouse(Entry& e) {
         if (t && topHwnd != GetActiveWindow() && !IsPopupMenuLike(*t)) ActivateWindow(topHwnd, WA_CLICKACTIVE);
         if (!Find(target)) return false;
     }
-    UINT buttons = S().buttons;
+    UINT buttons = Input().buttons;
     if (ev.type == backend::Event::MouseDown) buttons |= ButtonFlag(ev.button);
     if (ev.type == backend::Event::MouseUp) buttons &= ~ButtonFlag(ev.button);
     WPARAM keys = buttons | (ev.modifiers & (MK_SHIFT | MK_CONTROL));
@@ -185,7 +185,7 @@ bool BindMouse(Entry& e) {
     if (ev.type == backend::Event::MouseDown) {
         bool dbl = IsDoubleClick(target, ev.button, ev.time, screen);
         bool wantsDbl = !client || (Find(target)->cls->info.style & CS_DBLCLKS);
-        S().click = dbl ? ClickMemory{} : ClickMemory{target, ev.button, ev.time, screen, true};
+        Input().click = dbl ? ClickMemory{} : ClickMemory{target, ev.button, ev.time, screen, true};
         if (dbl && wantsDbl) kind = 2;
     }
     e.msg.hwnd = target;
@@ -282,16 +282,16 @@ void Consumed(const Entry& e) {
     switch (ev.type) {
         case backend::Event::KeyDown:
             SetKeyDown(ev.vk, true);
-            S().lastKeyVk = ev.vk;
-            S().lastKeyChar = ev.character;
+            Input().lastKeyVk = ev.vk;
+            Input().lastKeyChar = ev.character;
             break;
         case backend::Event::KeyUp: SetKeyDown(ev.vk, false); break;
         case backend::Event::MouseDown:
-            S().buttons |= ButtonFlag(ev.button);
+            Input().buttons |= ButtonFlag(ev.button);
             SetKeyDown(ButtonVk(ev.button), true);
             break;
         case backend::Event::MouseUp:
-            S().buttons &= ~ButtonFlag(ev.button);
+            Input().buttons &= ~ButtonFlag(ev.button);
             SetKeyDown(ButtonVk(ev.button), false);
             break;
         default: break;
@@ -342,7 +342,7 @@ void OnCloseRequested(HWND hwnd) {
 }
 
 void OnFocusGained(HWND hwnd) {
-    S().focusLost = 0;
+    Input().focusLost = 0;
     Window* w = Find(hwnd);
     if (!w || IsPopupMenuLike(*w) || hwnd == GetActiveWindow()) return;
     ActivateWindow(hwnd, WA_ACTIVE);
@@ -351,7 +351,7 @@ void OnFocusGained(HWND hwnd) {
 // Focus leaving one of our windows for another of ours comes as a loss and a gain: the loss is
 // acted on only when no other window of ours gained the focus in the same batch of events.
 void OnFocusLost(HWND hwnd) {
-    if (hwnd == GetActiveWindow()) S().focusLost = hwnd;
+    if (hwnd == GetActiveWindow()) Input().focusLost = hwnd;
 }
 
 void OnDrop(const backend::Event& ev) {
@@ -360,7 +360,7 @@ void OnDrop(const backend::Event& ev) {
 }
 
 void Enqueue(const backend::Event& ev) {
-    auto& q = S().queue;
+    auto& q = Input().queue;
     Entry e;
     e.event = ev;
     q.push_back(e);
@@ -412,13 +412,13 @@ void OnBackendEvent(const backend::Event& ev) {
 }
 
 void AfterBackendEvents() {
-    HWND lost = S().focusLost;
-    S().focusLost = 0;
+    HWND lost = Input().focusLost;
+    Input().focusLost = 0;
     if (lost && lost == GetActiveWindow()) DeactivateApp();
 }
 
 bool TakeInput(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
-    auto& q = S().queue;
+    auto& q = Input().queue;
     for (size_t i = 0; i < q.size(); ++i) {
         Bind(q[i]);
         if (q[i].dropped) {
@@ -439,17 +439,17 @@ bool TakeInput(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
 }
 
 void ForgetWindowInput(HWND hwnd) {
-    auto& q = S().queue;
+    auto& q = Input().queue;
     for (Entry& e : q)
         if (e.bound && e.msg.hwnd == hwnd) e.dropped = true;
-    if (S().click.hwnd == hwnd) S().click = ClickMemory{};
+    if (Input().click.hwnd == hwnd) Input().click = ClickMemory{};
 }
 
 void ClearInput() {
-    S() = InputState{};
+    Input() = InputState{};
 }
 
-int LastKeyCharacter(int vk) { return S().lastKeyVk == vk ? S().lastKeyChar : 0; }
+int LastKeyCharacter(int vk) { return Input().lastKeyVk == vk ? Input().lastKeyChar : 0; }
 
 }  // namespace platform::user
 

@@ -42,7 +42,7 @@ struct Queue {
     MSG last{};
 };
 
-Queue& Q() {
+Queue& Pending() {
     static Queue queue;
     return queue;
 }
@@ -65,10 +65,10 @@ bool Due(DWORD now, DWORD due) { return static_cast<int32_t>(now - due) >= 0; }
 void RunDueSystemTimers() {
     DWORD now = Now();
     std::vector<Timer> due;
-    for (const Timer& t : Q().systemTimers)
+    for (const Timer& t : Pending().systemTimers)
         if (Due(now, t.due)) due.push_back(t);
     for (const Timer& t : due) {
-        auto& list = Q().systemTimers;
+        auto& list = Pending().systemTimers;
         auto it = std::find_if(list.begin(), list.end(), [&](const Timer& x) { return x.id == t.id; });
         if (it == list.end()) continue;  // stopped by an earlier callback
         it->due = now + it->elapse;
@@ -78,8 +78,8 @@ void RunDueSystemTimers() {
 
 void ServeReadable(const std::vector<int>& readable) {
     for (int fd : readable) {
-        auto it = Q().watched.find(fd);
-        if (it == Q().watched.end()) continue;
+        auto it = Pending().watched.find(fd);
+        if (it == Pending().watched.end()) continue;
         std::function<void()> callback = it->second;  // the callback may unwatch itself
         callback();
     }
@@ -87,7 +87,7 @@ void ServeReadable(const std::vector<int>& readable) {
 
 std::vector<int> WatchedFds() {
     std::vector<int> fds;
-    for (const auto& [fd, callback] : Q().watched) fds.push_back(fd);
+    for (const auto& [fd, callback] : Pending().watched) fds.push_back(fd);
     return fds;
 }
 
@@ -96,7 +96,7 @@ void Pump() {
     const backend::Backend* b = backend::Current();
     std::vector<int> readable;
     if (b) b->wait(0, WatchedFds(), &readable);
-    else if (!Q().watched.empty()) backend::PollDescriptors(0, WatchedFds(), &readable, -1);
+    else if (!Pending().watched.empty()) backend::PollDescriptors(0, WatchedFds(), &readable, -1);
     AfterBackendEvents();
     ServeReadable(readable);
 }
@@ -107,7 +107,7 @@ MSG Made(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool TakePosted(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
-    auto& posted = Q().posted;
+    auto& posted = Pending().posted;
     for (auto it = posted.begin(); it != posted.end(); ++it) {
         if (!Matches(*it, hwnd, first, last)) continue;
         *out = *it;
@@ -120,7 +120,7 @@ bool TakePosted(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
 bool TakeTimer(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
     if (!InRange(WM_TIMER, first, last)) return false;
     DWORD now = Now();
-    for (Timer& t : Q().timers) {
+    for (Timer& t : Pending().timers) {
         if (!Due(now, t.due) || (hwnd && t.hwnd != hwnd)) continue;
         *out = Made(t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc));
         if (remove) t.due = now + t.elapse;
@@ -135,9 +135,9 @@ bool Fetch(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
     Pump();
     if (TakePosted(out, hwnd, first, last, remove)) return true;
     if (TakeInput(out, hwnd, first, last, remove)) return true;
-    if (Q().quit && !hwnd) {
-        *out = Made(0, WM_QUIT, static_cast<WPARAM>(Q().quitCode), 0);
-        if (remove) Q().quit = false;
+    if (Pending().quit && !hwnd) {
+        *out = Made(0, WM_QUIT, static_cast<WPARAM>(Pending().quitCode), 0);
+        if (remove) Pending().quit = false;
         return true;
     }
     if (InRange(WM_PAINT, first, last)) {
@@ -157,8 +157,8 @@ int NextTimeout() {
         long wait = Due(now, t.due) ? 0 : static_cast<long>(t.due - now);
         if (best < 0 || wait < best) best = wait;
     };
-    for (const Timer& t : Q().timers) consider(t);
-    for (const Timer& t : Q().systemTimers) consider(t);
+    for (const Timer& t : Pending().timers) consider(t);
+    for (const Timer& t : Pending().systemTimers) consider(t);
     return static_cast<int>(best);
 }
 
@@ -166,7 +166,7 @@ void WaitForSomething() {
     const backend::Backend* b = backend::Current();
     std::vector<int> readable;
     int timeout = NextTimeout();
-    if (timeout < 0 && Q().watched.empty() && Seams().waitsMustEnd) {
+    if (timeout < 0 && Pending().watched.empty() && Seams().waitsMustEnd) {
         // A test's loop that waits with no timer, no descriptor and no display would wait forever.
         std::fprintf(stderr, "message loop: waiting with nothing that could ever arrive (a test "
                              "left a modal loop without input)\n");
@@ -178,38 +178,38 @@ void WaitForSomething() {
     ServeReadable(readable);
 }
 
-void Remember(const MSG& msg) { Q().last = msg; }
+void Remember(const MSG& msg) { Pending().last = msg; }
 
 }  // namespace
 
 DWORD Now() { return GetTickCount(); }
 
 void ForgetWindowInQueue(HWND hwnd) {
-    auto& posted = Q().posted;
+    auto& posted = Pending().posted;
     posted.erase(std::remove_if(posted.begin(), posted.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
                  posted.end());
     ForgetWindowInput(hwnd);
 }
 
 void KillWindowTimers(HWND hwnd) {
-    auto& timers = Q().timers;
+    auto& timers = Pending().timers;
     timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
                  timers.end());
 }
 
 UINT StartSystemTimer(UINT elapse, TimerCallback callback, void* data) {
     Timer t;
-    t.id = Q().nextSystemTimerId++;
+    t.id = Pending().nextSystemTimerId++;
     t.elapse = (std::max)(elapse, kMinimumElapse);
     t.due = Now() + t.elapse;
     t.callback = callback;
     t.data = data;
-    Q().systemTimers.push_back(t);
+    Pending().systemTimers.push_back(t);
     return t.id;
 }
 
 void StopSystemTimer(UINT id) {
-    auto& list = Q().systemTimers;
+    auto& list = Pending().systemTimers;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const Timer& t) { return t.id == id; }), list.end());
 }
 
@@ -232,7 +232,7 @@ bool IdleOnce(HWND hwnd, UINT first, UINT last) {
 }
 
 void ClearQueue() {
-    Queue& q = Q();
+    Queue& q = Pending();
     q.posted.clear();
     q.quit = false;
     q.timers.clear();
@@ -247,8 +247,8 @@ using namespace platform::user;
 
 namespace platform {
 
-void WatchDescriptor(int fd, std::function<void()> onReadable) { Q().watched[fd] = std::move(onReadable); }
-void UnwatchDescriptor(int fd) { Q().watched.erase(fd); }
+void WatchDescriptor(int fd, std::function<void()> onReadable) { Pending().watched[fd] = std::move(onReadable); }
+void UnwatchDescriptor(int fd) { Pending().watched.erase(fd); }
 
 }  // namespace platform
 
@@ -266,11 +266,11 @@ UINT WINAPI RegisterWindowMessage(LPCSTR name) {
 
 BOOL WINAPI PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd == HWND_BROADCAST) {
-        for (HWND top : TopLevels()) Q().posted.push_back(Made(top, message, wParam, lParam));
+        for (HWND top : TopLevels()) Pending().posted.push_back(Made(top, message, wParam, lParam));
         return TRUE;
     }
     if (hwnd && !IsWindow(hwnd)) return FALSE;
-    Q().posted.push_back(Made(hwnd, message, wParam, lParam));
+    Pending().posted.push_back(Made(hwnd, message, wParam, lParam));
     return TRUE;
 }
 
@@ -288,8 +288,8 @@ LRESULT WINAPI SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void WINAPI PostQuitMessage(int exitCode) {
-    Q().quit = true;
-    Q().quitCode = exitCode;
+    Pending().quit = true;
+    Pending().quitCode = exitCode;
 }
 
 BOOL WINAPI GetMessage(MSG FAR* msg, HWND hwnd, UINT first, UINT last) {
@@ -326,18 +326,18 @@ LRESULT WINAPI DispatchMessage(const MSG FAR* msg) {
 }
 
 DWORD WINAPI GetMessagePos(void) {
-    const MSG& m = Q().last;
+    const MSG& m = Pending().last;
     return static_cast<DWORD>(MAKELONG(m.pt.x, m.pt.y));
 }
 
-LONG WINAPI GetMessageTime(void) { return static_cast<LONG>(Q().last.time); }
+LONG WINAPI GetMessageTime(void) { return static_cast<LONG>(Pending().last.time); }
 
 BOOL WINAPI InSendMessage(void) { return FALSE; }
 
 UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
     if (hwnd && !IsWindow(hwnd)) return 0;
-    auto& timers = Q().timers;
-    if (!hwnd) id = Q().nextTimerId++;
+    auto& timers = Pending().timers;
+    if (!hwnd) id = Pending().nextTimerId++;
     auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it == timers.end()) it = timers.insert(timers.end(), Timer{});
     it->hwnd = hwnd;
@@ -349,7 +349,7 @@ UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
 }
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT id) {
-    auto& timers = Q().timers;
+    auto& timers = Pending().timers;
     auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it == timers.end()) return FALSE;
     timers.erase(it);

@@ -24,7 +24,7 @@ struct StartState {
     std::string snapshotPath;
 };
 
-StartState& St() {
+StartState& Startup() {
     static StartState state;
     return state;
 }
@@ -42,8 +42,8 @@ HWND FrontWindow() {
 // once the box is gone. Each window is asked once; one that refuses stays.
 void CloseFrontWindow() {
     HWND front = FrontWindow();
-    if (!front || front == St().lastClosed) return;
-    St().lastClosed = front;
+    if (!front || front == Startup().lastClosed) return;
+    Startup().lastClosed = front;
     PostMessage(front, WM_CLOSE, 0, 0);
 }
 
@@ -52,11 +52,11 @@ void CloseFrontWindow() {
 void TakeSnapshot() {
     HWND front = FrontWindow();
     if (!front) return;
-    St().snapshotDone = true;
+    Startup().snapshotDone = true;
     Window* w = Find(front);
     int scale = backend::Current() ? backend::Current()->scale() : 1;
-    if (!GdiWritePng(w->top->surface, nullptr, St().snapshotPath.c_str(), scale))
-        std::fprintf(stderr, "twinlook: снимок %s не записан\n", St().snapshotPath.c_str());
+    if (!GdiWritePng(w->top->surface, nullptr, Startup().snapshotPath.c_str(), scale))
+        std::fprintf(stderr, "twinlook: снимок %s не записан\n", Startup().snapshotPath.c_str());
     CloseFrontWindow();
 }
 
@@ -76,8 +76,8 @@ std::string CommandLine(int argc, char** argv) {
 }  // namespace
 
 void RunIdleHooks() {
-    if (!St().snapshotPath.empty()) {
-        if (!St().snapshotDone) TakeSnapshot();
+    if (!Startup().snapshotPath.empty()) {
+        if (!Startup().snapshotDone) TakeSnapshot();
         else CloseFrontWindow();
     }
     if (!Seams().onIdle) return;
@@ -90,7 +90,7 @@ SeamPoints& Seams() {
     return seams;
 }
 
-bool PlatformStarted() { return St().started; }
+bool PlatformStarted() { return Startup().started; }
 
 // The desktop session ends: every top-level window is asked and told, as Windows does, and then
 // the program ends without running further messages, as a Windows task at the end of a session.
@@ -110,8 +110,8 @@ void EndSession() {
 bool StartPlatform(const char* forcedBackend) {
     if (!backend::Start(OnBackendEvent, forcedBackend)) return false;
     const char* snapshot = std::getenv("TWINLOOK_SNAPSHOT");
-    St().snapshotPath = snapshot ? snapshot : "";
-    St().started = true;
+    Startup().snapshotPath = snapshot ? snapshot : "";
+    Startup().started = true;
     RegisterScrollBarClass();
     RegisterControlClasses();
     RegisterDialogClass();
