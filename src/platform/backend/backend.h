@@ -2,7 +2,7 @@
 // chosen by name at start-up: "sdl" shows real windows through SDL2, "headless" keeps every
 // framebuffer in memory and takes its input from the tests. Both serve the same window system;
 // only presenting and input differ. Start reading here, then headless.cpp (the simpler peer) and
-// sdl.cpp.
+// sdl.cpp (sdl_internal.h lists the files of the sdl backend, one for each concern).
 //
 // A backend window is the framebuffer of one top-level window: the backend places it on the
 // screen (positions are the screen coordinates of the framebuffer's top-left pixel), shows it and

@@ -1,0 +1,123 @@
+// sdl_internal.h: what the files of the sdl backend share and nothing outside them sees: the
+// record of each SDL window, the backend's state, the scale's conversions, and the functions one
+// file of the backend offers the others. Each file owns one concern:
+//   sdl.cpp          start and end of the backend, the screen, and the backend's record
+//   sdl_events.cpp   SDL's events turned into Events: window events, drops; the wait
+//   sdl_keys.cpp     keys and typed text
+//   sdl_mouse.cpp    pointer motion, buttons and wheel; capture, clip, position and warp
+//   sdl_windows.cpp  creating, placing, showing and focusing windows
+//   sdl_present.cpp  putting framebuffer rectangles on the screen
+//   sdl_cursor.cpp   cursor images
+//   sdl_x11.cpp      what only X11 can do (the one file that sees X11 headers)
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+
+namespace platform::backend {
+
+// sdl_x11.cpp; each does nothing (or answers as for a desktop with a window manager) when the
+// window is not on X11.
+int SdlDisplayDescriptor(SDL_Window* window);
+bool SdlDesktopKeepsFocus(SDL_Window* window);
+void SdlGiveFocus(SDL_Window* window);
+void SdlNameWindowClass(SDL_Window* window);
+void SdlMarkModal(SDL_Window* window);
+void SdlMarkDialog(SDL_Window* window);
+int SdlXftDpi();
+void SdlOnDisplayLost(void (*handler)());
+
+namespace sdl {
+
+struct SdlWindow {
+    SDL_Window* window = nullptr;
+    bool popup = false;
+    bool shown = false;  // mapped at least once
+    // A window manager places a new window's frame where the window was asked to be, which puts
+    // the window itself lower and to the right by the frame. The move that reports this is undone,
+    // so a window reopened where it was left stays put; for a window first shown maximized, when
+    // the desktop restores it. A window manager still busy with the window may answer an undoing
+    // with the frame's placement again, so for a short time after the first move each such move
+    // is undone (a few times at most); the echo of an undoing is passed over, and a move elsewhere
+    // ends the undoing.
+    int placing = 0;       // undoings left
+    Uint32 placeUntil = 0; // end of the undoing time, 0 until the first move while not maximized
+    SDL_Point placeAt{};
+    SDL_Rect restored{};  // where a window shown maximized goes when restored (w 0: not known)
+};
+
+struct Drop {
+    HWND window = 0;
+    bool open = false;
+    std::vector<std::string> files;
+};
+
+struct State {
+    EventSink sink = nullptr;
+    std::map<HWND, SdlWindow> windows;
+    std::map<Uint32, HWND> byId;
+    std::map<const CursorImage*, SDL_Cursor*> cursors;
+    int displayFd = -1;
+    Drop drop;
+    bool clipped = false;
+    RECT clip{};
+    HWND focus = 0;  // the window system's active window, which should have the keys
+    bool captured = false;  // the window system holds the mouse capture
+    int desktopKeepsFocus = -1;  // a window manager decides the focus: 1, none: 0, not known yet: -1
+    int scale = 1;  // display pixels to a pixel of the window system
+    bool displayGone = false;  // the connection broke: SDL must not be called again
+};
+
+// Null while the backend is not running (sdl.cpp).
+extern State* state;
+
+// Window system pixels to display pixels and back (rounding down, also for negative positions).
+inline int Up(int v) { return v * state->scale; }
+inline int Down(int v) { return v >= 0 ? v / state->scale : -((-v + state->scale - 1) / state->scale); }
+
+// sdl_events.cpp
+void Send(Event e);
+bool Drain();
+void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable);
+
+// sdl_keys.cpp
+void OnKey(const SDL_KeyboardEvent& k);
+void OnText(const SDL_TextInputEvent& t);
+UINT CurrentModifiers();
+
+// sdl_mouse.cpp
+void OnMouse(const SDL_Event& ev);
+void ClipCursor(const RECT* clip);
+bool CursorPos(POINT* screen);
+void WarpCursor(POINT screen);
+void CaptureMouse(bool on);
+
+// sdl_windows.cpp
+SDL_Window* Of(HWND hwnd);  // null for a window that is not (or no longer) there
+HWND WindowOf(Uint32 id);   // the window of an SDL window id, 0 if none
+void UndoFirstPlacement(HWND hwnd, int& x, int& y);
+bool CreateWindow(HWND hwnd, const WindowDesc& desc);
+void DestroyWindow(HWND hwnd);
+void SetTitle(HWND hwnd, const std::string& title);
+void SetIcon(HWND hwnd, const Surface& icon);
+void SetFrame(HWND hwnd, RECT frame);
+void SetRestoredFrame(HWND hwnd, RECT frame);
+void SetMinimumSize(HWND hwnd, int width, int height);
+void SetModal(HWND hwnd);
+void Focus(HWND hwnd);
+void Show(HWND hwnd, ShowMode mode, bool activate);
+void Raise(HWND hwnd);
+
+// sdl_present.cpp
+void Present(HWND hwnd, const Surface& fb, const std::vector<RECT>& rects);
+
+// sdl_cursor.cpp
+void SetCursor(const CursorImage* image);
+
+}  // namespace sdl
+}  // namespace platform::backend

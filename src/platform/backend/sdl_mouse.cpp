@@ -1,0 +1,117 @@
+// sdl_mouse.cpp: the pointer. Motion, buttons and the wheel become Events in the window they
+// concern (placed by where the pointer really is when SDL's idea of it has gone stale); the window
+// system's capture, clip rectangle, pointer position and warps are handed to SDL.
+#include "platform/backend/sdl_internal.h"
+
+namespace platform::backend::sdl {
+
+namespace {
+
+// SDL gives the button as left 1, middle 2, right 3; Windows counts left, right, middle.
+int Button(Uint8 b) { return b == SDL_BUTTON_LEFT ? 1 : b == SDL_BUTTON_RIGHT ? 2 : b == SDL_BUTTON_MIDDLE ? 3 : 0; }
+
+bool Contains(SDL_Window* w, int x, int y) {
+    if (!w || !(SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN)) return false;
+    int wx, wy, width, height;
+    SDL_GetWindowPosition(w, &wx, &wy);
+    SDL_GetWindowSize(w, &width, &height);
+    return x >= wx && y >= wy && x < wx + width && y < wy + height;
+}
+
+// A window of ours that shows screen point (x, y): a popup first, as popups lie above the rest.
+HWND WindowAtScreen(int x, int y) {
+    HWND found = 0;
+    for (const auto& [hwnd, w] : state->windows)
+        if (Contains(w.window, x, y) && (!found || w.popup)) found = hwnd;
+    return found;
+}
+
+// SDL reports a button at the last pointer position it knows of, and for the window it believes
+// the pointer is in. Both go stale when the keyboard focus moves while the mouse is captured (a
+// menu's popup takes the focus for a moment; SDL drops the capture then and misses the pointer's
+// next moves): a click would land where the pointer was long before, or on no window at all. The
+// pointer itself says where a click is: in the window SDL named when the pointer is over it, else
+// over another window of ours, else (captured) in the capturing window's coordinates.
+void PlaceByPointer(Event* e) {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    if (!Contains(Of(e->window), x, y)) {
+        HWND under = WindowAtScreen(x, y);
+        if (under || !state->captured) e->window = under;
+        else if (!e->window) e->window = state->focus;
+    }
+    SDL_Window* w = Of(e->window);
+    if (!w) return;
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(w, &wx, &wy);
+    e->x = Down(x - wx);
+    e->y = Down(y - wy);
+}
+
+}  // namespace
+
+void OnMouse(const SDL_Event& ev) {
+    Event e;
+    if (ev.type == SDL_MOUSEMOTION) {
+        e.type = Event::MouseMove;
+        e.window = WindowOf(ev.motion.windowID);
+        e.x = Down(ev.motion.x);
+        e.y = Down(ev.motion.y);
+    } else if (ev.type == SDL_MOUSEWHEEL) {
+        e.type = Event::MouseWheel;
+        e.window = WindowOf(ev.wheel.windowID);
+        SDL_GetMouseState(&e.x, &e.y);
+        e.x = Down(e.x);
+        e.y = Down(e.y);
+        e.wheel = ev.wheel.y > 0 ? 1 : ev.wheel.y < 0 ? -1 : 0;
+        if (!e.wheel) return;
+    } else {
+        e.type = ev.type == SDL_MOUSEBUTTONDOWN ? Event::MouseDown : Event::MouseUp;
+        e.window = WindowOf(ev.button.windowID);
+        e.x = Down(ev.button.x);
+        e.y = Down(ev.button.y);
+        e.button = Button(ev.button.button);
+        if (!e.button) return;
+    }
+    if (!e.window || e.type != Event::MouseMove) PlaceByPointer(&e);
+    e.modifiers = CurrentModifiers();
+    if (e.window) Send(e);
+}
+
+// SDL confines the pointer to a rectangle of one window: the clip goes to the window it lies in.
+void ClipCursor(const RECT* clip) {
+    if (state->displayGone) return;
+    for (auto& [hwnd, w] : state->windows) SDL_SetWindowMouseRect(w.window, nullptr);
+    if (!clip) return;
+    RECT screen{Up(clip->left), Up(clip->top), Up(clip->right), Up(clip->bottom)};
+    for (auto& [hwnd, w] : state->windows) {
+        int x, y, width, height;
+        SDL_GetWindowPosition(w.window, &x, &y);
+        SDL_GetWindowSize(w.window, &width, &height);
+        if (screen.left < x || screen.top < y || screen.left >= x + width || screen.top >= y + height)
+            continue;
+        SDL_Rect r{screen.left - x, screen.top - y, screen.right - screen.left, screen.bottom - screen.top};
+        SDL_SetWindowMouseRect(w.window, &r);
+        return;
+    }
+}
+
+bool CursorPos(POINT* screen) {
+    if (state->displayGone) return false;
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    *screen = POINT{Down(x), Down(y)};
+    return true;
+}
+
+void WarpCursor(POINT screen) {
+    if (!state->displayGone) SDL_WarpMouseGlobal(Up(screen.x), Up(screen.y));
+}
+
+void CaptureMouse(bool on) {
+    state->captured = on;
+    if (state->displayGone) return;
+    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+}  // namespace platform::backend::sdl
