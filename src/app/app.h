@@ -108,8 +108,6 @@ BOOL InitInstance(void);
 // Up to two file names from the command line into the sides, with their facts; the switch s sets
 // serverMode.
 void TakeCommandLine(void);
-// Makes name (NameSize bytes at most) side's fileName and chosenName and forgets its INI class.
-void TakeNameIntoSide(int side, const char* name);
 // The window procedure of the main window (class "TWINLOOK").
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // WM_CREATE: the two panes, the divider and the button bar; a bar that cannot be made is left out.

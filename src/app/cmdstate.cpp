@@ -24,12 +24,12 @@ static int Always(void)
 
 static int LeftNamed(void)
 {
-    return fileSides[0].fileName[0] != 0;
+    return SideHasFile(0);
 }
 
 static int RightNamed(void)
 {
-    return fileSides[1].fileName[0] != 0;
+    return SideHasFile(1);
 }
 
 static int BothNamed(void)

@@ -1,7 +1,7 @@
 // files.cpp: the two ways the user hands the program its files while it runs: the open dialog of
 // commands 100 and 101, and files dragged from the file manager onto the main window. Both take
-// the name into a side (TakeNameIntoSide, in startup.cpp, which the command line uses too), clear
-// what a driving program had set for that side, read the file's facts and run a new comparison.
+// the name into a side (TakeChosenFile, which the command line uses too), clear what a driving
+// program had set for that side, read the file's facts and run a new comparison.
 #include "app/app.h"
 
 // Dialog state shared by both open dialogs for the whole run, never saved: so each dialog opens in
@@ -78,9 +78,9 @@ static void RestoreProgramCaption(void)
 // While one side has no file, the other side's dialog follows; a cancel ends the chain.
 static void AskForMissingSide(void)
 {
-    if (!fileSides[0].fileName[0])
+    if (!SideHasFile(0))
         PostMessage(app.mainWindow, WM_COMMAND, CmdOpenLeft, 0);
-    else if (!fileSides[1].fileName[0])
+    else if (!SideHasFile(1))
         PostMessage(app.mainWindow, WM_COMMAND, CmdOpenRight, 0);
 }
 
@@ -89,13 +89,13 @@ void OpenSideCommand(int side)
     // INI mode ends before the dialog, and stays ended when the user cancels.
     if (app.iniModeActive)
         ToggleIniMode(0, 0);
-    FileSide& s = fileSides[side];
-    if (!ChooseFile(app.mainWindow, s.fileName, side))
+    char name[NameSize];
+    if (!ChooseFile(app.mainWindow, name, side))
         return;
-    TakeNameIntoSide(side, s.fileName);
+    TakeChosenFile(side, name);
     RestoreProgramCaption();
-    s.caption[0] = 0;
-    ReadFileFacts(s.fileName, side);
+    TakeSideCaption(side, "");
+    ReadFileFacts(ComparedPath(side), side);
     CompareRun();
     RepaintTitles();
     AskForMissingSide();
@@ -118,10 +118,10 @@ static int DropTargetSide(HDROP drop, int minimized, UINT count)
 
 static void TakeDroppedName(HDROP drop, UINT index, int side)
 {
-    FileSide& s = fileSides[side];
-    s.caption[0] = 0;
-    DragQueryFile(drop, index, s.fileName, NameSize);
-    TakeNameIntoSide(side, s.fileName);
+    char name[NameSize];
+    TakeSideCaption(side, "");
+    DragQueryFile(drop, index, name, NameSize);
+    TakeChosenFile(side, name);
 }
 
 void TakeDroppedFiles(HDROP drop)
@@ -149,8 +149,8 @@ void TakeDroppedFiles(HDROP drop)
     DragFinish(drop);
 
     for (int side = 0; side < 2; side++)
-        if (fileSides[side].fileName[0])
-            ReadFileFacts(fileSides[side].fileName, side);
+        if (SideHasFile(side))
+            ReadFileFacts(ComparedPath(side), side);
     CompareRun();
     // INI mode comes back on for the new files, unless the compare run has already put it back
     // because the settings ask for it: a second switch would turn it off again.

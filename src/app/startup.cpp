@@ -128,11 +128,8 @@ static void PrepareOptionsSheet(void)
 
 BOOL InitInstance(void)
 {
-    for (FileSide& side : fileSides) {
-        side.fileName[0] = 0;
-        side.caption[0] = 0;
-        side.chosenName[0] = 0;
-    }
+    for (int side = 0; side < 2; side++)
+        ForgetSideNames(side);
     TakeCommandLine();
     app.ddeInstance = 0;
     app.clientWindow = 0;
@@ -168,26 +165,17 @@ BOOL InitInstance(void)
     return TRUE;
 }
 
-void TakeNameIntoSide(int side, const char* name)
-{
-    FileSide& s = fileSides[side];
-    if (name != s.fileName)
-        lstrcpyn(s.fileName, name, NameSize);
-    // File names keep their case: on this system another case names another file.
-    lstrcpy(s.chosenName, s.fileName);
-    s.iniClass = 0;
-}
-
 void TakeCommandLine(void)
 {
     int16_t count = KrnArgCount();
     for (int side = 0; side < 2 && side < count; side++) {
-        KrnArgGet((int16_t)side, fileSides[side].fileName, NameSize);
-        TakeNameIntoSide(side, fileSides[side].fileName);
+        char name[NameSize];
+        KrnArgGet((int16_t)side, name, NameSize);
+        TakeChosenFile(side, name);
     }
     for (int side = 0; side < 2; side++)
-        if (fileSides[side].fileName[0])
-            ReadFileFacts(fileSides[side].fileName, side);
+        if (SideHasFile(side))
+            ReadFileFacts(ComparedPath(side), side);
     app.serverMode = KrnParseSwitches(&serverSwitch, 0, 0) != 0;
 }
 
@@ -231,9 +219,9 @@ void CreateChildWindows(HWND window)
     ShowWindow(app.divider, SW_SHOW);
 
     // The first command runs once the loop starts, so that the window is shown first.
-    if ((fileSides[0].fileName[0] && fileSides[1].fileName[0]) || app.serverMode) {
+    if ((SideHasFile(0) && SideHasFile(1)) || app.serverMode) {
         PostMessage(window, WM_COMMAND, CmdRefresh, 0);
-    } else if (fileSides[0].fileName[0]) {
+    } else if (SideHasFile(0)) {
         CompareRun();
         PostMessage(window, WM_COMMAND, CmdOpenRight, 0);
     } else {

@@ -109,6 +109,67 @@ int ReadFileFacts(const char* name, int side);
 // otherwise. Does nothing while the pane does not exist.
 void UpdateHorizontalExtent(int side);
 
+// ===== A side's names (sidenames.cpp) =============================================================
+
+// A side knows its file by several names, each for its own use; every use asks for the one it
+// wants here, and only these functions read or write them:
+// - the compared path: what the engine reads: the file itself, INI mode's sorted work copy while
+//   the mode is on, or the work copy a pipe was read into; empty when the side has no file;
+// - the file name: the side's own file as the user knows it, whatever is compared in its place;
+// - the caption: the driving program's name for the side, shown in place of the file name;
+// - the chosen name: the name as the user or the driving program chose it, which the exclusion
+//   list records and a save writes.
+
+// The path the engine reads for side ("" when the side has no file).
+const char* ComparedPath(int side);
+// 1 when side has a file to compare, else 0.
+int SideHasFile(int side);
+// The name of side's own file that the title strip shows: the chosen file in INI mode, the pipe's
+// name where its copy is compared.
+const char* SideFileName(int side);
+// The driving program's caption for side, "" when it set none (or a file was chosen since).
+const char* SideCaption(int side);
+// What the edit dialog and a printout name side by: the driving program's caption in server
+// mode, else the compared path.
+const char* SideLabel(int side);
+// The name as the user or the driving program chose it (the exclusion list's names).
+const char* ChosenName(int side);
+// The file that a save of side writes.
+const char* SaveTarget(int side);
+// The file whose text undo starts from: the chosen file, or a pipe's work copy when the pipe was
+// chosen (a pipe cannot be read again).
+const char* UndoSourcePath(int side);
+
+// A file the user chose (dialog, drop, command line): it becomes side's compared path and chosen
+// name, and the side's INI class is found again.
+void TakeChosenFile(int side, const char* name);
+// A file the driving program names: the compared path only; its chosen name is set apart.
+void TakeComparedPath(int side, const char* name);
+// The name the driving program gives both sides' files (its captions command).
+void TakeChosenName(int side, const char* name);
+// Sets side's caption; "" ends it.
+void TakeSideCaption(int side, const char* caption);
+// Empties the compared path: the side has no file.
+void ForgetComparedPath(int side);
+// Empties the compared path, the caption and the chosen name, as at start-up.
+void ForgetSideNames(int side);
+
+// INI mode (inimode.cpp): the file's path is held while a work copy is compared in its place, and
+// comes back when the mode ends.
+void HoldFileBehindCopy(int side);
+void CompareInstead(int side, const char* copy);
+void ReturnHeldFile(int side);
+
+// Pipes (pipes.cpp): the compared path, a pipe, is replaced by the copy its text was read into;
+// the pipe's name stays the name shown.
+void TakePipeCopy(int side, const char* copy);
+// The work copy of side's pipe, "" when there is none.
+const char* PipeCopyPath(int side);
+// 1 when side still compares its pipe's copy (in INI mode: when the sorted copy stands for it).
+int ComparesPipeCopy(int side);
+// Forgets the pipe and its copy (which the caller has deleted).
+void ForgetPipeCopy(int side);
+
 #include "compare/inimode.h"
 #include "compare/exclude.h"
 #include "compare/pipes.h"

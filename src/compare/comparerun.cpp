@@ -60,34 +60,29 @@ static void ForgetRows(void)
     model.diffCount = 0;
 }
 
-static void EmptyName(int side)
-{
-    fileSides[side].fileName[0] = 0;
-}
-
 // What follows a failed comparison of both files. Returns 1 when one file is to be shown alone (the
 // run starts over), 0 when nothing can be shown.
 static int IsolateFailedFile(int16_t failure)
 {
-    int16_t leftAlone = Compare(fileSides[0].fileName, fileSides[0].fileName);
+    int16_t leftAlone = Compare(ComparedPath(0), ComparedPath(0));
     if (leftAlone == SCAN_OK) {
-        EmptyName(1);
+        ForgetComparedPath(1);
         return 1;
     }
     ForgetRows();
     if (leftAlone != failure) {
         ReportError((UINT)leftAlone, nullptr);
-        EmptyName(0);
-        EmptyName(1);
+        ForgetComparedPath(0);
+        ForgetComparedPath(1);
         return 0;
     }
-    EmptyName(0);
-    int16_t rightAlone = Compare(fileSides[1].fileName, fileSides[1].fileName);
+    ForgetComparedPath(0);
+    int16_t rightAlone = Compare(ComparedPath(1), ComparedPath(1));
     if (rightAlone == SCAN_OK)
         return 1;
     ForgetRows();
     ReportError((UINT)rightAlone, nullptr);
-    EmptyName(1);
+    ForgetComparedPath(1);
     return 0;
 }
 
@@ -98,15 +93,12 @@ void CompareRun(void)
     TakePipeTexts();
     for (;;) {
         HidePanes();
-        FileSide& left = fileSides[0];
-        FileSide& right = fileSides[1];
-        if (!left.fileName[0] && !right.fileName[0]) {
+        if (!SideHasFile(0) && !SideHasFile(1)) {
             ShowPanes();
             break;
         }
         DecideNewerFile();
-        int16_t result = Compare(left.fileName[0] ? left.fileName : right.fileName,
-                                 right.fileName[0] ? right.fileName : left.fileName);
+        int16_t result = Compare(ComparedPath(SideHasFile(0) ? 0 : 1), ComparedPath(SideHasFile(1) ? 1 : 0));
         if (result == SCAN_OK) {
             ScanGetStatistics(&model.unusedCount, model.leftIsNewer ? &model.addedCount : &model.deletedCount,
                               model.leftIsNewer ? &model.deletedCount : &model.addedCount, &model.movedCount);
@@ -124,9 +116,9 @@ void CompareRun(void)
         }
         ForgetRows();
         ReportError((UINT)result, nullptr);
-        if (!left.fileName[0] || !right.fileName[0]) {
-            EmptyName(0);
-            EmptyName(1);
+        if (!SideHasFile(0) || !SideHasFile(1)) {
+            ForgetComparedPath(0);
+            ForgetComparedPath(1);
             break;
         }
         if (!IsolateFailedFile(result))

@@ -86,7 +86,7 @@ static int TextBefore(const char* text, char stop, char* buffer)
 static void SectionNameOf(int side, const char* header, char* name)
 {
     char fileName[KRN_PATHSIZE];
-    KrnFileName(fileSides[side].chosenName, fileName);
+    KrnFileName(ChosenName(side), fileName);
     wsprintf(name, "%s %s", (LPCSTR)fileName, (LPCSTR)(header[0] ? header + 1 : header));
     int length = lstrlen(name);
     if (length > 0)
@@ -138,7 +138,7 @@ void ExcludeFirstWords(int side, const char* listPath)
         const char* line = IsItemSelected(side, item) ? LineOfItem(side, item, &row) : nullptr;
         char word[EntryTextSize];
         if (line && TextBefore(line, ' ', word))
-            WritePrivateProfileString(fileSides[side].chosenName, word, ExcludedValue, listPath);
+            WritePrivateProfileString(ChosenName(side), word, ExcludedValue, listPath);
     }
 }
 
@@ -147,7 +147,7 @@ int IsWordExcludable(int side)
 {
     FileSide& s = fileSides[side];
     if (s.iniClass == 0 || s.iniClass == 3)
-        s.iniClass = (KrnFileAttributes(s.chosenName) & KRN_ATTR_FILE) ? 2 : 3;
+        s.iniClass = (KrnFileAttributes(ChosenName(side)) & KRN_ATTR_FILE) ? 2 : 3;
     return s.iniClass == 2;
 }
 

@@ -1,8 +1,8 @@
 // inimode.cpp: INI mode, which compares sorted copies of two INI files in place of the files. Two
 // INI files that hold the same settings in another order compare badly line by line; switching INI
 // mode on writes, for each side, a work file with the sections in order of their header lines and
-// the key lines of each section in order, and the sides' fileNames name the work files until INI
-// mode is switched off, which deletes them and brings the chosen names back from savedName.
+// the key lines of each section in order, and the sides compare the work files in place of their
+// files until INI mode is switched off, which deletes them and gives the sides their files back.
 //
 // The sort reads the lines from the row model on screen. The section headers are sorted once by
 // index and each section's key lines when it is written (n log n: a scan of all rows for every
@@ -454,7 +454,7 @@ static void ShowIniState(void)
     SendMessage(app.mainWindow, WM_COMMANDSTATES, StateAtIniSwitch, 0);
 }
 
-// Makes and writes the work file of one side and lets the side's fileName name it. No name at all:
+// Makes and writes the work file of one side and lets the side compare it. No name at all:
 // the switch-on fails quietly; names but no folder that takes the copy: string 335; no section:
 // string 334.
 static int SortSide(int side)
@@ -468,7 +468,7 @@ static int SortSide(int side)
     if (result != 0)
         return -1;
     lstrcpy(model.workFiles[side], name);
-    lstrcpy(fileSides[side].fileName, name);
+    CompareInstead(side, name);
     return 0;
 }
 
@@ -478,12 +478,12 @@ static int SwitchOn(void)
 {
     app.iniModeActive = 1;
     ShowIniState();
-    for (FileSide& side : fileSides)
-        lstrcpy(side.savedName, side.fileName);
+    for (int s = 0; s < 2; s++)
+        HoldFileBehindCopy(s);
     if (!AllocSortMarks())
         return -1;
     for (int s = 0; s < 2; s++)
-        if (fileSides[s].fileName[0] && SortSide(s) != 0)
+        if (SideHasFile(s) && SortSide(s) != 0)
             return -1 - s;
     return 0;
 }
@@ -495,12 +495,10 @@ static void SwitchOff(void)
     app.iniModeActive = 0;
     ShowIniState();
     for (int s = 0; s < 2; s++) {
-        FileSide& side = fileSides[s];
         if (model.workFiles[s][0])
             KrnDeleteFile(model.workFiles[s]);
         model.workFiles[s][0] = 0;
-        lstrcpy(side.fileName, side.savedName);
-        side.savedName[0] = 0;
+        ReturnHeldFile(s);
     }
 }
 

@@ -12,8 +12,8 @@
 // (1, 1); choosing a new file with (0, 0).
 int ToggleIniMode(int keepQuiet, int postRefresh);
 
-// Prefix of every work file name INI mode and the undo preview make. A side's fileName that carries
-// it was made by MakeSortFileName; only such files are ever deleted.
+// Prefix of every work file name INI mode and the undo preview make. Only the work files this
+// program made are ever deleted, never a user's file whose name carries it.
 #define SortFilePrefix "~qv"
 
 // Writes into buffer (NameSize bytes) a new unique work file name "~qvN." in the first directory of:

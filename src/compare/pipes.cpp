@@ -28,20 +28,11 @@ static int FillFromPipe(const char* work, void* data)
     return WorkFillRefused;
 }
 
-static void DeletePipeCopy(FileSide& side)
+static void DeletePipeCopy(int side)
 {
-    if (side.pipeCopy[0])
-        KrnDeleteFile(side.pipeCopy);
-    side.pipeCopy[0] = 0;
-    side.pipeName[0] = 0;
-}
-
-// The copy stays while the side compares it: as its fileName, or in INI mode as the name the
-// sorted copy stands for.
-static int ComparesPipeCopy(const FileSide& side)
-{
-    const char* name = app.iniModeActive ? side.savedName : side.fileName;
-    return side.pipeCopy[0] && !lstrcmp(name, side.pipeCopy);
+    if (PipeCopyPath(side)[0])
+        KrnDeleteFile(PipeCopyPath(side));
+    ForgetPipeCopy(side);
 }
 
 static UINT PipeFailure(const PipeRead& read)
@@ -54,23 +45,23 @@ static UINT PipeFailure(const PipeRead& read)
     }
 }
 
+// The copy stays while the side compares it: as its compared path, or in INI mode as the file the
+// sorted copy stands for.
 static void TakePipeText(int side)
 {
-    FileSide& s = fileSides[side];
-    if (!ComparesPipeCopy(s))
-        DeletePipeCopy(s);
-    if (PlatformFileKind(s.fileName) != PLATFORM_FILE_PIPE)
+    if (!ComparesPipeCopy(side))
+        DeletePipeCopy(side);
+    const char* path = ComparedPath(side);
+    if (PlatformFileKind(path) != PLATFORM_FILE_PIPE)
         return;
     char copy[NameSize];
-    PipeRead read = {s.fileName, PLATFORM_PIPE_NOROOM};
+    PipeRead read = {path, PLATFORM_PIPE_NOROOM};
     if (MakeFilledWorkFile(copy, FillFromPipe, &read) != 0) {
-        ReportError(PipeFailure(read), s.fileName);
-        s.fileName[0] = 0;
+        ReportError(PipeFailure(read), path);
+        ForgetComparedPath(side);
         return;
     }
-    lstrcpy(s.pipeName, s.fileName);
-    lstrcpy(s.pipeCopy, copy);
-    lstrcpy(s.fileName, copy);
+    TakePipeCopy(side, copy);
     ReadFileFacts(copy, side);
 }
 
@@ -82,6 +73,6 @@ void TakePipeTexts(void)
 
 void ForgetPipeCopies(void)
 {
-    for (FileSide& side : fileSides)
+    for (int side = 0; side < 2; side++)
         DeletePipeCopy(side);
 }

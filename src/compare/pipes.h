@@ -11,11 +11,11 @@
 // How long a pipe may take to deliver its text, in all; the strings of the messages say 5 seconds.
 #define PipeWaitMs 5000
 
-// For each side whose fileName is a pipe: reads it into a work file (in the work folders' order,
-// created exclusively and readable by its owner only), which becomes the side's fileName, with the
-// pipe's name in pipeName and the work file's in pipeCopy, and reads the copy's facts. A pipe that
-// brings nothing, or does not end, within PipeWaitMs is reported (strings 376, 377) and its side
-// emptied. A side that no longer compares the copy of its earlier pipe has that copy deleted.
+// For each side whose compared path is a pipe: reads it into a work file (in the work folders'
+// order, created exclusively and readable by its owner only), which becomes the side's compared
+// path while the pipe's name stays its file name (TakePipeCopy), and reads the copy's facts. A pipe
+// that brings nothing, or does not end, within PipeWaitMs is reported (strings 376, 377) and its
+// side emptied. A side that no longer compares the copy of its earlier pipe has that copy deleted.
 void TakePipeTexts(void);
 // Deletes every pipe's work copy and forgets the pipes: at the end of the program or session.
 void ForgetPipeCopies(void);

@@ -352,9 +352,9 @@ int16_t COMPARECALLBACK(int16_t marker, int16_t leftLine, int16_t leftPartner, c
         text0 = noteForRight;
         kind0 = shape.rightKind;
     }
-    if (!fileSides[0].fileName[0])
+    if (!SideHasFile(0))
         text0 = nullptr;
-    if (!fileSides[1].fileName[0])
+    if (!SideHasFile(1))
         text1 = nullptr;
     if (!StoreRowSide(line0, kind0, text0, 0) || !StoreRowSide(line1, kind1, text1, 1))
         return 0;

@@ -111,6 +111,8 @@ struct FileSide {
     uint32_t textHeapUsed;     // next free position; position 0 holds a zero byte meaning no text
     uint16_t fileDate;         // DOS date and time of the file's last write
     uint16_t fileTime;
+    // The side's names, each for its own use. Only compare/sidenames.cpp reads or writes them: every
+    // use asks it for the name it wants (the path compared, the name shown, the name chosen, ...).
     char fileName[NameSize];   // the path handed to the engine; in INI mode the sorted work file
     char caption[NameSize];    // display name set by the driving program; empty: show the name
     char savedName[NameSize];  // fileName as it was before INI mode replaced it

@@ -121,12 +121,12 @@ int16_t ParseDdeCommand(DdeParseState* state)
 static void TakeServedFile(int side, const char* name)
 {
     FileSide& s = fileSides[side];
-    lstrcpy(s.fileName, name);
+    TakeComparedPath(side, name);
     s.fileSize = 0;
     s.fileDate = 0;
     s.fileTime = 0;
-    if (s.fileName[0])
-        ReadFileFacts(s.fileName, side);
+    if (SideHasFile(side))
+        ReadFileFacts(ComparedPath(side), side);
 }
 
 // File names keep their case: on this system another case names another file.
@@ -142,8 +142,8 @@ static void OnCompareCommand(const DdeParseState* state)
 
 static void OnCaptionsCommand(const DdeParseState* state)
 {
-    lstrcpy(fileSides[0].caption, state->argument[0]);
-    lstrcpy(fileSides[1].caption, state->argument[1]);
+    TakeSideCaption(0, state->argument[0]);
+    TakeSideCaption(1, state->argument[1]);
     PostMessage(app.mainWindow, WM_COMMAND, CmdRepaintTitles, 0);
     const char* name = state->argument[2];
     if (!name[0])
@@ -151,10 +151,8 @@ static void OnCaptionsCommand(const DdeParseState* state)
     char caption[CaptionSize + DdeArgumentSize + 3];
     wsprintf(caption, "%s - %s", programCaption, name);
     SetWindowText(app.mainWindow, caption);
-    for (FileSide& side : fileSides) {
-        lstrcpy(side.chosenName, name);
-        side.iniClass = 0;
-    }
+    for (int side = 0; side < 2; side++)
+        TakeChosenName(side, name);
 }
 
 static void OnWindowCommand(const DdeParseState* state)

@@ -20,7 +20,7 @@ static uint16_t defaultChoice;  // the side the OK command opens: always the lef
 int32_t EditorStartLine(uint16_t choice)
 {
     int side = choice - IdEditLeft;
-    if (!fileSides[side].fileName[0] || !model.RowTable)
+    if (!SideHasFile(side) || !model.RowTable)
         return 1;
     LRESULT top = SendMessage(fileSides[side].paneWindow, LB_GETTOPINDEX, 0, 0);
     if (top < 0)
@@ -86,7 +86,7 @@ static void TellCompanionHelpFile(void)
 void LaunchEditor(HWND dialog, uint16_t choice)
 {
     if (app.editorCommand[0]) {
-        const char* name = fileSides[choice - IdEditLeft].fileName;
+        const char* name = ComparedPath(choice - IdEditLeft);
         char line[CommandLineSize];
         if (BuildCommandLine(line, name, choice) != 0 || WinExec(line, SW_SHOWNORMAL) < ExecFailureLimit)
             ReportError(StrCannotStart, line);
@@ -99,12 +99,11 @@ void LaunchEditor(HWND dialog, uint16_t choice)
 // Server mode shows the driving program's captions, with the real names below them.
 static void ShowSide(HWND dialog, int side, int nameControl, int realControl)
 {
-    const FileSide& file = fileSides[side];
-    SetDlgItemText(dialog, nameControl, app.serverMode ? file.caption : file.fileName);
+    SetDlgItemText(dialog, nameControl, SideLabel(side));
     char real[NameSize + 4] = "";
     if (app.serverMode) {
         char part[KRN_PATHSIZE];
-        KrnFileName(file.fileName, part);
+        KrnFileName(ComparedPath(side), part);
         wsprintf(real, "(%s)", (LPCSTR)part);
     }
     SetDlgItemText(dialog, realControl, real);
@@ -114,11 +113,11 @@ static BOOL OnEditInitDialog(HWND dialog)
 {
     UtlContextHelp(DlgEditFile, HelpEditDialog);
     defaultChoice = IdEditLeft;
-    if (fileSides[0].fileName[0] && fileSides[1].fileName[0]) {
+    if (SideHasFile(0) && SideHasFile(1)) {
         ShowSide(dialog, 0, IdEditLeftName, IdEditLeftReal);
         ShowSide(dialog, 1, IdEditRightName, IdEditRightReal);
     } else {
-        LaunchEditor(dialog, fileSides[0].fileName[0] ? IdEditLeft : IdEditRight);
+        LaunchEditor(dialog, SideHasFile(0) ? IdEditLeft : IdEditRight);
     }
     return TRUE;
 }

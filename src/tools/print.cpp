@@ -44,8 +44,7 @@ static int ColumnWidth(int columns)
 // followed by the file's facts. label: TitleSize bytes.
 static void LabelOfSide(char* label, int side)
 {
-    const FileSide& s = fileSides[side];
-    lstrcpyn(label, app.serverMode ? s.caption : s.fileName, TitleSize);
+    lstrcpyn(label, SideLabel(side), TitleSize);
     AppendFileFacts(label, side);
 }
 
@@ -190,7 +189,7 @@ int16_t PRINTFILE(HWND owner, uint16_t command)
         return PrintListing(owner);
     if (command != CmdPrintLeft && command != CmdPrintRight)
         return 0;
-    const char* name = fileSides[command - CmdPrintLeft].fileName;
+    const char* name = ComparedPath(command - CmdPrintLeft);
     PrnPrintFile(owner, "TWINLOOK", name, name, 1, 1, 0, 0);
     return 0;
 }

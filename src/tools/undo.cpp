@@ -122,7 +122,7 @@ static BOOL OnUndoDrawItem(const DRAWITEMSTRUCT* draw)
 // and the dialog open, so that the user can save elsewhere.
 static void OnUndoSave(HWND dialog)
 {
-    const char* path = fileSides[NewerSide()].chosenName;
+    const char* path = SaveTarget(NewerSide());
     UINT cause = WriteUndoList(tools.undo.list, path, 1);
     if (cause) {
         ReportFileError(StrSaveFailed, path, cause);

@@ -133,9 +133,7 @@ int FillUndoListIni(HWND list)
 {
     char work[NameSize];
     // A pipe cannot be read again: its text is in its work copy.
-    FileSide& newer = fileSides[NewerSide()];
-    char* source = newer.pipeCopy[0] && !lstrcmp(newer.chosenName, newer.pipeName) ? newer.pipeCopy : newer.chosenName;
-    if (MakeFilledWorkFile(work, CopyFileIntoWork, source) != 0)
+    if (MakeFilledWorkFile(work, CopyFileIntoWork, (void*)UndoSourcePath(NewerSide())) != 0)
         return -1;
     int result = 0;
     int32_t size = 0;

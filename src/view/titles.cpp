@@ -43,17 +43,12 @@ void AppendFileFacts(char* text, int side)
 
 void TitleOfSide(char* title, int side)
 {
-    const FileSide& s = fileSides[side];
     title[0] = 0;
-    if (s.caption[0]) {
-        lstrcpyn(title, s.caption, TitleSize);
+    if (SideCaption(side)[0]) {
+        lstrcpyn(title, SideCaption(side), TitleSize);
         return;
     }
-    // A pipe's text is compared from its work copy; the user sees the name given.
-    const char* name = app.iniModeActive ? s.savedName : s.fileName;
-    if (s.pipeCopy[0] && !lstrcmp(name, s.pipeCopy))
-        name = s.pipeName;
-    lstrcpyn(title, name, TitleSize);
+    lstrcpyn(title, SideFileName(side), TitleSize);
     if (title[0])
         AppendFileFacts(title, side);
 }
@@ -105,10 +100,7 @@ void FitTitle(HDC dc, char* title, int nameLength, int width)
 // The length of the name at the start of a side's title (0 for the driving program's caption).
 static int TitleNameLength(int side)
 {
-    const FileSide& s = fileSides[side];
-    if (s.caption[0])
-        return 0;
-    return lstrlen(app.iniModeActive ? s.savedName : s.fileName);
+    return SideCaption(side)[0] ? 0 : lstrlen(SideFileName(side));
 }
 
 static void DrawTitle(HDC dc, const LOGFONT* font, int side, RECT* rect)
@@ -332,7 +324,7 @@ void PaintStatistics(HDC dc)
     RECT panel;
     int column = PanelRect(&panel);
     GuiDrawFrame(app.mainWindow, dc, &panel, GUI_FRAME_RAISED);
-    if (!fileSides[0].fileName[0] || !fileSides[1].fileName[0] || !settings.ShowStats)
+    if (!SideHasFile(0) || !SideHasFile(1) || !settings.ShowStats)
         return;
 
     HFONT barFont = 0;

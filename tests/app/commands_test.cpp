@@ -250,7 +250,7 @@ TEST(Commands, ComparisonsDecideItemsAndButtonsTogether)
         for (const Step& step : steps) {
             SCOPED_TRACE(step.rightName);
             if (&step != &steps[0]) {
-                TakeNameIntoSide(1, step.rightName);
+                TakeChosenFile(1, step.rightName);
                 ReadFileFacts(step.rightName, 1);
                 Command(CmdRefresh);
             }
