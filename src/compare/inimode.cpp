@@ -6,9 +6,11 @@
 //
 // The sort reads the lines from the row model on screen. The section headers are sorted once by
 // index and each section's key lines when it is written (n log n: a scan of all rows for every
-// section took seconds on files of a few thousand sections), with one mark byte per row
-// (sortMarks) saying what is written, and the lines go out from the text heaps through one buffer.
-// Of two equal lines (lstrcmpi 0) the later is written first: CompareRows does that.
+// section took seconds on files of a few thousand sections), with one mark byte per row saying
+// what is written, and the lines go out from the text heaps through one buffer. Of two equal lines
+// (lstrcmpi 0) the later is written first: CompareRows does that. All of it lives in one IniSort
+// record, made by the switch-on (or by WriteSortedCopy for a copy asked for on its own) and handed
+// to every step.
 #include <cstdlib>
 
 #include "compare/compare.h"
@@ -16,7 +18,7 @@
 // Bits of ClassifyIniLine (rows.cpp) that make a line worth writing: a header or a key line.
 static const int WrittenLineBits = 4 | 8;
 
-// Marks of sortMarks.
+// Marks of IniSort.marks.
 #define MarkUnwritten 0
 #define MarkKeyLine 1
 #define MarkHeader 2
@@ -25,10 +27,6 @@ static const int WrittenLineBits = 4 | 8;
 // counters of up to five digits. The first name of the process carries 2; after 99999 the counter
 // starts again from 0, the bare prefix (the first counter, FirstSortCounter, is in compare.h).
 static const int32_t SortCounterLimit = 100000;
-
-static HGLOBAL sortMarksHandle;                 // sortMarks, one byte per row, while switching on
-static uint8_t* sortMarks;
-static int16_t sortMarksRows;                   // the rows sortMarks was made for
 
 // ===== Work file names =============================================================================
 
@@ -149,28 +147,28 @@ int CopyFileIntoWork(const char* work, void* source)
 
 // ===== Marks =======================================================================================
 
-static void FreeSortOrder(void);
+static void FreeSortOrder(IniSort* sort);
 
 // The sort order (below) lives no longer than the marks.
-static void FreeSortMarks(void)
+static void FreeSortMarks(IniSort* sort)
 {
-    FreeSortOrder();
-    if (sortMarksHandle) {
-        GlobalUnlock(sortMarksHandle);
-        GlobalFree(sortMarksHandle);
+    FreeSortOrder(sort);
+    if (sort->marksHandle) {
+        GlobalUnlock(sort->marksHandle);
+        GlobalFree(sort->marksHandle);
     }
-    sortMarksHandle = 0;
-    sortMarks = nullptr;
+    sort->marksHandle = 0;
+    sort->marks = nullptr;
 }
 
-static int AllocSortMarks(void)
+static int AllocSortMarks(IniSort* sort)
 {
-    sortMarksHandle = GlobalAlloc(GHND, (DWORD)(model.rowCount > 0 ? model.rowCount : 1));
-    sortMarks = sortMarksHandle ? (uint8_t*)GlobalLock(sortMarksHandle) : nullptr;
-    sortMarksRows = model.rowCount;
-    if (sortMarks)
+    sort->marksHandle = GlobalAlloc(GHND, (DWORD)(model.rowCount > 0 ? model.rowCount : 1));
+    sort->marks = sort->marksHandle ? (uint8_t*)GlobalLock(sort->marksHandle) : nullptr;
+    sort->marksRows = model.rowCount;
+    if (sort->marks)
         return 1;
-    FreeSortMarks();
+    FreeSortMarks(sort);
     return 0;
 }
 
@@ -188,47 +186,34 @@ static int IsHeaderRow(int side, int16_t row)
     return model.RowTable[row].textOffset[side] && (model.RowTable[row].flags[side] & RowSectionHeader);
 }
 
-// The sort works on rows by index: the header rows of the side in the order their sections are
-// written, each with the row after its section, and the candidate rows of one section in the order
-// they are written. Both orders put the lower line (lstrcmpi) first and, of two equal lines, the
-// later row first, which is the order the scans of one row after another used to find.
-static HGLOBAL sortOrderHandle;
-static int16_t* sortOrder;          // header rows in written order
-static int16_t* sortSectionEnd;     // by row, for each header row: the row after its section
-static int16_t* sortSectionRows;    // the candidate rows of the section being written
-static int16_t* sortRuns;           // the sort's runs and scratch (SortRows)
-static int16_t* sortScratch;
-static int16_t sortHeaderCount;
-static int16_t sortHeaderNext;      // the next entry of sortOrder that NextSortSection looks at
-static int sortOrderSide = -1;      // the side sortOrder was made for, -1 for none
-
-static void FreeSortOrder(void)
+// The sort works on rows by index (IniSort.order, .sectionRows): both orders put the lower line
+// (lstrcmpi) first and, of two equal lines, the later row first, which is the order the scans of
+// one row after another used to find.
+static void FreeSortOrder(IniSort* sort)
 {
-    if (sortOrderHandle) {
-        GlobalUnlock(sortOrderHandle);
-        GlobalFree(sortOrderHandle);
+    if (sort->orderHandle) {
+        GlobalUnlock(sort->orderHandle);
+        GlobalFree(sort->orderHandle);
     }
-    sortOrderHandle = 0;
-    sortOrder = sortSectionEnd = sortSectionRows = sortRuns = sortScratch = nullptr;
-    sortOrderSide = -1;
+    sort->orderHandle = 0;
+    sort->order = sort->sectionEnd = sort->sectionRows = sort->runs = sort->scratch = nullptr;
+    sort->orderSide = -1;
 }
 
-static int sortCompareSide;
-
-// The order of two rows: the lower line first, the later of equal lines first. < 0 when first
-// goes before second.
-static int CompareRows(int16_t first, int16_t second)
+// The order of two rows of side: the lower line first, the later of equal lines first. < 0 when
+// first goes before second.
+static int CompareRows(int side, int16_t first, int16_t second)
 {
-    int order = lstrcmpi(LineOfRow(sortCompareSide, first), LineOfRow(sortCompareSide, second));
+    int order = lstrcmpi(LineOfRow(side, first), LineOfRow(side, second));
     return order != 0 ? order : second - first;
 }
 
-// Merges the sorted runs rows[from, middle) and rows[middle, to) through scratch.
-static void MergeRuns(int16_t* rows, int32_t from, int32_t middle, int32_t to, int16_t* scratch)
+// Merges the sorted runs rows[from, middle) and rows[middle, to) of side through scratch.
+static void MergeRuns(int side, int16_t* rows, int32_t from, int32_t middle, int32_t to, int16_t* scratch)
 {
     int32_t i = from, j = middle, k = from;
     while (i < middle && j < to)
-        scratch[k++] = CompareRows(rows[j], rows[i]) < 0 ? rows[j++] : rows[i++];
+        scratch[k++] = CompareRows(side, rows[j], rows[i]) < 0 ? rows[j++] : rows[i++];
     while (i < middle)
         scratch[k++] = rows[i++];
     while (j < to)
@@ -243,12 +228,11 @@ static void MergeRuns(int16_t* rows, int32_t from, int32_t middle, int32_t to, i
 // for count + 1 and count entries.
 static void SortRows(int side, int16_t* rows, int16_t count, int16_t* runs, int16_t* scratch)
 {
-    sortCompareSide = side;
     int32_t runCount = 0;
     for (int32_t start = 0; start < count;) {
         int32_t end = start + 1;
-        if (end < count && CompareRows(rows[end], rows[start]) < 0) {
-            while (end + 1 < count && CompareRows(rows[end + 1], rows[end]) < 0)
+        if (end < count && CompareRows(side, rows[end], rows[start]) < 0) {
+            while (end + 1 < count && CompareRows(side, rows[end + 1], rows[end]) < 0)
                 end++;
             end++;
             for (int32_t a = start, b = end - 1; a < b; a++, b--) {
@@ -257,7 +241,7 @@ static void SortRows(int side, int16_t* rows, int16_t count, int16_t* runs, int1
                 rows[b] = kept;
             }
         } else {
-            while (end < count && CompareRows(rows[end], rows[end - 1]) > 0)
+            while (end < count && CompareRows(side, rows[end], rows[end - 1]) > 0)
                 end++;
         }
         runs[runCount++] = (int16_t)start;
@@ -268,7 +252,7 @@ static void SortRows(int side, int16_t* rows, int16_t count, int16_t* runs, int1
         int32_t merged = 0;
         for (int32_t r = 0; r < runCount; r += 2) {
             if (r + 1 < runCount)
-                MergeRuns(rows, runs[r], runs[r + 1], runs[r + 2], scratch);
+                MergeRuns(side, rows, runs[r], runs[r + 1], runs[r + 2], scratch);
             runs[merged++] = runs[r];
         }
         runs[merged] = count;
@@ -277,53 +261,53 @@ static void SortRows(int side, int16_t* rows, int16_t count, int16_t* runs, int1
 }
 
 // Lists the side's header rows with the end of each section and sorts them; 0 without memory.
-static int MakeSortOrder(int side)
+static int MakeSortOrder(IniSort* sort, int side)
 {
-    FreeSortOrder();
+    FreeSortOrder(sort);
     int32_t rows = model.rowCount > 0 ? model.rowCount : 1;
-    sortOrderHandle = GlobalAlloc(GHND, (DWORD)((5 * rows + 1) * (int32_t)sizeof(int16_t)));
-    sortOrder = sortOrderHandle ? (int16_t*)GlobalLock(sortOrderHandle) : nullptr;
-    if (!sortOrder) {
-        FreeSortOrder();
+    sort->orderHandle = GlobalAlloc(GHND, (DWORD)((5 * rows + 1) * (int32_t)sizeof(int16_t)));
+    sort->order = sort->orderHandle ? (int16_t*)GlobalLock(sort->orderHandle) : nullptr;
+    if (!sort->order) {
+        FreeSortOrder(sort);
         return 0;
     }
-    sortSectionEnd = sortOrder + rows;
-    sortSectionRows = sortSectionEnd + rows;
-    sortScratch = sortSectionRows + rows;
-    sortRuns = sortScratch + rows;
-    sortHeaderCount = 0;
+    sort->sectionEnd = sort->order + rows;
+    sort->sectionRows = sort->sectionEnd + rows;
+    sort->scratch = sort->sectionRows + rows;
+    sort->runs = sort->scratch + rows;
+    sort->headerCount = 0;
     for (int16_t i = 0; i < model.rowCount; i++)
         if (IsHeaderRow(side, i))
-            sortOrder[sortHeaderCount++] = i;
+            sort->order[sort->headerCount++] = i;
     // A section runs to the row before the next header row of the side, or to the last row; the
     // ends are kept per header row (indexed by row) before the headers are sorted.
-    for (int16_t k = 0; k < sortHeaderCount; k++)
-        sortSectionEnd[sortOrder[k]] = k + 1 < sortHeaderCount ? sortOrder[k + 1] : model.rowCount;
-    SortRows(side, sortOrder, sortHeaderCount, sortRuns, sortScratch);
-    sortHeaderNext = 0;
-    sortOrderSide = side;
+    for (int16_t k = 0; k < sort->headerCount; k++)
+        sort->sectionEnd[sort->order[k]] = k + 1 < sort->headerCount ? sort->order[k + 1] : model.rowCount;
+    SortRows(side, sort->order, sort->headerCount, sort->runs, sort->scratch);
+    sort->headerNext = 0;
+    sort->orderSide = side;
     return 1;
 }
 
-int NextSortSection(int side, int16_t* first, int16_t* last)
+int NextSortSection(IniSort* sort, int side, int16_t* first, int16_t* last)
 {
     *first = *last = -1;
-    if (sortOrderSide != side && !MakeSortOrder(side))
+    if (sort->orderSide != side && !MakeSortOrder(sort, side))
         return -1;
-    while (sortHeaderNext < sortHeaderCount && sortMarks[sortOrder[sortHeaderNext]] != MarkUnwritten)
-        sortHeaderNext++;
-    if (sortHeaderNext == sortHeaderCount)
+    while (sort->headerNext < sort->headerCount && sort->marks[sort->order[sort->headerNext]] != MarkUnwritten)
+        sort->headerNext++;
+    if (sort->headerNext == sort->headerCount)
         return -1;
-    *first = sortOrder[sortHeaderNext];
-    *last = (int16_t)(sortSectionEnd[*first] - 1);
+    *first = sort->order[sort->headerNext];
+    *last = (int16_t)(sort->sectionEnd[*first] - 1);
     return 0;
 }
 
 // A row of the section that may be written next: unwritten, with a text that is a line of the file
 // (a note begins with a blank) and is a header or a key line.
-static int IsSortCandidate(int side, int16_t row)
+static int IsSortCandidate(const IniSort* sort, int side, int16_t row)
 {
-    if (sortMarks[row] != MarkUnwritten || !model.RowTable[row].textLen[side])
+    if (sort->marks[row] != MarkUnwritten || !model.RowTable[row].textLen[side])
         return 0;
     const char* text = RowText(row, side);
     return text && text[0] != ' ' && (ClassifyIniLine(text + model.lineNumberWidth) & WrittenLineBits);
@@ -331,60 +315,56 @@ static int IsSortCandidate(int side, int16_t row)
 
 // Lines go out through one buffer, written when it is full and when the copy is complete
 // (WriteSortedFile), so that a copy takes a few large writes instead of two small ones a line.
-static char sortBuffer[16384];
-static UINT sortBuffered;
-static HFILE sortBufferFile = HFILE_ERROR;   // the file whose text the buffer holds
-
-static int FlushSortBuffer(void)
+static int FlushSortBuffer(IniSort* sort)
 {
-    UINT length = sortBuffered;
-    sortBuffered = 0;
-    return length == 0 || _lwrite(sortBufferFile, sortBuffer, length) == length ? 0 : -1;
+    UINT length = sort->buffered;
+    sort->buffered = 0;
+    return length == 0 || _lwrite(sort->bufferFile, sort->buffer, length) == length ? 0 : -1;
 }
 
-static int PutSortText(HFILE file, const char* text, UINT length)
+static int PutSortText(IniSort* sort, HFILE file, const char* text, UINT length)
 {
-    if (file != sortBufferFile) {       // text of another file first goes to that file
-        int flushed = FlushSortBuffer();
-        sortBufferFile = file;
+    if (file != sort->bufferFile) {     // text of another file first goes to that file
+        int flushed = FlushSortBuffer(sort);
+        sort->bufferFile = file;
         if (flushed != 0)
             return -1;
     }
-    if (sortBuffered + length >= sizeof sortBuffer && FlushSortBuffer() != 0)
+    if (sort->buffered + length >= sizeof sort->buffer && FlushSortBuffer(sort) != 0)
         return -1;
-    lstrcpyn(sortBuffer + sortBuffered, text, (int)length + 1);
-    sortBuffered += length;
+    lstrcpyn(sort->buffer + sort->buffered, text, (int)length + 1);
+    sort->buffered += length;
     return 0;
 }
 
-static int WriteLine(HFILE file, const char* line)
+static int WriteLine(IniSort* sort, HFILE file, const char* line)
 {
-    return PutSortText(file, line, (UINT)lstrlen(line)) == 0 && PutSortText(file, "\r\n", 2) == 0 ? 0 : -1;
+    return PutSortText(sort, file, line, (UINT)lstrlen(line)) == 0 && PutSortText(sort, file, "\r\n", 2) == 0 ? 0 : -1;
 }
 
 // The header row is taken first and alone; then the key lines in ascending order. A header row that
 // is no line of the file (a note) leaves the section empty. The text may wait in the buffer until
 // the copy is complete.
-int WriteSortedSection(HFILE file, int side, int16_t first, int16_t last)
+int WriteSortedSection(IniSort* sort, HFILE file, int side, int16_t first, int16_t last)
 {
-    if (sortOrderSide != side && !MakeSortOrder(side))
+    if (sort->orderSide != side && !MakeSortOrder(sort, side))
         return -1;
-    if (PutSortText(file, "\r\n", 2) != 0)
+    if (PutSortText(sort, file, "\r\n", 2) != 0)
         return -1;
-    if (IsSortCandidate(side, first)) {
-        if (WriteLine(file, LineOfRow(side, first)) != 0)
+    if (IsSortCandidate(sort, side, first)) {
+        if (WriteLine(sort, file, LineOfRow(side, first)) != 0)
             return -1;
-        sortMarks[first] = MarkHeader;
-        int16_t* rows = sortSectionRows;
+        sort->marks[first] = MarkHeader;
+        int16_t* rows = sort->sectionRows;
         int16_t count = 0;
         for (int16_t i = (int16_t)(first + 1); i <= last; i++)
-            if (IsSortCandidate(side, i))
+            if (IsSortCandidate(sort, side, i))
                 rows[count++] = i;
-        SortRows(side, rows, count, sortRuns, sortScratch);
+        SortRows(side, rows, count, sort->runs, sort->scratch);
         for (int16_t k = 0; k < count; k++) {
-            if (WriteLine(file, LineOfRow(side, rows[k])) != 0)
+            if (WriteLine(sort, file, LineOfRow(side, rows[k])) != 0)
                 return -1;
-            sortMarks[rows[k]] = MarkKeyLine;
+            sort->marks[rows[k]] = MarkKeyLine;
         }
     }
     return 0;
@@ -393,37 +373,37 @@ int WriteSortedSection(HFILE file, int side, int16_t first, int16_t last)
 // Writes the sorted copy into the work file at path: WorkFileFilled, WorkFolderFull when a write
 // fails (the folder may have no room; another may), or WorkFillRefused when the copy would hold no
 // section. A copy that could not be written whole would be compared as if it were the file.
-static int WriteSortedFile(int side, const char* path)
+static int WriteSortedFile(IniSort* sort, int side, const char* path)
 {
     // Marks come with a switch-on; a copy asked for on its own makes them for the rows on screen.
-    if (!sortMarks || sortMarksRows != model.rowCount) {
-        FreeSortMarks();
-        if (!AllocSortMarks())
+    if (!sort->marks || sort->marksRows != model.rowCount) {
+        FreeSortMarks(sort);
+        if (!AllocSortMarks(sort))
             return WorkFolderFull;
     }
     HFILE file = _lcreat(path, 0);
     if (file == HFILE_ERROR)
         return WorkFolderFull;
     for (int16_t i = 0; i < model.rowCount; i++)
-        sortMarks[i] = MarkUnwritten;
-    if (!MakeSortOrder(side)) {
+        sort->marks[i] = MarkUnwritten;
+    if (!MakeSortOrder(sort, side)) {
         _lclose(file);
         return WorkFolderFull;
     }
     int written = 0;
     int failed = 0;
     int16_t first, last;
-    while (!failed && NextSortSection(side, &first, &last) == 0) {
-        failed = WriteSortedSection(file, side, first, last) != 0;
+    while (!failed && NextSortSection(sort, side, &first, &last) == 0) {
+        failed = WriteSortedSection(sort, file, side, first, last) != 0;
         // The header row is always written first; marking it here as well keeps a section that
         // wrote nothing from being found again.
-        sortMarks[first] = MarkHeader;
+        sort->marks[first] = MarkHeader;
         written = 1;
     }
-    FreeSortOrder();
-    if (PutSortText(file, "", 0) != 0 || FlushSortBuffer() != 0)
+    FreeSortOrder(sort);
+    if (PutSortText(sort, file, "", 0) != 0 || FlushSortBuffer(sort) != 0)
         failed = 1;
-    sortBufferFile = HFILE_ERROR;
+    sort->bufferFile = HFILE_ERROR;
     if (_lclose(file) != 0)
         failed = 1;
     if (failed)
@@ -433,7 +413,9 @@ static int WriteSortedFile(int side, const char* path)
 
 int WriteSortedCopy(int side, const char* path)
 {
-    int result = WriteSortedFile(side, path);
+    IniSort sort;
+    int result = WriteSortedFile(&sort, side, path);
+    FreeSortMarks(&sort);
     if (result == WorkFileFilled)
         return 0;
     KrnDeleteFile(path);
@@ -441,9 +423,16 @@ int WriteSortedCopy(int side, const char* path)
     return -1;
 }
 
-static int FillSortedCopy(const char* path, void* side)
+// What FillSortedCopy writes: one side's copy, with the switch-on's sort.
+struct SortJob {
+    IniSort* sort;
+    int side;
+};
+
+static int FillSortedCopy(const char* path, void* data)
 {
-    return WriteSortedFile(*(int*)side, path);
+    SortJob* job = (SortJob*)data;
+    return WriteSortedFile(job->sort, job->side, path);
 }
 
 // ===== Switching ===================================================================================
@@ -457,10 +446,11 @@ static void ShowIniState(void)
 // Makes and writes the work file of one side and lets the side compare it. No name at all:
 // the switch-on fails quietly; names but no folder that takes the copy: string 335; no section:
 // string 334.
-static int SortSide(int side)
+static int SortSide(IniSort* sort, int side)
 {
     char name[NameSize];
-    int result = MakeFilledWorkFile(name, FillSortedCopy, &side);
+    SortJob job = {sort, side};
+    int result = MakeFilledWorkFile(name, FillSortedCopy, &job);
     if (result == WorkFoldersFull)
         ReportError(StrNoTempFile, nullptr);
     if (result == WorkFillRefused)
@@ -473,19 +463,21 @@ static int SortSide(int side)
 }
 
 // Returns 0, -1 (left copy failed) or -2 (right copy failed). The names are saved before anything
-// can fail, so that switching off after a failure restores them.
+// can fail, so that switching off after a failure restores them. The sort's state lives as long
+// as the switch-on.
 static int SwitchOn(void)
 {
     app.iniModeActive = 1;
     ShowIniState();
     for (int s = 0; s < 2; s++)
         HoldFileBehindCopy(s);
-    if (!AllocSortMarks())
-        return -1;
-    for (int s = 0; s < 2; s++)
-        if (SideHasFile(s) && SortSide(s) != 0)
-            return -1 - s;
-    return 0;
+    IniSort sort;
+    int result = AllocSortMarks(&sort) ? 0 : -1;
+    for (int s = 0; s < 2 && result == 0; s++)
+        if (SideHasFile(s) && SortSide(&sort, s) != 0)
+            result = -1 - s;
+    FreeSortMarks(&sort);
+    return result;
 }
 
 // Only the files this program made are deleted, never a file of the user's that happens to carry
@@ -507,7 +499,6 @@ static void SwitchOff(void)
 // holds the capture itself; the capture is then left to it.
 int ToggleIniMode(int keepQuiet, int postRefresh)
 {
-    FreeSortMarks();
     if (!app.iniModeActive && !BothSectioned()) {
         app.iniModeActive = 0;
         return 0;
@@ -519,7 +510,6 @@ int ToggleIniMode(int keepQuiet, int postRefresh)
     int result = 0;
     if (!app.iniModeActive) {
         result = SwitchOn();
-        FreeSortMarks();
         if (result != 0)
             SwitchOff();
     } else {

@@ -44,17 +44,37 @@ int CopyFileIntoWork(const char* work, void* source);
 // WorkFolderFull (target not opened or not written whole).
 int CopyFileOver(const char* source, const char* target, int flush);
 
+// The state of one sort, made by the switch-on (or by WriteSortedCopy for a copy asked for on its
+// own), which frees its blocks at its end, and handed to every step of the sort.
+struct IniSort {
+    HGLOBAL marksHandle = 0;      // marks: one byte per row, what is written of it
+    uint8_t* marks = nullptr;
+    int16_t marksRows = 0;        // the rows the marks were made for
+    HGLOBAL orderHandle = 0;      // one block for the five lists below, the rows of one side
+    int16_t* order = nullptr;     // header rows in written order
+    int16_t* sectionEnd = nullptr;   // by row, for each header row: the row after its section
+    int16_t* sectionRows = nullptr;  // the candidate rows of the section being written
+    int16_t* runs = nullptr;      // the sort's runs and scratch
+    int16_t* scratch = nullptr;
+    int16_t headerCount = 0;      // entries of order
+    int16_t headerNext = 0;       // the next entry of order that NextSortSection looks at
+    int orderSide = -1;           // the side order was made for, -1 for none
+    char buffer[16384];           // lines on their way to bufferFile
+    UINT buffered = 0;
+    HFILE bufferFile = HFILE_ERROR;
+};
+
 // Writes the sorted copy of side's lines (from the row model on screen) into path. Returns 0, or -1
 // after showing string 335 (not created) or 334 (no section; the file is deleted).
 int WriteSortedCopy(int side, const char* path);
 
 // The next section of side not written yet whose header sorts first: its first and last row in
 // *first and *last. Returns 0, or -1 when every section is written.
-int NextSortSection(int side, int16_t* first, int16_t* last);
+int NextSortSection(IniSort* sort, int side, int16_t* first, int16_t* last);
 
 // Writes the section of side from row first to row last: an empty line, the header, then the key
 // lines in ascending order, through the sort's buffer, which goes out when it is full, when a
-// section of another file is written and when WriteSortedCopy completes the copy. Returns 0, or -1
-// when a write fails.
-int WriteSortedSection(HFILE file, int side, int16_t first, int16_t last);
+// section of another file is written and when the copy is complete. Returns 0, or -1 when a write
+// fails.
+int WriteSortedSection(IniSort* sort, HFILE file, int side, int16_t first, int16_t last);
 
