@@ -19,9 +19,7 @@ struct SettingRow {
     int16_t minimum;
     int16_t maximum;
 };
-#define SettingRowCount 12
-
-extern const SettingRow SettingsTable[SettingRowCount];  // how settings map to the profile
+extern const SettingRow SettingsTable[];  // how settings map to the profile (settings.cpp)
 
 // ===== Button bar =================================================================================
 
@@ -34,12 +32,23 @@ struct ButtonDef {
     uint16_t modeMask;       // ModeNormal, ModeServer
     uint16_t captionString;
 };
-#define ButtonCount 6
 #define ModeNormal 1
 #define ModeServer 2
 #define ModeGap 8            // an entry that counts as a 3-pixel gap (none has it)
+#define ButtonStyleBase 0x12 // style bits every button carries
 #define ButtonStyleDisabled 0x40
 #define ButtonStyleTwoState 0x20
+
+// The buttons of the bar, in their order; each mode shows those whose modeMask names it.
+inline constexpr ButtonDef ButtonDefs[] = {
+    {CmdSearch, ButtonStyleBase | ButtonStyleDisabled, BmpSearch, BmpSearchOutline, ModeNormal | ModeServer, StrBtnSearch},
+    {CmdIniMode, ButtonStyleBase | ButtonStyleDisabled | ButtonStyleTwoState, 0, BmpIniOutline, ModeNormal | ModeServer, StrBtnIniMode},
+    {CmdShowDiffs, ButtonStyleBase | ButtonStyleTwoState, 0, BmpDiffsOutline, ModeNormal | ModeServer, StrBtnDiffs},
+    {CmdEdit, ButtonStyleBase, BmpEdit, BmpEditOutline, ModeNormal | ModeServer, StrBtnEdit},
+    {CmdExit, ButtonStyleBase, BmpExit, BmpExitOutline, ModeNormal, StrBtnExit},
+    {CmdReturnToCaller, ButtonStyleBase, BmpExit, BmpExitOutline, ModeServer, StrBtnReturn},
+};
+inline constexpr int ButtonCount = (int)(sizeof ButtonDefs / sizeof ButtonDefs[0]);
 
 // The record handed to the bar for each button: the bar's own record.
 typedef GuiButtonRecord ButtonRecord;
@@ -57,9 +66,11 @@ typedef GuiButtonRecord ButtonRecord;
 #define BarFitCaptions (WM_USER + 22)
 #define BarClicked 6  // notification code of a click on a button
 
-extern const ButtonDef ButtonDefs[ButtonCount];  // the buttons of the bar
 // Where the shared pictures of the two two-state buttons stand in FrameState.sharedPictures.
-enum { PictureIniOff, PictureIniOn, PictureIniOutline, PictureDiffsOff, PictureDiffsOn, PictureDiffsOutline };
+enum {
+    PictureIniOff, PictureIniOn, PictureIniOutline, PictureDiffsOff, PictureDiffsOn, PictureDiffsOutline,
+    SharedPictureCount
+};
 extern const UtlHelpContext HelpContextTable[];  // help contexts of commands and dialogs
 
 // ===== State ======================================================================================
@@ -69,7 +80,7 @@ struct FrameState {
     GuiOptionsSheetRecord optionsSheet;       // the options sheet of command 120
     GuiOptionsPageRecord optionsPage;         // the program's page in it
     ButtonRecord buttonRecords[ButtonCount];  // the buttons as handed to the bar
-    HBITMAP sharedPictures[6];                // pictures 36, 37, 43, 38, 39, 44 of the two-state buttons
+    HBITMAP sharedPictures[SharedPictureCount];  // pictures 36, 37, 43, 38, 39, 44 of the two-state buttons
     char openLeftTitle[OpenTitleSize];        // string 302, loaded at start-up
     char openRightTitle[OpenTitleSize];       // string 303
     // The open dialogs, kept from one opening to the next.

@@ -6,21 +6,11 @@
 // the sizes computed here, so the statistics panel stands where the bar would.
 #include "app/app.h"
 
-// Style bits every button carries.
-#define ButtonStyleBase 0x12
-
-const ButtonDef ButtonDefs[ButtonCount] = {
-    {CmdSearch, ButtonStyleBase | ButtonStyleDisabled, BmpSearch, BmpSearchOutline, ModeNormal | ModeServer, StrBtnSearch},
-    {CmdIniMode, ButtonStyleBase | ButtonStyleDisabled | ButtonStyleTwoState, 0, BmpIniOutline, ModeNormal | ModeServer, StrBtnIniMode},
-    {CmdShowDiffs, ButtonStyleBase | ButtonStyleTwoState, 0, BmpDiffsOutline, ModeNormal | ModeServer, StrBtnDiffs},
-    {CmdEdit, ButtonStyleBase, BmpEdit, BmpEditOutline, ModeNormal | ModeServer, StrBtnEdit},
-    {CmdExit, ButtonStyleBase, BmpExit, BmpExitOutline, ModeNormal, StrBtnExit},
-    {CmdReturnToCaller, ButtonStyleBase, BmpExit, BmpExitOutline, ModeServer, StrBtnReturn},
-};
-
 // The shared pictures of the two two-state buttons, in sharedPictures[] order.
-static const uint16_t SharedPictureIds[6] = {BmpIniOff, BmpIniOn, BmpIniOutline,
-                                             BmpDiffsOff, BmpDiffsOn, BmpDiffsOutline};
+static const uint16_t SharedPictureIds[] = {BmpIniOff, BmpIniOn, BmpIniOutline,
+                                            BmpDiffsOff, BmpDiffsOn, BmpDiffsOutline};
+static_assert(sizeof SharedPictureIds / sizeof SharedPictureIds[0] == SharedPictureCount,
+              "one picture for each place of sharedPictures");
 
 // Button sizes by bar style, and the bits of the bar's style word that carry the style.
 struct BarStyleSize {
@@ -28,7 +18,7 @@ struct BarStyleSize {
     int16_t height;
     uint16_t bits;
 };
-static const BarStyleSize StyleSizes[4] = {
+static const BarStyleSize StyleSizes[] = {
     {0, 0, 0},          // no style
     {65, 24, 0x0100},   // 1: captions only
     {42, 42, 0x0200},   // 2: pictures only
@@ -47,7 +37,7 @@ static const int ButtonCaptionSize = 30;
 void SetButtonSize(int16_t barStyle, uint16_t* styleWord)
 {
     *styleWord &= (uint16_t)~StyleBitsMask;
-    if (barStyle < 1 || barStyle > 3)
+    if (barStyle < 1 || barStyle >= (int)(sizeof StyleSizes / sizeof StyleSizes[0]))
         return;
     *styleWord |= StyleSizes[barStyle].bits;
     app.buttonWidth = StyleSizes[barStyle].width;
@@ -84,7 +74,7 @@ static void FindEditor(void)
 
 static void LoadSharedPictures(void)
 {
-    for (int i = 0; i < 6; i++)
+    for (int i = 0; i < SharedPictureCount; i++)
         if (!frame.sharedPictures[i])
             frame.sharedPictures[i] = LoadBitmap(app.instance, MAKEINTRESOURCE(SharedPictureIds[i]));
 }

@@ -10,7 +10,7 @@ static const char DisplaySection[] = "TWINLOOK Display";
 static const char CompareSection[] = "TWINLOOK Compare";
 static const char FontSection[] = "TWINLOOK Font";
 
-const SettingRow SettingsTable[SettingRowCount] = {
+const SettingRow SettingsTable[] = {
     {DisplaySection, "ShowStats", 1, &settings.ShowStats, 0, 1},
     {DisplaySection, "ShowLines", 1, &settings.ShowLines, 0, 1},
     {DisplaySection, "ShowDiffs", 0, &settings.ShowDiffs, 0, 1},

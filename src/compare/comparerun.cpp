@@ -44,6 +44,11 @@ static void DecideNewerFile(void)
         model.leftIsNewer = 0;
 }
 
+// The comparison options are handed to the engine as they stand in the Flags setting.
+static_assert(CompareIgnoreBlanks == SCAN_IGNOREBLANKS && CompareCollapseBlanks == SCAN_COLLAPSEBLANKS &&
+                  CompareIgnoreCase == SCAN_IGNORECASE,
+              "the program's comparison options are the engine's bits");
+
 static int16_t Compare(const char* first, const char* second)
 {
     int16_t result = ScanCompareFiles(first, second, (uint16_t)settings.Flags, COMPARECALLBACK,

@@ -141,7 +141,7 @@ static void BeginRowMeasuring(void)
 
 UINT RowTextCodePage(int side, const char* rowText)
 {
-    return rowText && rowText[0] != ' ' ? model.codePage[side] : 1251;
+    return rowText && rowText[0] != ' ' ? model.codePage[side] : (UINT)SCAN_CP_1251;
 }
 
 // The opening call: releases the previous comparison's model and allocates the new one.
@@ -149,6 +149,8 @@ static int16_t OpenRowModel(int16_t leftCount, int16_t rightCount)
 {
     int32_t counts[2] = {leftCount < 0 ? 0 : leftCount, rightCount < 0 ? 0 : rightCount};
     // The engine has decided each file's encoding by now; the panes draw each file in its own.
+    // The engine's numbers of the encodings are the code pages that text output and the view take.
+    static_assert(SCAN_CP_UTF8 == CP_UTF8, "the engine's UTF-8 is the code page's");
     ScanGetEncodings(&model.codePage[0], &model.codePage[1]);
     BeginRowMeasuring();
     int digits = DigitsOf(counts[0] > counts[1] ? counts[0] : counts[1]);
@@ -279,7 +281,7 @@ struct RowShape {
     uint8_t rightKind;
     uint8_t rows;
 };
-static const RowShape RowShapes[16] = {
+static const RowShape RowShapes[] = {
     {RowMoved, RowMoved, 2},      // 0: all present
     {RowDiffer, RowMoved, 2},     // 1: left unmatched, right moved
     {RowInvalid, RowInvalid, 1},  // 2
@@ -297,6 +299,7 @@ static const RowShape RowShapes[16] = {
     {RowInvalid, RowInvalid, 1},  // 14, 15
     {RowInvalid, RowInvalid, 1},
 };
+static_assert(sizeof RowShapes / sizeof RowShapes[0] == 16, "a shape for each of the four bits' combinations");
 
 static void FinishRow(void)
 {

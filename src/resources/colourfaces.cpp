@@ -4,11 +4,6 @@
 // the right). pictures.cpp lists them in the program's table of pictures.
 #include "resources/colourfaces.h"
 
-extern const ResColorKey colourButtonKeys[ColourButtonKeyCount] = {
-    {'k', 0xFF000000u}, {'w', 0xFFFFFFFFu}, {'s', 0xFF808080u}, {'l', 0xFFC0C0C0u},
-    {'r', 0xFFFF0000u}, {'y', 0xFFFFFF00u}, {'g', 0xFF00A000u}, {'b', 0xFF0000FFu},
-};
-
 extern const char* const colourUpPicture[ColourButtonSize] = {
     "wwwwwwwwwwwwwwwwwwwk",
     "wlllllllllllllllllsk",

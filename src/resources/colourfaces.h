@@ -3,9 +3,13 @@
 
 #include "platform/platform.h"
 
-#define ColourButtonKeyCount 8
 #define ColourButtonSize 20
 
-extern const ResColorKey colourButtonKeys[ColourButtonKeyCount];
+// The letters of the two faces' pictures and their colours.
+inline constexpr ResColorKey colourButtonKeys[] = {
+    {'k', 0xFF000000u}, {'w', 0xFFFFFFFFu}, {'s', 0xFF808080u}, {'l', 0xFFC0C0C0u},
+    {'r', 0xFFFF0000u}, {'y', 0xFFFFFF00u}, {'g', 0xFF00A000u}, {'b', 0xFF0000FFu},
+};
+inline constexpr int ColourButtonKeyCount = (int)(sizeof colourButtonKeys / sizeof colourButtonKeys[0]);
 extern const char* const colourUpPicture[ColourButtonSize];
 extern const char* const colourDownPicture[ColourButtonSize];

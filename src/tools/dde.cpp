@@ -94,7 +94,7 @@ int16_t ParseDdeCommand(DdeParseState* state)
 
     at = open + 1;
     char last = 0;
-    for (int k = 0; k < 3; k++) {
+    for (int k = 0; k < DdeArgumentCount; k++) {
         const char* delimiter = NextDelimiter(at);
         if (!delimiter)
             break;

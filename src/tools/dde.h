@@ -8,6 +8,8 @@
 // Sizes of the command text and of one argument, terminating zero included.
 #define DdeCommandSize 1024
 #define DdeArgumentSize 256
+// A command takes at most this many arguments.
+#define DdeArgumentCount 3
 
 // Command codes of ParseDdeCommand.
 #define DdeCmdCompare 0
@@ -22,7 +24,7 @@ struct DdeParseState {
     const char* position;    // where the next command starts
     int16_t more;            // 1 when another command follows the one just parsed
     int16_t code;            // code of the command just parsed, -1 when malformed
-    char argument[3][DdeArgumentSize];  // its arguments, each empty when not given
+    char argument[DdeArgumentCount][DdeArgumentSize];  // its arguments, each empty when not given
 };
 
 // Registers the service in server mode. Returns 0 when the service runs or when not in server
