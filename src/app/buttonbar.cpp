@@ -58,11 +58,13 @@ void ComputeBarExtents(void)
     }
 }
 
-// The editor is looked for as a program on the search path, the companion editor first.
+// The user's own editor (TWINLOOK_EDITOR) comes first; otherwise the editor is looked for as a
+// program on the search path, the companion editor first.
 static void FindEditor(void)
 {
-    static const char* const editors[] = {"quillpad.exe ", "notepad.exe "};
-    app.editorCommand[0] = 0;
+    static const char* const editors[] = {CompanionEditorName, DesktopEditorName};
+    if (ReadUserEditor(app.editorCommand, EditorCommandSize))
+        return;
     for (const char* editor : editors) {
         OFSTRUCT record;
         if (OpenFile(editor, &record, OF_EXIST) != HFILE_ERROR) {

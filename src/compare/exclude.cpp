@@ -16,6 +16,9 @@
 // A row text is at most 549 characters; a section name adds a file name part and a blank.
 static const int EntryTextSize = 1024;
 
+// Room for the editor's command line with the list's path in it, perhaps more than once.
+static const int ExclusionCommandSize = 1024;
+
 // The value of every entry of the list.
 static const char ExcludedValue[] = "1";
 
@@ -180,20 +183,28 @@ void ExcludeSelected(void)
     }
 }
 
-// WinExec splits its command line at blanks and groups with double quotes, so a list path with
-// blanks goes in quotes; a path holding a quote cannot be handed over whole and is not started.
+// The INI editor when it is installed; otherwise the list opens as command 105 opens a file:
+// in the user's own editor (TWINLOOK_EDITOR) at its first line, else with the desktop's
+// application for it (the system editor, which the platform replaces by the desktop's opener).
 void EditExclusions(void)
 {
     char path[KRN_PATHSIZE];
     ExclusionListPath(path);
-    char command[KRN_PATHSIZE + 16];
-    int hasBlank = 0;
-    int hasQuote = 0;
-    for (const char* c = path; *c; c++) {
-        hasBlank |= *c == ' ' || *c == '\t';
-        hasQuote |= *c == '"';
+    char command[ExclusionCommandSize];
+    char editor[EditorCommandSize];
+    OFSTRUCT record;
+    int failed;
+    if (OpenFile(IniEditorCommand, &record, OF_EXIST) != HFILE_ERROR) {
+        lstrcpy(command, IniEditorCommand);
+        failed = AppendFileArgument(command, sizeof(command), path);
+    } else if (ReadUserEditor(editor, sizeof(editor))) {
+        failed = ExpandUserEditor(command, sizeof(command), editor, path, 1);
+    } else {
+        lstrcpy(command, DesktopEditorName);
+        failed = AppendFileArgument(command, sizeof(command), path);
     }
-    wsprintf(command, hasBlank ? "%s\"%s\"" : "%s%s", (LPCSTR)IniEditorCommand, (LPCSTR)path);
-    if (hasQuote || WinExec(command, SW_SHOWNORMAL) < 32)
-        ReportError(StrCannotStart, command);
+    if (failed)
+        ReportWholeError(StrCannotStart, path);
+    else
+        StartEditorCommand(command);
 }

@@ -12,7 +12,8 @@
 // Command 124: after the note box is answered OK, records the lines selected in the panes.
 void ExcludeSelected(void);
 
-// Command 123: opens the exclusion list in the INI editor; string 349 when it cannot be started.
+// Command 123: opens the exclusion list in the INI editor, or where it is not installed in the
+// user's editor at line 1 or with the desktop's application; string 349 when it cannot be started.
 void EditExclusions(void);
 
 // 1 when command 124 can act: a pane has selected items and its file is sectioned or eligible for

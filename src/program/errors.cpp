@@ -35,3 +35,13 @@ int ReportFileError(UINT messageId, const char* name, UINT causeId)
     wsprintf(message, format, name, cause);
     return MessageBox(app.mainWindow, message, programCaption, MB_OK | MB_ICONEXCLAMATION);
 }
+
+int ReportWholeError(UINT stringId, const char* argument)
+{
+    char format[MessageSize];
+    if (!LoadString(app.instance, stringId, format, sizeof(format)) || lstrlen(argument) >= FormatRoom - MessageSize)
+        return ReportError(stringId, argument);
+    char message[FormatRoom];
+    wsprintf(message, format, argument);
+    return MessageBox(app.mainWindow, message, programCaption, MB_OK | MB_ICONEXCLAMATION);
+}

@@ -19,7 +19,7 @@
 // ===== Sizes ======================================================================================
 
 #define NameSize 256           // a file name, caption or path with its terminating zero
-#define EditorCommandSize 20   // "quillpad.exe " or "notepad.exe " with the terminating zero
+#define EditorCommandSize 256  // the editor's command: "quillpad.exe ", "notepad.exe " or the user's own
 #define CaptionSize 40         // string 300, the program caption
 #define OpenTitleSize 25       // strings 302 and 303
 #define MoveNoteSize 20        // strings 322 and 323
@@ -43,7 +43,8 @@ struct AppState {
     int16_t currentSide;     // the side named by the driving program: 1 left, 2 right
     int16_t iniModeActive;   // INI mode is in force
     HICON classIcon;         // icon 10
-    char editorCommand[EditorCommandSize];  // the editor found at start-up, with a trailing blank
+    char editorCommand[EditorCommandSize];  // the editor found at start-up: "quillpad.exe " or "notepad.exe "
+                                            // (a trailing blank), or the user's TWINLOOK_EDITOR
     // Layout of the client area.
     int16_t buttonWidth;     // size of one button of the bar
     int16_t buttonHeight;
@@ -191,3 +192,31 @@ int ReportError(UINT stringId, const char* argument);
 // A message about a file that names it and says why: messageId's text holds two "%s", the name and
 // then the text of causeId.
 int ReportFileError(UINT messageId, const char* name, UINT causeId);
+// ReportError for an argument that must be seen whole (a long command line): the message is cut
+// only at wsprintf's own limit.
+int ReportWholeError(UINT stringId, const char* argument);
+
+// ===== Outside editors =============================================================================
+
+// The editors the editor search looks for on the search path, after the user's own: the companion
+// editor, and the system's editor (which the platform replaces by the desktop's opener).
+#define CompanionEditorName "quillpad.exe "
+#define DesktopEditorName "notepad.exe "
+
+// The user's own editor: TWINLOOK_EDITOR, a command line in which %f stands for the file and %l for
+// the line ("gedit +%l %f"). Copies it into editor and returns 1 when it is set, holds more than
+// blanks and fits size bytes; otherwise editor is empty and the result 0.
+int16_t ReadUserEditor(char* editor, int size);
+// The command line for the user's editor and the file name: %f gives the name as one argument of
+// the command line however it is spelled, %l the line, %% a percent sign; an editor without %f is
+// given the name as its last argument. 0, or -1 when the line does not fit size bytes.
+int16_t ExpandUserEditor(char* line, int size, const char* editor, const char* name, int32_t lineNumber);
+// Appends name to line as one argument of a command line (quoted when it must be, led by "./" when
+// it begins with "-"). 0, or -1 when the line does not fit size bytes.
+int16_t AppendFileArgument(char* line, int size, const char* name);
+// Starts a command line with WinExec. 1 when started; 0 after string 349 has named the line
+// (ReportStartFailure).
+int16_t StartEditorCommand(const char* line);
+// String 349 for a command line WinExec did not start (result below 32), with a word on why when
+// the platform tells it: the program ended at once, or its file would open in this program.
+void ReportStartFailure(const char* line, UINT result);

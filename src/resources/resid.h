@@ -99,6 +99,8 @@
 #define StrEofMark 348
 #define StrCannotStart 349
 #define StrPaneFull 350
+#define StrStartEnded 356        // "%s" the command line: it started and ended with a failure
+#define StrStartOpensItself 357  // "%s" the command line: its file would open in this program
 #define StrUsage 360
 #define StrUnknownSwitch 361
 #define StrBadNewer 362

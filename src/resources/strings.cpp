@@ -39,6 +39,10 @@ const ResString TwinlookStrings[] = {
     {StrEofMark, "<EOF>"},
     {StrCannotStart, "Не удалось запустить %s."},
     {StrPaneFull, "Внимание: Нельзя загрузить файл целиком. Сохранение может вызвать потерю данных."},
+    {StrStartEnded, "%s: программа сразу завершилась с ошибкой"},
+    {StrStartOpensItself,
+     "%s: такие файлы по умолчанию открывает сам Twinlook. Выберите для них другое приложение или "
+     "задайте редактор в переменной TWINLOOK_EDITOR"},
     {StrUsage,
      "Вызов: twinlook [-s] [--newer=left|right] [--] [ЛЕВЫЙ_ФАЙЛ [ПРАВЫЙ_ФАЙЛ]]\n"
      "  -s или /s — режим сервера: программой управляют по DDE\n"

@@ -1,19 +1,20 @@
 // editor.cpp: command 105, opening a compared file in the editor found at start-up. Dialog 16 asks
 // which file when both sides have one; with one file it is opened at once and the dialog never
 // shows. The companion editor is also told the line at the top of the pane and, through a
-// registered message, this program's help file. The program does not wait for the editor; the
+// registered message, this program's help file; the user's own editor (TWINLOOK_EDITOR) is told
+// the line where its command line asks for it. The program does not wait for the editor; the
 // user refreshes the panes with command 290 after saving. Start reading at EDITPROC.
 #include "tools/tools.h"
 
-// The companion editor's program name as the editor search stores it, and what it understands.
-static const char CompanionEditor[] = "quillpad.exe ";
+// What the companion editor understands besides its command line.
 static const char CompanionFrameClass[] = "QuillFrame";
 static const char CompanionHelpMessage[] = "QUILLPAD_HELP_FILENAME";
-// Room for the editor, a quoted name of NameSize bytes and " /g" with a 32-bit number. A DOS
-// command line held 128 bytes, which a path of this system easily outgrows.
-static const int CommandLineSize = EditorCommandSize + NameSize + 32;
-// WinExec's results below this are errors.
-static const UINT ExecFailureLimit = 32;
+// Room for the user's editor with the name (quoted, perhaps more than once) and the line. A DOS
+// command line held 128 bytes, which a path of this system easily outgrows; this is wsprintf's
+// own limit.
+static const int CommandLineSize = 1024;
+// Room left after the companion editor's name for " /g" and a 32-bit number.
+static const int LineSwitchRoom = 16;
 
 static uint16_t defaultChoice;  // the side the OK command opens: always the left one
 
@@ -42,37 +43,25 @@ int32_t EditorStartLine(uint16_t choice)
     return 1;
 }
 
-// Puts name into out as one argument of a command line: quoted when it holds a blank or a tab,
-// led by "./" when it would read as a switch. A name with a double quote cannot be one argument
-// (WinExec has no escape for it), so it is refused: -1; 0 otherwise.
-static int QuoteArgument(const char* name, char* out)
-{
-    int needsQuotes = 0;
-    for (const char* c = name; *c; c++) {
-        if (*c == '"')
-            return -1;
-        if (*c == ' ' || *c == '\t')
-            needsQuotes = 1;
-    }
-    const char* lead = name[0] == '-' ? "./" : "";
-    wsprintf(out, needsQuotes ? "\"%s%s\"" : "%s%s", lead, name);
-    return 0;
-}
-
-// The command line for the editor and name. 0, or -1 when the name cannot be passed.
+// The command line for the editor and name. 0, or -1 when the name cannot be passed (it does not
+// fit): line then holds the editor and the name as they are, for the report.
 static int BuildCommandLine(char* line, const char* name, uint16_t choice)
 {
-    char argument[NameSize + 8];
-    if (lstrlen(name) >= NameSize || QuoteArgument(name, argument) != 0) {
-        wsprintf(line, "%s%s", (LPCSTR)app.editorCommand, name);
-        return -1;
+    int failed;
+    if (lstrcmp(app.editorCommand, CompanionEditorName) == 0) {
+        wsprintf(line, "%s ", (LPCSTR)app.editorCommand);
+        failed = AppendFileArgument(line, CommandLineSize - LineSwitchRoom, name);
+        wsprintf(line + lstrlen(line), " /g%ld", (long)EditorStartLine(choice));
+    } else if (lstrcmp(app.editorCommand, DesktopEditorName) == 0) {
+        wsprintf(line, "%s ", (LPCSTR)app.editorCommand);
+        failed = AppendFileArgument(line, CommandLineSize - 1, name);
+        lstrcat(line, " ");
+    } else {
+        failed = ExpandUserEditor(line, CommandLineSize, app.editorCommand, name, EditorStartLine(choice));
     }
-    if (lstrcmp(app.editorCommand, CompanionEditor) == 0)
-        wsprintf(line, "%s %s /g%ld", (LPCSTR)app.editorCommand, (LPCSTR)argument,
-                 (long)EditorStartLine(choice));
-    else
-        wsprintf(line, "%s %s ", (LPCSTR)app.editorCommand, (LPCSTR)argument);
-    return 0;
+    if (failed)
+        wsprintf(line, "%.200s %.200s", (LPCSTR)app.editorCommand, name);
+    return failed ? -1 : 0;
 }
 
 // The companion editor's help goes to this program's help file, once its frame exists.
@@ -88,9 +77,9 @@ void LaunchEditor(HWND dialog, uint16_t choice)
     if (app.editorCommand[0]) {
         const char* name = ComparedPath(choice - IdEditLeft);
         char line[CommandLineSize];
-        if (BuildCommandLine(line, name, choice) != 0 || WinExec(line, SW_SHOWNORMAL) < ExecFailureLimit)
-            ReportError(StrCannotStart, line);
-        else if (lstrcmp(app.editorCommand, CompanionEditor) == 0)
+        if (BuildCommandLine(line, name, choice) != 0)
+            ReportWholeError(StrCannotStart, line);
+        else if (StartEditorCommand(line) && lstrcmp(app.editorCommand, CompanionEditorName) == 0)
             TellCompanionHelpFile();
     }
     EndDialog(dialog, 1);

@@ -67,6 +67,9 @@ void FreshProgram()
     fs::remove_all(TestFolder());
     fs::create_directories(TestFolder() + "/config");
     setenv("XDG_CONFIG_HOME", (TestFolder() + "/config").c_str(), 1);
+    // The desktop's choice of applications and the user's editor are the test's own.
+    setenv("XDG_DATA_HOME", (TestFolder() + "/data").c_str(), 1);
+    unsetenv("TWINLOOK_EDITOR");
     platform::TestClearMessageBoxLog();
     platform::TestMessageBoxAnswer([](const char*, const char*, UINT) { return IDOK; });
     // The program asks for its files in open dialogs when it starts without them: unless a test

@@ -192,11 +192,11 @@ TEST(Exclusions, CommandExcludeNeedsASelectionInAFileThatQualifies)
     });
 }
 
-// A stand-in editor on PATH that records its arguments, one a line.
-void InstallEditor(const std::string& folder, const std::string& record)
+// A stand-in program on PATH that records its arguments, one a line.
+void InstallRecorder(const std::string& folder, const std::string& program, const std::string& record)
 {
     fs::create_directories(folder);
-    std::string script = folder + "/keyscope.exe";
+    std::string script = folder + "/" + program;
     std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record << ".part'\nmv '" << record
                           << ".part' '" << record << "'\n";
     fs::permissions(script, fs::perms::owner_all);
@@ -212,36 +212,55 @@ std::string WaitForFile(const std::string& path)
     return text.str();
 }
 
-TEST(Exclusions, TheEditorGetsTheListPathAsOneArgument)
+// The INI editor when it is installed; else the user's editor at line 1; else the desktop's
+// opener. Each gets the list's path as one argument, whatever the folder's name holds.
+TEST(Exclusions, TheListOpensInTheIniEditorOrElseInTheUsersEditor)
+{
+    const struct {
+        const char* folder;    // of the configuration
+        const char* program;   // the stand-in on PATH
+        const char* variable;  // TWINLOOK_EDITOR, null when not set
+        const char* before;    // the recorded arguments before the path
+    } cases[] = {
+        {"my config", "keyscope.exe", nullptr, ""},
+        {"say \"hi\" \\", "keyscope", "myedit %f", ""},
+        {"my config", "myedit", "myedit --line %l %f", "--line\n1\n"},
+        {"my config", "xdg-open", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        FreshProgram();
+        std::string config = TestFolder() + "/" + c.folder;
+        fs::create_directories(config);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        if (c.variable)
+            setenv("TWINLOOK_EDITOR", c.variable, 1);
+        std::string record = TestFolder() + "/arguments";
+        InstallRecorder(TestFolder() + "/bin", c.program, record);
+        std::string path = std::getenv("PATH");
+        setenv("PATH", (TestFolder() + "/bin:" + path).c_str(), 1);
+        std::string left = WriteTestFile("win.ini", WinIni);
+        std::string right = WriteTestFile("other.ini", OtherWinIni);
+        RunProgram({left, right}, [&] { EditExclusions(); });
+        setenv("PATH", path.c_str(), 1);
+        unsetenv("TWINLOOK_EDITOR");
+        EXPECT_EQ(WaitForFile(record), c.before + config + "/twinlook/watchr/exclude.ini\n");
+        EXPECT_TRUE(BoxTexts().empty());
+    }
+}
+
+// No INI editor, no editor of the user's and no opener: the box names what was tried.
+TEST(Exclusions, AListNoProgramCanOpenIsReported)
 {
     FreshProgram();
-    std::string config = TestFolder() + "/my config";
-    fs::create_directories(config);
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    std::string record = TestFolder() + "/arguments";
-    InstallEditor(TestFolder() + "/bin", record);
     std::string path = std::getenv("PATH");
-    setenv("PATH", (TestFolder() + "/bin:" + path).c_str(), 1);
+    setenv("PATH", (TestFolder() + "/empty").c_str(), 1);
     std::string left = WriteTestFile("win.ini", WinIni);
     std::string right = WriteTestFile("other.ini", OtherWinIni);
     RunProgram({left, right}, [&] { EditExclusions(); });
     setenv("PATH", path.c_str(), 1);
-    EXPECT_EQ(WaitForFile(record), config + "/twinlook/watchr/exclude.ini\n");
-    EXPECT_TRUE(BoxTexts().empty());
-}
-
-// A quote in the path cannot be handed to a program through a command line whole.
-TEST(Exclusions, AListPathWithAQuoteIsNotHandedToTheEditor)
-{
-    FreshProgram();
-    std::string config = TestFolder() + "/say \"hi\"";
-    fs::create_directories(config);
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    std::string left = WriteTestFile("win.ini", WinIni);
-    std::string right = WriteTestFile("other.ini", OtherWinIni);
-    RunProgram({left, right}, [&] { EditExclusions(); });
     ASSERT_EQ(BoxTexts().size(), 1u);
-    EXPECT_EQ(BoxTexts()[0], "Не удалось запустить keyscope.exe \"" + config + "/twinlook/watchr/exclude.ini\".");
+    EXPECT_EQ(BoxTexts()[0], "Не удалось запустить notepad.exe " + TestFolder() + "/config/twinlook/watchr/exclude.ini.");
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testing/msgbox.h"
 #include "platform/testing/testing.h"
+#include "support/gui/bar.h"
 #include "tests/app/program.h"
 
 namespace {
@@ -49,6 +51,7 @@ public:
         return lines;
     }
     bool Started() const { return fs::exists(record_) || fs::exists(record_ + ".part"); }
+    void Clear() const { fs::remove(record_); }
 
 private:
     std::string folder_;
@@ -212,23 +215,8 @@ TEST(EditDialog, AHostileFileNameReachesTheEditorAsOneArgument)
     });
 }
 
-TEST(EditDialog, ANameWithAQuoteIsRefusedRatherThanSplit)
-{
-    FreshProgram();
-    RecordingEditor editor("quillpad");
-    std::string left = WriteTestFile("left.txt", "one\n");
-    std::string quoted = WriteTestFile("x\" -g9 \"y.txt", "two\n");
-    RunProgram({left, quoted}, [&] {
-        lstrcpy(app.editorCommand, "quillpad.exe ");
-        RunEditDialog([&](HWND dialog) { SendMessage(dialog, WM_COMMAND, IdEditRight, 0); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_FALSE(editor.Started());
-        ASSERT_EQ(BoxTexts().size(), 1u);
-        EXPECT_EQ(BoxTexts()[0], "Не удалось запустить quillpad.exe " + quoted + ".");
-    });
-}
-
-// Another editor is told the name alone; a start that fails names the whole command line.
+// Another editor is told the name alone; a start that fails names the whole command line, and
+// says why when the platform knows it.
 TEST(EditDialog, OtherEditorsGetTheNameAndFailuresAreReported)
 {
     FreshProgram();
@@ -241,17 +229,127 @@ TEST(EditDialog, OtherEditorsGetTheNameAndFailuresAreReported)
             RunEditDialog([&](HWND dialog) { SendMessage(dialog, WM_COMMAND, IdEditRight, 0); });
             EXPECT_EQ(editor.Arguments(), (std::vector<std::string> {right}));
         }
-        lstrcpy(app.editorCommand, "no-such-editor ");
-        EXPECT_EQ(RunEditDialog([&](HWND dialog) { SendMessage(dialog, WM_COMMAND, IdEditLeft, 0); }), 1);
-        ASSERT_EQ(BoxTexts().size(), 1u);
-        EXPECT_EQ(BoxTexts()[0], "Не удалось запустить no-such-editor  " + left + " .");
+        fs::remove(TestFolder() + "/bin/notepad");
+        RecordingEditor failing("failing");
+        std::ofstream(TestFolder() + "/bin/failing") << "#!/bin/sh\nexit 4\n";
+        // The desktop would open text files with this program: its opener is not started.
+        RecordingEditor opener("xdg-open");
+        opener.Clear();
+        fs::create_directories(TestFolder() + "/data/applications");
+        std::ofstream(TestFolder() + "/config/mimeapps.list") << "[Default Applications]\ntext/plain=twinlook.desktop\n";
+        std::ofstream(TestFolder() + "/data/applications/twinlook.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Twinlook\nExec=failing %F\n";
+        const struct {
+            const char* editor;
+            std::string box;
+        } cases[] = {
+            {"no-such-editor", "Не удалось запустить no-such-editor " + left + "."},
+            {"no-such-editor +%l %f", "Не удалось запустить no-such-editor +1 " + left + "."},
+            {"failing %f", "Не удалось запустить failing " + left + ": программа сразу завершилась с ошибкой."},
+            {"notepad.exe ", "Не удалось запустить notepad.exe  " + left + " : такие файлы по умолчанию открывает "
+                             "сам Twinlook. Выберите для них другое приложение или задайте редактор в переменной "
+                             "TWINLOOK_EDITOR."},
+        };
+        for (const auto& c : cases) {
+            platform::TestClearMessageBoxLog();
+            lstrcpy(app.editorCommand, c.editor);
+            EXPECT_EQ(RunEditDialog([&](HWND dialog) { SendMessage(dialog, WM_COMMAND, IdEditLeft, 0); }), 1);
+            ASSERT_EQ(BoxTexts().size(), 1u) << c.editor;
+            EXPECT_EQ(BoxTexts()[0], c.box);
+        }
+        EXPECT_FALSE(opener.Started());
 
         // No editor found at start-up: the command ends without a word.
+        platform::TestClearMessageBoxLog();
         app.editorCommand[0] = 0;
         EXPECT_EQ(RunEditDialog([&](HWND dialog) { SendMessage(dialog, WM_COMMAND, IdEditLeft, 0); }), 1);
-        EXPECT_EQ(BoxTexts().size(), 1u);
+        EXPECT_TRUE(BoxTexts().empty());
         EXPECT_EQ(RunEditDialog([&](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDCANCEL, 0); }), 0);
     });
+}
+
+// The user's editor: %f is the file as one argument of the command however the name is spelled
+// (quotes, backslashes, blanks, a shell's characters, a backslash at its end), wherever %f stands;
+// %l is the line at the top of the pane.
+TEST(EditDialog, TheUsersEditorGetsTheFileAndTheLineWhereItsCommandSaysSo)
+{
+    const struct {
+        const char* editor;
+        std::vector<std::string> arguments;  // "{f}" stands for the file's name
+    } cases[] = {
+        {"myedit +%l %f", {"+5", "{f}"}},
+        {"myedit --line %l \"%f\"", {"--line", "5", "{f}"}},
+        {"myedit -g %f:%l", {"-g", "{f}:5"}},
+        {"myedit \"-x %f\" 100%% \\\"%f", {"-x {f}", "100%", "\"{f}"}},
+        {"myedit", {"{f}"}},
+    };
+    const char* const names[] = {"it's \"a\" $(touch pwned) \\\"b\\ c;`x`.txt", "ends in \\"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        FreshProgram();
+        RecordingEditor editor("myedit");
+        std::string left = WriteTestFile(name, Lines(1, 40));
+        std::string right = WriteTestFile("right.txt", Lines(1, 40));
+        RunProgram({left, right}, [&] {
+            SendMessage(fileSides[0].paneWindow, LB_SETTOPINDEX, 4, 0);
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.editor);
+                editor.Clear();
+                lstrcpy(app.editorCommand, c.editor);
+                RunEditDialog([&](HWND dialog) { SendMessage(dialog, WM_COMMAND, IdEditLeft, 0); });
+                std::vector<std::string> expected;
+                for (std::string argument : c.arguments) {
+                    size_t at = argument.find("{f}");
+                    if (at != std::string::npos)
+                        argument.replace(at, 3, left);
+                    expected.push_back(argument);
+                }
+                EXPECT_EQ(editor.Arguments(), expected);
+            }
+            EXPECT_TRUE(BoxTexts().empty());
+        });
+        EXPECT_FALSE(fs::exists("pwned"));
+        EXPECT_FALSE(fs::exists(TestFolder() + "/pwned"));
+    }
+}
+
+// The editor search: TWINLOOK_EDITOR when it holds a command, then the companion editor, then the
+// system's editor, which stands for the desktop's opener; the edit button follows.
+TEST(EditorSearch, TheUsersEditorComesFirst)
+{
+    const struct {
+        const char* variable;  // null: not set
+        std::vector<std::string> programs;  // on PATH, which holds nothing else
+        const char* found;
+    } cases[] = {
+        {"myedit +%l %f", {"quillpad", "xdg-open"}, "myedit +%l %f"},
+        {"  ", {"quillpad", "xdg-open"}, "quillpad.exe "},
+        {nullptr, {"xdg-open"}, "notepad.exe "},
+        {nullptr, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variable ? c.variable : "(not set)");
+        FreshProgram();
+        std::string bin = TestFolder() + "/bin";
+        fs::create_directories(bin);
+        for (const std::string& program : c.programs) {
+            std::ofstream(bin + "/" + program) << "#!/bin/sh\n";
+            chmod((bin + "/" + program).c_str(), 0700);
+        }
+        std::string oldPath = std::getenv("PATH");
+        setenv("PATH", bin.c_str(), 1);
+        if (c.variable)
+            setenv("TWINLOOK_EDITOR", c.variable, 1);
+        std::string left = WriteTestFile("left.txt", "one\n");
+        std::string right = WriteTestFile("right.txt", "two\n");
+        RunProgram({left, right}, [&] {
+            EXPECT_STREQ(app.editorCommand, c.found);
+            ASSERT_TRUE(app.buttonBar);
+            EXPECT_EQ(BarOf(app.buttonBar)->buttons[ButtonIndexOf(CmdEdit)].enabled != 0, c.found[0] != 0);
+        });
+        setenv("PATH", oldPath.c_str(), 1);
+        unsetenv("TWINLOOK_EDITOR");
+    }
 }
 
 // The companion editor's frame, as far as this program sees it: a window that takes the help

@@ -87,7 +87,12 @@ UINT WINAPI GetWindowsDirectory(LPSTR buffer, UINT size);
 DWORD WINAPI GetWinFlags(void);
 // WinExec starts a program without a shell (see exec.h for the splitting of the command line);
 // 33 on success, 2 when the program cannot be found, 0 when it cannot be started for want of
-// resources. "notepad.exe FILE", or any ".exe" not found, opens FILE with xdg-open.
+// resources, PLATFORM_EXEC_ENDED when it started but ended with a failure at once (WinExec waits
+// half a second at most to see that). "notepad.exe FILE" that is not on PATH opens FILE with
+// xdg-open, or gives PLATFORM_EXEC_OPENS_ITSELF, starting nothing, when the desktop's default
+// application for FILE is this program.
+#define PLATFORM_EXEC_ENDED 31
+#define PLATFORM_EXEC_OPENS_ITSELF 30
 UINT WINAPI WinExec(LPCSTR commandLine, UINT show);
 int WINAPI GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);
 DWORD WINAPI GetTickCount(void);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +36,8 @@ TEST(SplitCommandLine, TableOfLines) {
         {"\"x\"y\"z w\"", {"xyz w"}},
         {"$HOME;ls|cat `id` *.txt&", {"$HOME;ls|cat", "`id`", "*.txt&"}},
         {"back\\slash \"open quote", {"back\\slash", "open quote"}},
+        {"a\\\"b \"c\\\\\" \"d\\\\\\\"e\"", {"a\"b", "c\\", "d\\\"e"}},
+        {"two\\\\ \\\\\\\"", {"two\\\\", "\\\""}},
         {"", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::SplitCommandLine(c.line), c.args) << c.line;
@@ -79,9 +82,25 @@ protected:
         return joined;
     }
 
+    // The desktop's choice of application for text files, as xdg-mime reads it from the user's
+    // configuration: `entry` is the default for text/plain, and a desktop entry of that name
+    // exists (xdg-mime passes over a default whose program is missing).
+    void ChooseDefaultApplication(const std::string& entry) {
+        std::filesystem::create_directories(folder_ / "config");
+        std::filesystem::create_directories(folder_ / "data/applications");
+        WriteFile(folder_ / "config/mimeapps.list", "[Default Applications]\ntext/plain=" + entry + "\n");
+        WriteFile(folder_ / "data/applications/" + entry,
+                  "[Desktop Entry]\nType=Application\nName=Some\nExec=recorder %F\n");
+    }
+
     static constexpr int kPolls = 1000;  // 10 s at most, far beyond a shell's start on a busy machine
     ScratchFolder folder_;
     EnvOverride path_{"PATH", folder_ / "bin" + ":/usr/bin:/bin"};
+    // The desktop's configuration is the test's own, never the user's.
+    EnvOverride home_{"HOME", folder_.path()};
+    EnvOverride config_{"XDG_CONFIG_HOME", folder_ / "config"};
+    EnvOverride data_{"XDG_DATA_HOME", folder_ / "data"};
+    EnvOverride desktop_{"XDG_CURRENT_DESKTOP", std::nullopt};
 };
 
 TEST_F(ExecTest, HostileFileNamesArriveWholeAndUninterpreted) {
@@ -112,10 +131,48 @@ TEST_F(ExecTest, ExeNamesAreFoundWithoutTheSuffix) {
 
 TEST_F(ExecTest, MissingWindowsEditorOpensTheFileWithTheDesktop) {
     MakeRecorder("xdg-open");
-    ASSERT_GE(WinExec("notepad.exe \"/tmp/my file.txt\" ", SW_SHOWNORMAL), 32u);
+    std::string file = folder_ / "my file.txt";
+    WriteFile(file, "text\n");
+    ChooseDefaultApplication("other.desktop");
+    ASSERT_GE(WinExec(("notepad.exe \"" + file + "\" ").c_str(), SW_SHOWNORMAL), 32u);
     std::string record = WaitForRecord();
-    EXPECT_EQ(record.substr(0, record.find("stdin=")), Args({"/tmp/my file.txt"}));
+    EXPECT_EQ(record.substr(0, record.find("stdin=")), Args({file}));
     EXPECT_EQ(WinExec("keyscope.exe /tmp/list.ini", SW_SHOWNORMAL), 2u) << "only the editor is replaced";
+}
+
+// A user who once chose this program for text files: the desktop's opener would start a second
+// comparison instead of an editor, so nothing is started and the caller is told why.
+TEST_F(ExecTest, TheDesktopOpenerIsNeverSentToThisProgram) {
+    MakeRecorder("xdg-open");
+    std::string file = folder_ / "notes.txt";
+    WriteFile(file, "text\n");
+    ChooseDefaultApplication("twinlook.desktop");
+    EXPECT_EQ(WinExec(("notepad.exe " + file).c_str(), SW_SHOWNORMAL), UINT(PLATFORM_EXEC_OPENS_ITSELF));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_NE(access(record().c_str(), F_OK), 0) << "xdg-open was started";
+    EXPECT_NE(access((record() + ".part").c_str(), F_OK), 0) << "xdg-open was started";
+}
+
+// A helper that finds nothing to do and ends with a failure at once is a failed start; a program
+// that ends well at once, or is still running when WinExec stops watching, was started.
+TEST_F(ExecTest, AProgramThatFailsAtOnceIsAFailedStart) {
+    const struct {
+        const char* script;
+        UINT result;  // 0 for any success
+    } cases[] = {
+        {"exit 3", PLATFORM_EXEC_ENDED},
+        {"kill -9 $$", PLATFORM_EXEC_ENDED},
+        {"exit 0", 0},
+        {"sleep 2; exit 1", 0},
+    };
+    for (const auto& c : cases) {
+        WriteFile(bin() + "/helper", std::string("#!/bin/sh\n") + c.script + "\n", 0755);
+        UINT result = WinExec("helper file", SW_SHOWNORMAL);
+        if (c.result) EXPECT_EQ(result, c.result) << c.script;
+        else EXPECT_GE(result, 32u) << c.script;
+    }
+    int status;
+    EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "no child of ours is left to reap";
 }
 
 TEST_F(ExecTest, FailuresAreBelow32) {
