@@ -181,6 +181,57 @@ TEST(Startup, BinaryAnswersItsCommandLine)
     }
 }
 
+// The program finds its data in share/twinlook beside its bin folder, or, in its build tree, where
+// the marker file beside it says; a program copied out of its build tree never falls back on the
+// build tree's copies, so nothing of the build machine is reached from an installed program.
+TEST(Startup, BinaryFindsItsDataBesideItselfOrThroughItsMarker)
+{
+    namespace fs = std::filesystem;
+    FreshProgram();
+    std::string folder = TestFolder();
+    const struct {
+        const char* what;
+        const char* data;    // where the data files are put, under the test folder ("" for nowhere)
+        const char* marker;  // the marker's text beside the program (nullptr for none)
+        bool found;
+    } cases[] = {
+        {"installed, with its data", "share/twinlook", nullptr, true},
+        {"installed, without its data", "", nullptr, false},
+        {"in a build tree", "tree/data", "../tree/data", true},
+        {"in a build tree whose data is gone, beside installed data", "share/twinlook", "../tree/data", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder + "/bin");
+        fs::remove_all(folder + "/share");
+        fs::remove_all(folder + "/tree");
+        fs::create_directories(folder + "/bin");
+        std::string program = folder + "/bin/twinlook";
+        fs::copy_file(TWINLOOK_BINARY, program);
+        if (c.marker)
+            std::ofstream(folder + "/bin/twinlook-build-data") << c.marker << "\n";
+        if (*c.data) {
+            fs::create_directories(folder + "/" + c.data);
+            for (const char* file : {"fonts/fonts.conf", "twinlook.hlp"})
+                fs::copy_file(std::string(TWINLOOK_SOURCE_DIR "/src/resources/") + file,
+                              folder + "/" + c.data + "/" + fs::path(file).filename().string());
+        }
+        std::string shot = folder + "/data.png";
+        fs::remove(shot);
+        std::string command = "TWINLOOK_BACKEND=headless TWINLOOK_SNAPSHOT='" + shot + "' XDG_CONFIG_HOME='" +
+                              folder + "/config' '" + program + "' '" TWINLOOK_EXAMPLES "/left.txt' '" TWINLOOK_EXAMPLES
+                              "/right.txt' 2>'" + folder + "/stderr'";
+        int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.found ? 0 : 1);
+        EXPECT_EQ(fs::exists(shot), c.found);
+        std::string err = Captured("stderr");
+        if (c.found)
+            EXPECT_EQ(err, "");
+        else
+            EXPECT_NE(err.find(folder + "/" + (c.marker ? "tree/data" : "share/twinlook")), std::string::npos) << err;
+    }
+}
+
 // Started from the desktop there is no terminal to read a refusal on: a message box tells it.
 TEST(Startup, RefusalIsShownInABoxWithoutATerminal)
 {

@@ -1,11 +1,14 @@
 // datafiles.cpp: where the program's data files are. An installed program keeps them in
 // share/twinlook beside its bin folder; the folder is found from the executable itself, so a
-// prefix works wherever it was installed or moved to. A program run from its build folder finds
-// the copies the build keeps in the build tree's share/twinlook.
+// prefix works wherever it was installed or moved to. A program in its build tree has a marker
+// file beside it (written by the build) that names the build tree's copies, relative to the
+// marker's folder: no path of the build machine is compiled into the program, and a program
+// copied out of its build tree looks only where an installed one does.
 #include "platform/kernel/paths.h"
 
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@ namespace platform {
 namespace {
 
 constexpr char kInstalledData[] = "/../share/twinlook";
+constexpr char kBuildTreeMarker[] = "/twinlook-build-data";
 
 // The folder of the running executable, "" when the system does not tell.
 std::string ExecutableFolder() {
@@ -26,28 +30,34 @@ std::string ExecutableFolder() {
     return slash == std::string::npos ? "" : exe.substr(0, slash);
 }
 
-std::vector<std::string> DataFolders() {
-    std::vector<std::string> folders;
+// The build tree's data folder named by the marker beside the executable, "" when there is none.
+std::string BuildTreeData(const std::string& exeFolder) {
+    std::ifstream marker(exeFolder + kBuildTreeMarker);
+    std::string relative;
+    if (!marker || !std::getline(marker, relative) || relative.empty()) return "";
+    return FullPath(exeFolder + "/" + relative);
+}
+
+// Where the data files are looked for: the build tree's copies for a program inside its build
+// tree, else share/twinlook beside the executable's folder.
+std::string DataFolder() {
     std::string exeFolder = ExecutableFolder();
-    if (!exeFolder.empty()) folders.push_back(FullPath(exeFolder + kInstalledData));
-    folders.push_back(TWINLOOK_BUILD_DATA);
-    return folders;
+    if (exeFolder.empty()) return "";
+    std::string buildData = BuildTreeData(exeFolder);
+    return buildData.empty() ? FullPath(exeFolder + kInstalledData) : buildData;
 }
 
 }  // namespace
 
 std::string DataFile(const std::string& name) {
-    for (const std::string& folder : DataFolders()) {
-        std::string path = folder + "/" + name;
-        if (access(path.c_str(), R_OK) == 0) return path;
-    }
-    return "";
+    std::string folder = DataFolder();
+    if (folder.empty()) return "";
+    std::string path = folder + "/" + name;
+    return access(path.c_str(), R_OK) == 0 ? path : "";
 }
 
 std::string DataFileMissing(const std::string& name) {
-    std::string places;
-    for (const std::string& folder : DataFolders()) places += (places.empty() ? "" : " или ") + folder;
-    return "twinlook: файла данных " + name + " нет или он не читается (искали в " + places +
+    return "twinlook: файла данных " + name + " нет или он не читается (искали в " + DataFolder() +
            "); установите Twinlook заново";
 }
 

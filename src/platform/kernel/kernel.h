@@ -162,9 +162,10 @@ void PlatformSetArgs(int argc, char** argv);
 char** PlatformArgv(int* argc);
 
 // The program's data files (the font configuration, the help file) live in share/twinlook beside
-// the folder of the program's executable, as installed; a program run from its build folder finds
-// them in the build tree. Copies the path of the first readable copy of `name` into buffer and
-// returns its length; 0 (and the empty text) when there is none or it does not fit.
+// the folder of the program's executable, as installed; a program in its build tree finds them in
+// the build tree (a marker file beside the executable names the folder). Copies the path of
+// `name` there into buffer when it is readable and returns its length; 0 (and the empty text)
+// when it is not or the path does not fit.
 UINT WINAPI PlatformDataFile(LPCSTR name, LPSTR buffer, UINT size);
 
 // Writes one line of the program's text (Windows-1251; UTF-8 file names inside stay as they are)

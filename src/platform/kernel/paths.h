@@ -37,7 +37,8 @@ bool StandsForDesktopOpener(const std::string& name);
 std::string FindDesktopOpener();
 
 // The program's data files are looked for in share/twinlook beside the executable's folder (as
-// installed), then in the build tree's share/twinlook. The path of the first readable copy of data file `name`, or "" when there is none.
+// installed) or, for an executable inside its build tree, in the folder that the marker file
+// beside it names. The path of data file `name` there when it is readable, or "" when it is not.
 std::string DataFile(const std::string& name);
 // The one-line message for a data file that DataFile does not find: which file and where it was
 // looked for.
