@@ -139,6 +139,10 @@ void RunOptionsSheet(int16_t first, int16_t second);
 void SetButtonSize(int16_t barStyle, uint16_t* styleWord);
 // barExtentH and barExtentV from the buttons of the current mode.
 void ComputeBarExtents(void);
+// When styleWord shows captions: lets bar fit its buttons to their captions and takes the fitted
+// size as the button size, with the horizontal extent that follows from it (the vertical extent
+// stays as the style's size gave it).
+void FitButtonsToCaptions(HWND bar, uint16_t styleWord);
 // Looks for the editor and makes the button bar. Returns the bar, or 0 when it cannot be made
 // (the program then runs without one).
 HWND CreateButtonBar(void);

@@ -101,6 +101,19 @@ static void FillButtonRecord(ButtonRecord* record, const ButtonDef& button)
     }
 }
 
+void FitButtonsToCaptions(HWND bar, uint16_t styleWord)
+{
+    if (!(styleWord & ShowsCaptions))
+        return;
+    SendMessage(bar, BarFitCaptions, 0, 0);
+    LRESULT size = SendMessage(bar, BarGetButtonSize, 0, 0);
+    app.buttonWidth = (int16_t)LOWORD(size);
+    app.buttonHeight = (int16_t)HIWORD(size);
+    int16_t keepV = app.barExtentV;
+    ComputeBarExtents();
+    app.barExtentV = keepV;
+}
+
 HWND CreateButtonBar(void)
 {
     FindEditor();
@@ -128,15 +141,7 @@ HWND CreateButtonBar(void)
         SendMessage(bar, BarAddButton, 0, (LPARAM)&frame.buttonRecords[i]);
         frame.buttonRecords[i].caption = nullptr;  // the bar has copied it; the buffer serves the next
     }
-    if (styleWord & ShowsCaptions) {
-        SendMessage(bar, BarFitCaptions, 0, 0);
-        LRESULT size = SendMessage(bar, BarGetButtonSize, 0, 0);
-        app.buttonWidth = (int16_t)LOWORD(size);
-        app.buttonHeight = (int16_t)HIWORD(size);
-        int16_t keepV = app.barExtentV;
-        ComputeBarExtents();
-        app.barExtentV = keepV;
-    }
+    FitButtonsToCaptions(bar, styleWord);
     SendMessage(bar, BarButtonsAdded, AllButtonsAdded, 0);
     app.buttonBar = bar;
     ApplyCommandStates(StateAtBarMade);

@@ -110,6 +110,9 @@ void RunOptionsSheet(int16_t first, int16_t second)
     if (app.buttonBar) {
         SendMessage(app.buttonBar, BarSetStyle, style, 0);
         SendMessage(app.buttonBar, BarSetButtonSize, 1, MAKELPARAM(app.buttonWidth, app.buttonHeight));
+        // The buttons fit their captions as they did when the bar was made, so that a bar moved or
+        // restyled here looks as it will at the next start.
+        FitButtonsToCaptions(app.buttonBar, style);
     }
     LayoutMainWindow();
 }

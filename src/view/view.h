@@ -98,7 +98,8 @@ void TitleOfSide(char* title, int side);
 // follows it stay whole. A title that fits, or whose name has no folder part, stays as it is.
 void FitTitle(HDC dc, char* title, int nameLength, int width);
 // The statistics panel beside the buttons on dc of the main window, when the bar is visible: its
-// frame, and with both files and ShowStats the counts and the arrow to the newer file.
+// frame, and with both files and ShowStats the counts and the arrow to the newer file
+// (statistics.cpp).
 void PaintStatistics(HDC dc);
 // *rect receives the pane area: the main window's client area less the bar strip when the bar is
 // visible.

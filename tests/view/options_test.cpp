@@ -7,6 +7,7 @@
 
 #include "platform/testing/commdlg.h"
 #include "platform/testing/testing.h"
+#include "support/gui/guidlg.h"
 #include "tests/app/program.h"
 
 namespace {
@@ -299,3 +300,44 @@ TEST(OptionsPage, ABiggerFontMakesTallerRowsAndKeepsTheComparison)
 }
 
 }  // namespace
+
+// A bar restyled and moved through the sheet's bar page fits its buttons to their captions, as the
+// bar made at the start does: the panel beside them has the room a start with those settings gives.
+TEST(OptionsSheet, ABarMovedOrRestyledFitsItsButtonsAsAtTheStart)
+{
+    struct Case {
+        const char* before;  // BtnBar
+        const char* after;
+        int style, position; // the sheet's controls that lead from one to the other
+    } cases[] = {
+        {"1 1 1", "1 1 2", GuiBarCaptions, GuiBarLeft},
+        {"1 2 1", "1 1 3", GuiBarCaptions, GuiBarRight},
+        {"1 1 2", "1 3 2", GuiBarBoth, GuiBarLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " to " << c.after);
+        int16_t width = 0, height = 0, extentV = 0;
+        RunOnTheFixture([&] {
+            width = app.buttonWidth;
+            height = app.buttonHeight;
+            extentV = app.barExtentV;
+        }, std::string("[TWINLOOK Display]\nBtnBar=") + c.after + "\n");
+        RunOnTheFixture([&] {
+            WithPage([&](HWND page) {
+                HWND sheet = GetParent(page);
+                SetFocus(GetDlgItem(sheet, GuiSheetPages));
+                TestKey(VK_UP);  // to the bar's page
+                TestRunUntilIdle();
+                Click(sheet, c.style);
+                Click(sheet, c.position);
+                Click(sheet, IDOK);
+            });
+            EXPECT_EQ(app.buttonWidth, width);
+            EXPECT_EQ(app.buttonHeight, height);
+            EXPECT_EQ(app.barExtentV, extentV);
+            RECT bar;
+            GetWindowRect(app.buttonBar, &bar);
+            EXPECT_EQ(bar.right - bar.left, width + 2);
+        }, std::string("[TWINLOOK Display]\nBtnBar=") + c.before + "\n");
+    }
+}

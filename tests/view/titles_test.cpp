@@ -274,10 +274,10 @@ int BarFontHeight()
     return height;
 }
 
-TEST(Statistics, EveryBarPositionAndStyleShowsWholeLines)
+TEST(Statistics, EveryStripPositionAndStyleShowsWholeLines)
 {
     for (int style = 1; style <= 3; style++)
-        for (int position = BarTop; position <= BarBottom; position++) {
+        for (int position : {BarTop, BarBottom}) {
             SCOPED_TRACE(testing::Message() << "style " << style << ", position " << position);
             FreshProgram();
             WriteProfile("[TWINLOOK Display]\nPosition=0 0 760 460 1\nBtnBar=1 " + std::to_string(style) + " " +
@@ -286,22 +286,13 @@ TEST(Statistics, EveryBarPositionAndStyleShowsWholeLines)
             std::string right = WriteTestFile("right.txt", "four\none\nthree\nfive\n", 100);
             RunProgram({left, right}, [&] {
                 UpdateWindow(app.mainWindow);
-                bool column = position == BarLeft || position == BarRight;
                 RECT panel;
                 GetClientRect(app.mainWindow, &panel);
-                if (column) {
-                    panel.top = app.barExtentV;
-                    if (position == BarLeft)
-                        panel.right = app.buttonWidth + 2;
-                    else
-                        panel.left = panel.right - app.buttonWidth - 2;
-                } else if (position == BarTop) {
-                    panel.left = app.barExtentH;
+                panel.left = app.barExtentH;
+                if (position == BarTop)
                     panel.bottom = app.buttonHeight + 2;
-                } else {
-                    panel.left = app.barExtentH;
+                else
                     panel.top = panel.bottom - app.buttonHeight - 2;
-                }
                 int h = BarFontHeight();
                 // Inside the box's border, which lies on the panel's edge beside the buttons.
                 RECT inside = panel;
@@ -310,47 +301,122 @@ TEST(Statistics, EveryBarPositionAndStyleShowsWholeLines)
                 ASSERT_FALSE(counts.empty());
                 EXPECT_GT(counts.front().first, inside.top);
                 int rows = (panel.bottom - panel.top) / h;
-                if (!column) {
-                    // As many lines as fit, at most three, each as tall as its label drawn
-                    // whole: no line is cut.
-                    size_t expected = rows >= 3 ? 3 : rows == 2 ? 2 : 1;
-                    ASSERT_EQ(counts.size(), expected);
-                    std::vector<const char*> labels = {"Добавлено:", "Перемещено:", "Удалено:"};
-                    if (expected == 2)
-                        labels = {"Добавлено:", "Удалено:"};
-                    for (size_t i = 0; i < expected; i++)
-                        EXPECT_EQ(counts[i].second - counts[i].first, WholeTextRows(labels[i])) << labels[i];
-                    EXPECT_EQ(PixelsNear(app.mainWindow, inside, RGB(0, 0, 255)) > 0, expected == 3);
-                    // The arrow lies between the file label and "newer", touching neither; the
-                    // file column ends 20 pixels before the labels.
-                    RECT files = inside;
-                    files.right = LeftmostInk(inside, Red) - 20;
-                    std::vector<std::pair<int, int>> shapes = Bands(files, {Dark, Teal});
-                    std::vector<std::pair<int, int>> arrow = Bands(files, {Teal});
-                    ASSERT_FALSE(arrow.empty());
-                    ASSERT_EQ(shapes.size(), expected == 3 ? 3u : 1u);
-                    size_t middle = shapes.size() / 2;
-                    EXPECT_GE(arrow.front().first, shapes[middle].first);
-                    EXPECT_LE(arrow.back().second, shapes[middle].second);
-                } else {
-                    // A count under each label, and room between one pair and the next. A thin
-                    // digit in the lighter face may show as pieces a row or two apart.
-                    std::vector<std::pair<int, int>> merged;
-                    for (const auto& band : counts)
-                        if (!merged.empty() && band.first - merged.back().second <= 3)
-                            merged.back().second = band.second;
-                        else
-                            merged.push_back(band);
-                    counts = merged;
-                    ASSERT_GE(counts.size(), 2u);
-                    for (size_t i = 1; i < counts.size(); i++)
-                        EXPECT_GE(counts[i].first - counts[i - 1].first, 2 * h + 2);
-                    // Every label whole: none begins at the panel's top.
-                    std::vector<std::pair<int, int>> lines = Bands(inside, {Red, Blue, Dark});
-                    EXPECT_GT(lines.front().first, inside.top);
-                }
+                // As many lines as fit, at most three, each as tall as its label drawn whole: no
+                // line is cut.
+                size_t expected = rows >= 3 ? 3 : rows == 2 ? 2 : 1;
+                ASSERT_EQ(counts.size(), expected);
+                std::vector<const char*> labels = {"Добавлено:", "Перемещено:", "Удалено:"};
+                if (expected == 2)
+                    labels = {"Добавлено:", "Удалено:"};
+                for (size_t i = 0; i < expected; i++)
+                    EXPECT_EQ(counts[i].second - counts[i].first, WholeTextRows(labels[i])) << labels[i];
+                EXPECT_EQ(PixelsNear(app.mainWindow, inside, RGB(0, 0, 255)) > 0, expected == 3);
+                // The arrow lies between the file label and "newer", touching neither; the file
+                // column ends 20 pixels before the labels.
+                RECT files = inside;
+                files.right = LeftmostInk(inside, Red) - 20;
+                std::vector<std::pair<int, int>> shapes = Bands(files, {Dark, Teal});
+                std::vector<std::pair<int, int>> arrow = Bands(files, {Teal});
+                ASSERT_FALSE(arrow.empty());
+                ASSERT_EQ(shapes.size(), expected == 3 ? 3u : 1u);
+                size_t middle = shapes.size() / 2;
+                EXPECT_GE(arrow.front().first, shapes[middle].first);
+                EXPECT_LE(arrow.back().second, shapes[middle].second);
             });
         }
+}
+
+// The bands of ink in rect, pieces of one text (a thin digit or a letter's dot may stand a row or
+// two apart) joined.
+std::vector<std::pair<int, int>> JoinedBands(const RECT& rect, std::initializer_list<Ink> inks)
+{
+    std::vector<std::pair<int, int>> joined;
+    for (const auto& band : Bands(rect, inks))
+        if (!joined.empty() && band.first - joined.back().second <= 3)
+            joined.back().second = band.second;
+        else
+            joined.push_back(band);
+    return joined;
+}
+
+bool AnyBandWithin(const std::vector<std::pair<int, int>>& bands, int above, int below)
+{
+    for (const auto& band : bands)
+        if (band.first > above && band.second < below)
+            return true;
+    return false;
+}
+
+// The column one button wide under a bar on the left or right, read from the top: the file label,
+// the arrow, "newer", then each count under its label, every text whole within the column's width:
+// a label wider than the column is set smaller or on two lines, never left out or cut. In a short
+// window the three labelled counts come first.
+void CheckColumn(int position, int tall)
+{
+    RECT panel;
+    GetClientRect(app.mainWindow, &panel);
+    panel.top = app.barExtentV;
+    if (position == BarLeft)
+        panel.right = app.buttonWidth + 2;
+    else
+        panel.left = panel.right - app.buttonWidth - 2;
+    // The box of counts: under its top border, the one row dark across the column.
+    int boxTop = panel.top;
+    for (int y = panel.top + 2; y < panel.bottom && boxTop == panel.top; y++) {
+        bool across = true;
+        for (int x = panel.left + 2; x < panel.right - 2; x++)
+            across &= InkAt(x, y) == Dark;
+        if (across)
+            boxTop = y + 1;
+    }
+    ASSERT_GT(boxTop, panel.top);
+    ASSERT_LT(boxTop, panel.bottom - 20);
+    RECT box = {panel.left + 1, boxTop, panel.right - 1, panel.bottom - 2};
+    std::vector<std::pair<int, int>> counts = JoinedBands(box, {Red, Blue});
+    ASSERT_EQ(counts.size(), 3u) << "the added, the moved and the deleted count";
+    std::vector<std::pair<int, int>> moved = Bands(box, {Blue});
+    ASSERT_FALSE(moved.empty());
+    EXPECT_GE(moved.front().first, counts[1].first);
+    EXPECT_LE(moved.back().second, counts[1].second);
+    std::vector<std::pair<int, int>> texts = JoinedBands(box, {Dark});
+    for (size_t i = 0; i < counts.size(); i++)
+        EXPECT_TRUE(AnyBandWithin(texts, i ? counts[i - 1].second : boxTop - 1, counts[i].first))
+            << "the label above count " << i;
+    // A text cut at the column's edges would leave its ink there: inside the box the edges are
+    // white, above it the frame's light edge shows.
+    for (int y = boxTop; y < panel.bottom - 2; y++) {
+        EXPECT_EQ(InkAt(panel.left + 1, y), Paper) << "row " << y;
+        EXPECT_EQ(InkAt(panel.right - 2, y), Paper) << "row " << y;
+    }
+    for (int y = panel.top + 2; y < boxTop - 1; y++)
+        EXPECT_EQ(InkAt(panel.left + 1, y), Paper) << "row " << y;
+    if (!tall)
+        return;
+    RECT above = {panel.left + 2, panel.top + 2, panel.right - 3, boxTop - 1};
+    std::vector<std::pair<int, int>> arrow = Bands(above, {Teal});
+    ASSERT_FALSE(arrow.empty());
+    std::vector<std::pair<int, int>> shapes = JoinedBands(above, {Dark});
+    EXPECT_TRUE(AnyBandWithin(shapes, above.top - 1, arrow.front().first)) << "the file label";
+    EXPECT_TRUE(AnyBandWithin(shapes, arrow.back().second, boxTop - 1)) << "newer";
+}
+
+TEST(Statistics, TheColumnBesideTheButtonsReadsFromTheTopEveryTextWhole)
+{
+    for (int style = 1; style <= 3; style++)
+        for (int position : {BarLeft, BarRight})
+            for (int height : {600, 400}) {
+                SCOPED_TRACE(testing::Message() << "style " << style << ", position " << position << ", height "
+                                                << height);
+                FreshProgram();
+                WriteProfile("[TWINLOOK Display]\nPosition=0 0 760 " + std::to_string(height) + " 1\nBtnBar=1 " +
+                             std::to_string(style) + " " + std::to_string(position) + "\n");
+                std::string left = WriteTestFile("left.txt", "one\ntwo\nthree\nfour\n", 200);
+                std::string right = WriteTestFile("right.txt", "four\none\nthree\nfive\n", 100);
+                RunProgram({left, right}, [&] {
+                    UpdateWindow(app.mainWindow);
+                    CheckColumn(position, height == 600);
+                });
+            }
 }
 
 TEST(Statistics, NotShownUntilBothSidesHaveFiles)
