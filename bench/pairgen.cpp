@@ -10,6 +10,10 @@ namespace {
 
 constexpr int32_t PairLines = 16000;
 
+// The most lines each of two files of the same length may hold: together they stay within the
+// engine's limit of 32,767.
+constexpr int32_t MaxPairLines = 16383;
+
 // A small deterministic random source (splitmix64), the same on every platform and library.
 struct Rng {
     uint64_t state;
@@ -316,6 +320,83 @@ BenchPair MakeNearRunsPair()
     return BenchPair{"nearruns", Join(first), Join(second)};
 }
 
+BenchPair MakeMiddleChangePair()
+{
+    Rng rng{11};
+    std::vector<std::string> base = CodeLines(rng, "n", MaxPairLines);
+    std::vector<std::string> second = base;
+    second[MaxPairLines / 2] = EditLine(second[MaxPairLines / 2]);
+    return BenchPair{"middle", Join(base), Join(second)};
+}
+
+BenchPair MakeRepeatsPair()
+{
+    Rng rng{12};
+    std::vector<std::string> two = CodeLines(rng, "n", 2);
+    return BenchPair{"repeats", Join(std::vector<std::string>(MaxPairLines, two[0])),
+                     Join(std::vector<std::string>(MaxPairLines, two[1]))};
+}
+
+BenchPair MakeLastCharacterPair()
+{
+    Rng rng{13};
+    std::vector<std::string> first, second;
+    for (int32_t k = 0; k < MaxPairLines + 1; k++) {
+        std::string line = std::to_string(k);
+        while (line.size() < 541)
+            line += std::string(" ") + Words[rng.Below(WordCount)];
+        line.resize(541);
+        first.push_back(line + "a");
+        if (k < MaxPairLines)
+            second.push_back(line + "b");
+    }
+    return BenchPair{"lastchar", Join(first), Join(second)};
+}
+
+BenchPair MakeSharedHeadPair()
+{
+    Rng rng{14};
+    std::string head;
+    while (head.size() < 500)
+        head += std::string(Words[rng.Below(WordCount)]) + " ";
+    head.resize(500);
+    // Every line of both files behind the same 500 characters: a serial and three words. One line
+    // in twenty has its last word replaced, one in fifty is deleted and one in fifty has a line
+    // inserted before it.
+    auto line = [&rng, &head](const char* tag, int32_t serial) {
+        return head + tag + std::to_string(serial) + " " + Words[rng.Below(WordCount)] + " " +
+               Words[rng.Below(WordCount)] + " " + Words[rng.Below(WordCount)];
+    };
+    std::vector<std::string> first, second;
+    for (int32_t k = 0; k < PairLines; k++) {
+        first.push_back(line("n", k));
+        if (k % 50 == 7)
+            continue;
+        if (k % 50 == 31)
+            second.push_back(line("inserted", k));
+        if (k % 20 == 3)
+            second.push_back(first.back().substr(0, first.back().rfind(' ') + 1) + Words[rng.Below(WordCount)] + "s");
+        else
+            second.push_back(first.back());
+    }
+    return BenchPair{"sharedhead", Join(first), Join(second)};
+}
+
+BenchPair MakeOverLimitPair()
+{
+    Rng rng{15};
+    std::vector<std::string> lines;
+    for (int32_t k = 0; k < 32767; k++) {
+        std::string line = std::to_string(k);
+        while (line.size() < 542)
+            line += std::string(" ") + Words[rng.Below(WordCount)];
+        line.resize(542);
+        lines.push_back(line);
+    }
+    std::string text = Join(lines);
+    return BenchPair{"overlimit", text, text};
+}
+
 std::vector<BenchPair> MakeAllPairs()
 {
     std::vector<BenchPair> pairs;
@@ -329,5 +410,9 @@ std::vector<BenchPair> MakeAllPairs()
     pairs.push_back(MakeCollidingPair());
     pairs.push_back(MakeLongLinePair());
     pairs.push_back(MakeNearRunsPair());
+    pairs.push_back(MakeMiddleChangePair());
+    pairs.push_back(MakeRepeatsPair());
+    pairs.push_back(MakeLastCharacterPair());
+    pairs.push_back(MakeSharedHeadPair());
     return pairs;
 }

@@ -50,7 +50,23 @@ BenchPair MakeLongLinePair();
 // between runs of 40 kept ones.
 BenchPair MakeNearRunsPair();
 
+// 16,383 lines and a copy with the middle line changed: the most lines two equal-sized files may
+// hold.
+BenchPair MakeMiddleChangePair();
+// 16,383 copies of one line against 16,383 copies of another.
+BenchPair MakeRepeatsPair();
+// 16,384 lines of 542 characters against the first 16,383 of them, each with its last character
+// changed: 32,767 long lines in all, the most the engine takes.
+BenchPair MakeLastCharacterPair();
+// 16,000 lines that all begin with the same 500 characters, and a copy with one line in twenty
+// changed at its end, one in fifty deleted and one in fifty inserted.
+BenchPair MakeSharedHeadPair();
+
 // Every pair above, in that order.
 std::vector<BenchPair> MakeAllPairs();
+
+// Two copies of one file of 32,767 lines of 542 characters: more lines together than the engine
+// takes, which it must refuse without reading them all. Not among MakeAllPairs, which compare.
+BenchPair MakeOverLimitPair();
 
 #endif

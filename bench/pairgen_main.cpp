@@ -1,5 +1,5 @@
 // twinlook-pairgen DIR: writes every synthetic pair of pairgen.h to DIR as NAME.1 and NAME.2, for
-// the whole-process timings of scan_vs_peers.py.
+// the whole-process timings of scan_vs_peers.py, and the pair over the engine's limit.
 #include <cstdio>
 #include <string>
 
@@ -24,7 +24,9 @@ int main(int argc, char** argv)
         std::fputs("usage: twinlook-pairgen DIR\n", stderr);
         return 2;
     }
-    for (const BenchPair& pair : MakeAllPairs()) {
+    std::vector<BenchPair> pairs = MakeAllPairs();
+    pairs.push_back(MakeOverLimitPair());
+    for (const BenchPair& pair : pairs) {
         std::string stem = std::string(argv[1]) + "/" + pair.name;
         if (!WriteFile(stem + ".1", pair.first) || !WriteFile(stem + ".2", pair.second)) {
             std::fprintf(stderr, "twinlook-pairgen: cannot write %s\n", stem.c_str());

@@ -3,14 +3,14 @@
 Each pair is (name, first path, second path). The licence texts of /usr/share/common-licenses are
 on every Debian system; modules of the Python standard library are taken from every Python
 version found on the machine (the system's and those of a version manager), each module compared
-from one version to the next. A pair whose file is missing is left out.
+from one version to the next and to the one after it. A pair whose file is missing is left out.
 """
 import glob
 import os
 
 LICENCES = "/usr/share/common-licenses"
 LICENCE_PAIRS = [("GPL-2", "GPL-3"), ("LGPL-2", "LGPL-2.1"), ("LGPL-2.1", "LGPL-3")]
-PYTHON_MODULES = ["argparse.py", "textwrap.py", "difflib.py", "shutil.py"]
+PYTHON_MODULES = ["argparse.py", "textwrap.py", "difflib.py", "shutil.py", "typing.py", "inspect.py"]
 
 
 def python_libraries():
@@ -33,8 +33,9 @@ def real_pairs():
         if os.path.isfile(a) and os.path.isfile(b):
             pairs.append(("%s>%s" % (first, second), a, b))
     libraries = python_libraries()
+    steps = list(zip(libraries, libraries[1:])) + list(zip(libraries, libraries[2:]))
     for module in PYTHON_MODULES:
-        for older, newer in zip(libraries, libraries[1:]):
+        for older, newer in steps:
             a, b = os.path.join(older, module), os.path.join(newer, module)
             if os.path.isfile(a) and os.path.isfile(b):
                 name = "%s %s>%s" % (module[:-3], os.path.basename(older)[6:], os.path.basename(newer)[6:])

@@ -1,16 +1,29 @@
 #!/usr/bin/env python3
-"""Whole-process timings of twinlook-scan against diff and git on the synthetic and the real pairs.
+"""Whole-process timings of twinlook-scan against diff and git, and against the floor, on the
+synthetic and the real pairs.
 
-Usage: scan_vs_peers.py BUILD_DIR [RUNS]
+Usage: scan_vs_peers.py BUILD_DIR [RUNS] [PAIR...]
 
 Writes the synthetic pairs with BUILD_DIR/bench/twinlook-pairgen into a temporary folder (and a
 pair of empty files, which times start-up alone), finds the real pairs where the system keeps them
-(realpairs.py), then runs every command on every pair RUNS times (default 31, after three warm-up
-runs), output to /dev/null, and prints the median wall time of each and the ratio of each peer's
-median to twinlook-scan -s's (above 1: the peer is slower), for the wall time and for the processor
-time (user and system, from wait4), which a busy machine disturbs less.
-The commands take turns within each round, so that the load of a shared machine weighs on all.
-Each run is one process started with posix_spawn and waited for, as a shell or a test would.
+(realpairs.py), then runs every command on every pair (or on the pairs named) RUNS times (default
+31, after three warm-up runs), output to /dev/null. The commands:
+
+  without options  twinlook-scan -s; twinlook-scan (printing every row); diff; git diff --no-index
+                   (Myers), with --histogram and with --color-moved=zebra
+  the program's    twinlook-scan -a -i -s (blanks and case ignored, the program's default options);
+  default options  diff -w -i; git diff --no-index -w (git has no option to ignore case)
+  the floor        cat and wc -l of both files: reading them and nothing else
+
+For each command it prints the median processor time (user and system, from wait4, which a busy
+machine disturbs less than the wall clock) and, on a second line, the median wall time; then the
+ratios: twinlook-scan -s over the faster of diff and git --no-index ("peers"), twinlook-scan -a -i
+-s over the faster of diff -w -i and git -w ("peers -w"), and each of the two over the faster of
+cat and wc -l ("floor", "floor -w"). Below 1, Twinlook is the faster.
+
+The commands take turns within each round, each leading one round in turn, so that the load of a
+shared machine weighs on all; each run is one process started with posix_spawn and waited for with
+wait4, as a shell or a test would.
 """
 import os
 import statistics
@@ -22,19 +35,28 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from realpairs import real_pairs  # noqa: E402
 
+# overlimit is refused (32,767 lines of 542 characters in each file): twinlook-scan's time there
+# is that of the refusal, the peers' that of a whole comparison.
 PAIRS = ["empty", "edited", "braces", "disjoint", "onechange", "ini", "shuffled", "eightlines",
-         "collide", "longlines", "nearruns"]
+         "collide", "longlines", "nearruns", "middle", "repeats", "lastchar", "sharedhead",
+         "overlimit"]
 WARMUP = 3
 
 
-def peers(scan):
+def commands(scan):
+    git = ["git", "diff", "--no-index", "--no-color"]
     return [
-        ("twinlook-scan -s", [scan, "-s"]),
-        ("twinlook-scan", [scan]),
+        ("scan -s", [scan, "-s"]),
+        ("scan", [scan]),
         ("diff", ["diff"]),
-        ("git --no-index", ["git", "diff", "--no-index", "--no-color"]),
-        ("git --histogram", ["git", "diff", "--no-index", "--no-color", "--histogram"]),
-        ("git --color-moved", ["git", "diff", "--no-index", "--color=always", "--color-moved=zebra"]),
+        ("git", git),
+        ("git hist", git + ["--histogram"]),
+        ("git moved", ["git", "diff", "--no-index", "--color=always", "--color-moved=zebra"]),
+        ("scan -ais", [scan, "-a", "-i", "-s"]),
+        ("diff -wi", ["diff", "-w", "-i"]),
+        ("git -w", git + ["-w"]),
+        ("cat", ["cat"]),
+        ("wc -l", ["wc", "-l"]),
     ]
 
 
@@ -47,47 +69,59 @@ def time_once(argv, devnull):
     return time.perf_counter() - start, usage.ru_utime + usage.ru_stime
 
 
-def medians_ms(commands, files, runs, devnull):
+def medians_ms(argvs, files, runs, devnull):
     """Runs the commands in turn, round after round, so that a change in the machine's load
-    touches all of them alike; returns each command's median wall time and median processor
+    touches all of them alike; returns each command's median processor time and median wall
     time."""
-    times = [([], []) for _ in commands]
+    times = [([], []) for _ in argvs]
     for round_number in range(WARMUP + runs):
-        for turn in range(len(commands)):
-            k = (turn + round_number) % len(commands)    # each command leads a round in turn
-            wall, cpu = time_once(commands[k][1] + files, devnull)
+        for turn in range(len(argvs)):
+            k = (turn + round_number) % len(argvs)    # each command leads a round in turn
+            wall, cpu = time_once(argvs[k] + files, devnull)
             if round_number >= WARMUP:
-                times[k][0].append(wall)
-                times[k][1].append(cpu)
-    return [(1000 * statistics.median(w), 1000 * statistics.median(c)) for w, c in times]
+                times[k][0].append(cpu)
+                times[k][1].append(wall)
+    return [(1000 * statistics.median(c), 1000 * statistics.median(w)) for c, w in times]
+
+
+def ratios(t):
+    """The four ratios of one pair's medians t (by command name)."""
+    floor = min(t["cat"], t["wc -l"])
+    return [t["scan -s"] / min(t["diff"], t["git"]), t["scan -ais"] / min(t["diff -wi"], t["git -w"]),
+            t["scan -s"] / floor, t["scan -ais"] / floor]
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    args = sys.argv[1:]
+    if not args:
         sys.exit(__doc__)
-    build = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) == 3 else 31
+    build = args[0]
+    runs = int(args[1]) if len(args) > 1 else 31
+    wanted = set(args[2:])
     scan = os.path.join(build, "src/support/scan/twinlook-scan")
-    commands = peers(scan)
+    table = commands(scan)
+    names = [name for name, _ in table]
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([os.path.join(build, "bench/twinlook-pairgen"), folder], check=True,
                        stdout=subprocess.DEVNULL)
         for name in ("empty.1", "empty.2"):     # start-up alone
             open(os.path.join(folder, name), "w").close()
         devnull = os.open(os.devnull, os.O_WRONLY)
-        names = [name for name, _ in commands]
-        print("%-20s" % "pair" + "".join("%19s" % n for n in names))
+        print("load average at the start: %.2f %.2f %.2f" % os.getloadavg())
+        print("%-22s" % "pair (ms)" + "".join("%10s" % n for n in names) +
+              "%8s%9s%8s%9s" % ("peers", "peers -w", "floor", "floor -w"))
         pairs = [(p, os.path.join(folder, p + ".1"), os.path.join(folder, p + ".2")) for p in PAIRS]
         for pair, first, second in pairs + real_pairs():
-            times = medians_ms(commands, [first, second], runs, devnull)
-            for what, k in (("wall", 0), ("cpu", 1)):
-                base = times[0][k]
-                cells = ["%9.2f ms" % base]
-                cells += ["%9.2f ms x%5.1f" % (t[k], t[k] / base) for t in times[1:]]
-                print("%-16s%4s" % (pair if k == 0 else "", what) + "".join("%19s" % c for c in cells),
-                      flush=True)
-        print("median of %d runs each, wall time and processor time (user and system); "
-              "xN = that command's time / twinlook-scan -s's" % runs)
+            if wanted and pair not in wanted:
+                continue
+            medians = medians_ms([argv for _, argv in table], [first, second], runs, devnull)
+            for what, k in (("cpu", 0), ("wall", 1)):
+                t = {name: m[k] for name, m in zip(names, medians)}
+                cells = "".join("%10.2f" % t[n] for n in names)
+                r = "%8.2f%9.2f%8.2f%9.2f" % tuple(ratios(t))
+                print("%-18s%4s" % (pair if k == 0 else "", what) + cells + r, flush=True)
+        print("medians of %d runs each (processor time: user and system; then wall time); load "
+              "average at the end: %.2f %.2f %.2f" % ((runs,) + os.getloadavg()))
 
 
 if __name__ == "__main__":

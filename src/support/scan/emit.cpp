@@ -25,9 +25,9 @@ bool Report(Emitter* out, int16_t marker, int32_t first, int32_t second)
     const ScanSide& b = ctx->side[1];
     int16_t firstPartner = first >= 0 && a.state[first] != LineFree ? (int16_t)a.partner[first] : -1;
     int16_t secondPartner = second >= 0 && b.state[second] != LineFree ? (int16_t)b.partner[second] : -1;
-    return ctx->rowProc(marker, (int16_t)first, firstPartner, first >= 0 ? a.text[first] : nullptr,
+    return ctx->rowProc(marker, (int16_t)first, firstPartner, first >= 0 ? ScanLineText(&a, first) : nullptr,
                         ctx->value[0], (int16_t)second, secondPartner,
-                        second >= 0 ? b.text[second] : nullptr, ctx->value[1]) != 0;
+                        second >= 0 ? ScanLineText(&b, second) : nullptr, ctx->value[1]) != 0;
 }
 
 // Reports line of side s alone: moved or only in its file.
@@ -106,8 +106,8 @@ int16_t ScanEmitRows(ScanContext* ctx, int16_t counts[4])
         // function: no run lies between them, and each is its partner's partner.
         for (; i < a.lineCount && a.state[i] == LineSame && a.partner[i] == j; i++, j++) {
             out.counts[0]++;
-            if (!ctx->rowProc(SCAN_MARK_SAME, (int16_t)i, (int16_t)j, a.text[i], ctx->value[0], (int16_t)j,
-                              (int16_t)i, b.text[j], ctx->value[1]))
+            if (!ctx->rowProc(SCAN_MARK_SAME, (int16_t)i, (int16_t)j, ScanLineText(&a, i), ctx->value[0], (int16_t)j,
+                              (int16_t)i, ScanLineText(&b, j), ctx->value[1]))
                 return SCAN_ERR_STOPPED;
         }
         int32_t nextI = i;

@@ -3,13 +3,10 @@
 //
 // The common head and tail of the two files are matched first, by bytes and then by key, so that
 // a change in the middle of two large files costs little more than reading them. Each line between
-// them is rewritten into its key where needed: blanks and tabs dropped (option 1) or runs of them
-// turned into one blank and dropped at the end (option 2), letters folded to lower case (option 4),
-// and a Windows-1251 line compared with a UTF-8 file written in UTF-8 (encoding.cpp). Keys are
-// hashed under a key drawn for each compare (a universal hash, which no file can steer) and looked
-// up in one open-addressing table of both files' lines, with the probe length bounded; a hit is confirmed by comparing the keys, so a hash
-// collision never joins two different lines. This file also counts a line's letters and digits,
-// which decide whether a block carries enough content to count as moved.
+// them is given its key (key.cpp), which is hashed under a secret drawn for each compare (a
+// universal hash, which no file can steer) and looked up in one open-addressing table of both
+// files' lines, with the probe length bounded; a hit is confirmed by comparing the lines (their
+// bytes, and where those differ their keys), so a hash collision never joins two different lines.
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -18,165 +15,63 @@
 
 namespace {
 
-constexpr bool IsLetter1251(unsigned c)
-{
-    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
-        return true;
-    if (c >= 0xC0)
-        return true;
-    switch (c) {
-    case 0x80: case 0x81: case 0x83: case 0x8A: case 0x8C: case 0x8D: case 0x8E: case 0x8F:
-    case 0x90: case 0x9A: case 0x9C: case 0x9D: case 0x9E: case 0x9F: case 0xA1: case 0xA2:
-    case 0xA3: case 0xA5: case 0xA8: case 0xAA: case 0xAF: case 0xB2: case 0xB3: case 0xB4:
-    case 0xB8: case 0xBA: case 0xBC: case 0xBD: case 0xBE: case 0xBF:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Windows-1251 lower case: A-Z, the Cyrillic capitals 0xC0-0xDF and the capitals of the other
-// Cyrillic alphabets, each paired with its small letter.
-constexpr unsigned Lower1251(unsigned c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c + 0x20;
-    if (c >= 0xC0 && c <= 0xDF)
-        return c + 0x20;
-    switch (c) {
-    case 0x80: return 0x90;
-    case 0x81: return 0x83;
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8D: return 0x9D;
-    case 0x8E: return 0x9E;
-    case 0x8F: return 0x9F;
-    case 0xA1: return 0xA2;
-    case 0xA3: return 0xBC;
-    case 0xA5: return 0xB4;
-    case 0xA8: return 0xB8;
-    case 0xAA: return 0xBA;
-    case 0xAF: return 0xBF;
-    case 0xB2: return 0xB3;
-    case 0xBD: return 0xBE;
-    default: return c;
-    }
-}
-
-struct CharTables {
-    unsigned char lower[256];
-    bool letterOrDigit[256];
-};
-
-constexpr CharTables MakeTables()
-{
-    CharTables tables{};
-    for (unsigned c = 0; c < 256; c++) {
-        tables.lower[c] = (unsigned char)Lower1251(c);
-        tables.letterOrDigit[c] = IsLetter1251(c) || (c >= '0' && c <= '9');
-    }
-    return tables;
-}
-
-constexpr CharTables Tables = MakeTables();
-
-int32_t CountContent(const char* text, int32_t length, bool utf8)
-{
-    const unsigned char* p = (const unsigned char*)text;
-    int32_t count = 0;
-    for (int32_t k = 0; k < length; k++) {
-        unsigned c = p[k];
-        if (utf8 && c >= 0x80)
-            count += (c & 0xC0) == 0xC0;
-        else
-            count += Tables.letterOrDigit[c];
-    }
-    return count;
-}
-
-bool HasHighBytes(const char* text, int32_t length)
-{
-    for (int32_t k = 0; k < length; k++)
-        if ((unsigned char)text[k] >= 0x80)
-            return true;
-    return false;
-}
-
-// Writes the key of a line of side to out (room for ScanMaxKeyBytes + 1 bytes) and returns its length.
-// Keys of two Windows-1251 files stay in Windows-1251 and fold by table; every other key is the
-// line's characters in UTF-8.
-int32_t MakeKey(const ScanSide& side, const char* text, int32_t length, uint16_t options, char* out)
-{
-    bool dropBlanks = options & SCAN_IGNOREBLANKS;
-    bool collapseBlanks = !dropBlanks && (options & SCAN_COLLAPSEBLANKS);
-    bool fold = options & SCAN_IGNORECASE;
-    int32_t used = 0;
-    bool pendingBlank = false;
-    for (int32_t k = 0; k < length;) {
-        unsigned char c = (unsigned char)text[k];
-        if ((c == ' ' || c == '\t') && (dropBlanks || collapseBlanks)) {
-            pendingBlank = collapseBlanks;
-            k++;
-            continue;
-        }
-        if (pendingBlank) {
-            out[used++] = ' ';
-            pendingBlank = false;
-        }
-        if (!side.utf8Keys || c < 0x80) {
-            out[used++] = (char)(fold ? Tables.lower[c] : c);
-            k++;
-            continue;
-        }
-        uint32_t ch;
-        k += ScanDecodeChar(text + k, length - k, side.utf8, &ch);
-        used += ScanPutUtf8(fold ? ScanFoldChar(ch) : ch, out + used);
-    }
-    out[used] = 0;
-    return used;
-}
-
-// A line needs a key of its own when the options rewrite it, or when it is a Windows-1251 line with
-// letters beyond ASCII that is compared with a UTF-8 file.
-bool NeedsKey(const ScanContext* ctx, const ScanSide& side, int32_t line)
-{
-    return ctx->options || (side.utf8Keys && !side.utf8 && HasHighBytes(side.text[line], side.length[line]));
-}
-
 // The line hash is NH (the universal hash of UMAC) under a key drawn for each compare: pairs of
 // 32-bit words of the line, each word plus a key word, multiplied and summed. For any two different
 // lines the chance that they hash alike is at most 2^-32 over the draw of the key, so a file made
 // in advance cannot steer its lines into one chain of the table, however it was made; and the hash
-// costs one multiplication per eight bytes. The line's length, times a key word of its own, is added
-// (lines of different lengths are padded differently), and a fixed finaliser spreads the sum into
-// the bits the table uses.
-constexpr int32_t HashKeyWords = (ScanMaxKeyBytes + 8) / 4 + 2;
+// costs one multiplication per eight bytes, two of them in one instruction where the processor has
+// SSE2. The bytes of the last sixteen past the line's end count as zeros; the line's length, times
+// a key word of its own, is added (lines of different lengths are padded differently), and a fixed
+// finaliser spreads the sum into the bits the table uses.
+constexpr int32_t HashKeyWords = (ScanMaxKeyBytes + 15) / 16 * 4;
 
 struct HashSecret {
     uint32_t word[HashKeyWords];
     uint64_t lengthKey;
 };
 
+typedef uint32_t Words4 __attribute__((vector_size(16)));
+typedef uint64_t Words2 __attribute__((vector_size(16)));
+
+// The NH sum of one group of sixteen bytes plus its four key words: (w0 + k0)(w1 + k1) in the
+// first half, (w2 + k2)(w3 + k3) in the second.
+inline Words2 HashGroup(Words4 x, const uint32_t* key)
+{
+    Words4 k;
+    std::memcpy(&k, key, 16);
+    x += k;
+    Words4 swapped = __builtin_shufflevector(x, x, 1, 0, 3, 2);
+#if defined(__SSE2__)
+    return (Words2)__builtin_ia32_pmuludq128((__attribute__((vector_size(16))) int)x,
+                                             (__attribute__((vector_size(16))) int)swapped);
+#else
+    Words2 low = (Words2)x & 0xFFFFFFFFull, high = (Words2)swapped & 0xFFFFFFFFull;
+    return low * high;
+#endif
+}
+
+// Hashes key[0, length); reads up to 15 bytes past its end (ScanSlackBytes), which do not count.
 uint64_t HashKey(const HashSecret& secret, const char* key, int32_t length)
 {
-    uint64_t sum = 0;
+    Words2 sum = {0, 0};
     int32_t k = 0;
-    for (; k + 8 <= length; k += 8) {
-        uint32_t low, high;
-        std::memcpy(&low, key + k, 4);
-        std::memcpy(&high, key + k + 4, 4);
-        sum += (uint64_t)(uint32_t)(low + secret.word[k / 4]) * (uint32_t)(high + secret.word[k / 4 + 1]);
+    for (; k + 16 <= length; k += 16) {
+        Words4 x;
+        std::memcpy(&x, key + k, 16);
+        sum += HashGroup(x, secret.word + k / 4);
     }
-    uint64_t last = 0;
-    std::memcpy(&last, key + k, (size_t)(length - k));
-    sum += (uint64_t)(uint32_t)((uint32_t)last + secret.word[k / 4]) *
-           (uint32_t)((uint32_t)(last >> 32) + secret.word[k / 4 + 1]);
-    sum += (uint64_t)length * secret.lengthKey;
-    sum ^= sum >> 33;
-    sum *= 0xFF51AFD7ED558CCDull;
-    sum ^= sum >> 33;
-    sum *= 0xC4CEB9FE1A85EC53ull;
-    return sum ^ (sum >> 33);
+    if (k < length) {
+        ScanBytes16 x, index = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        std::memcpy(&x, key + k, 16);
+        x &= (ScanBytes16)(index < (char)(length - k));
+        sum += HashGroup((Words4)x, secret.word + k / 4);
+    }
+    uint64_t h = sum[0] + sum[1] + (uint64_t)length * secret.lengthKey;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
 }
 
 // A fresh key for every compare, from the clock and the context's address (which differs from
@@ -214,15 +109,38 @@ constexpr int32_t RekeyLimit = 3;
 struct ClassTable {
     uint32_t* slot;
     uint32_t mask;
-    int32_t* line;
+    ScanIndex* line;
     HashSecret secret;
     bool bounded;
 };
 
-// The class of a key, a new one when it is new; -1 when the probe grew longer than ProbeLimit.
-int32_t ClassOf(ScanContext* ctx, ClassTable* table, const char* key, int32_t length, int32_t globalLine)
+// The line a key was made from, and room for the key of the line it is compared with.
+struct KeyedLine {
+    const ScanSide* side;
+    int32_t line;
+    const char* key;
+    int32_t length;
+    char* other;
+};
+
+// True when the keyed line equals line of side under the options: by bytes, or by key where the
+// keys are not the texts.
+bool SameAsKeyed(const ScanContext* ctx, const KeyedLine& keyed, const ScanSide& side, int32_t line)
 {
-    uint64_t hash = HashKey(table->secret, key, length);
+    if (ScanSameText(keyed.side, keyed.line, &side, line))
+        return true;
+    if (ScanKeysAreTexts(ctx, keyed.side) && ScanKeysAreTexts(ctx, &side))
+        return false;
+    const char* key;
+    int32_t length = ScanKeyOf(ctx, &side, line, keyed.other, &key);
+    return length == keyed.length && ScanSameBytes(key, keyed.key, length);
+}
+
+// The class of a keyed line, a new one when it is new; -1 when the probe grew longer than
+// ProbeLimit.
+int32_t ClassOf(ScanContext* ctx, ClassTable* table, const KeyedLine& keyed, int32_t globalLine)
+{
+    uint64_t hash = HashKey(table->secret, keyed.key, keyed.length);
     uint32_t index = (uint32_t)hash & table->mask;
     uint32_t tag = (uint32_t)(hash >> 48) << 16;
     const int32_t n1 = ctx->side[0].lineCount;
@@ -235,52 +153,36 @@ int32_t ClassOf(ScanContext* ctx, ClassTable* table, const char* key, int32_t le
         if ((entry & 0xFFFF0000u) == tag) {
             int32_t cls = (int32_t)(entry & 0xFFFF) - 1;
             int32_t first = table->line[cls];
-            const ScanSide& side = ctx->side[first >= n1];
-            int32_t line = first >= n1 ? first - n1 : first;
-            if (side.keyLength[line] == length && std::memcmp(side.key[line], key, (size_t)length) == 0)
+            if (SameAsKeyed(ctx, keyed, ctx->side[first >= n1], first >= n1 ? first - n1 : first))
                 return cls;
         }
         index = (index + 1) & table->mask;
     }
     int32_t cls = ctx->classCount++;
     table->slot[index] = tag | (uint32_t)(cls + 1);
-    table->line[cls] = globalLine;
+    table->line[cls] = (ScanIndex)globalLine;
     return cls;
 }
 
-// Numbers the lines between the common head and tail; 0 when a probe was too long.
-bool NumberMiddle(ScanContext* ctx, ClassTable* table, uint32_t slots)
+// Numbers the lines between the common head and tail; false when a probe was too long.
+bool NumberMiddle(ScanContext* ctx, ClassTable* table)
 {
-    std::memset(table->slot, 0, slots * sizeof(uint32_t));
+    char key[ScanKeyBufferBytes], other[ScanKeyBufferBytes];
     ctx->classCount = 0;
     for (int s = 0; s < 2; s++) {
         ScanSide& side = ctx->side[s];
         int32_t base = s == 0 ? 0 : ctx->side[0].lineCount;
+        KeyedLine keyed = {&side, 0, nullptr, 0, other};
         for (int32_t line = ctx->head; line < side.lineCount - ctx->tail; line++) {
-            int32_t cls = ClassOf(ctx, table, side.key[line], side.keyLength[line], base + line);
+            keyed.line = line;
+            keyed.length = ScanKeyOf(ctx, &side, line, key, &keyed.key);
+            int32_t cls = ClassOf(ctx, table, keyed, base + line);
             if (cls < 0)
                 return false;
             side.cls[line] = (ScanIndex)cls;
         }
     }
     return true;
-}
-
-bool SameKey(const ScanSide& a, int32_t line1, const ScanSide& b, int32_t line2)
-{
-    return a.keyLength[line1] == b.keyLength[line2] &&
-           std::memcmp(a.key[line1], b.key[line2], a.keyLength[line1]) == 0;
-}
-
-// Equal bytes mean equal lines under any options, unless the files differ in encoding and the
-// line has bytes above 127.
-bool SameBytes(const ScanContext* ctx, int32_t line1, int32_t line2)
-{
-    const ScanSide& a = ctx->side[0];
-    const ScanSide& b = ctx->side[1];
-    return a.length[line1] == b.length[line2] &&
-           std::memcmp(a.text[line1], b.text[line2], a.length[line1]) == 0 &&
-           (a.utf8 == b.utf8 || !HasHighBytes(a.text[line1], a.length[line1]));
 }
 
 // The length of the common beginning of a[0, size) and b[0, size) (forward), or of their common
@@ -307,13 +209,13 @@ void SkipCommonBytes(ScanContext* ctx, int32_t* head, int32_t* tail)
     int32_t size = a.size < b.size ? a.size : b.size;
     int32_t first = CommonBytes(a.data, b.data, size, false);
     int32_t h = *head, t = *tail;
-    while (h < a.lineCount - t && h < b.lineCount - t && a.text[h] - a.data == b.text[h] - b.data &&
-           a.text[h] - a.data + a.length[h] < first)
+    while (h < a.lineCount - t && h < b.lineCount - t && a.start[h] == b.start[h] &&
+           (int32_t)a.start[h] + a.length[h] < first)
         h++;
     int32_t last = CommonBytes(a.data + a.size, b.data + b.size, size, true);
     while (t < a.lineCount - h && t < b.lineCount - h) {
-        int32_t fromEnd = a.size - (int32_t)(a.text[a.lineCount - 1 - t] - a.data);
-        if (fromEnd != b.size - (int32_t)(b.text[b.lineCount - 1 - t] - b.data) || fromEnd > last)
+        int32_t fromEnd = a.size - (int32_t)a.start[a.lineCount - 1 - t];
+        if (fromEnd != b.size - (int32_t)b.start[b.lineCount - 1 - t] || fromEnd > last)
             break;
         t++;
     }
@@ -329,12 +231,13 @@ void ExtendCommon(ScanContext* ctx, bool byKey, int32_t* head, int32_t* tail)
     ScanSide& b = ctx->side[1];
     if (!byKey && a.utf8 == b.utf8)
         SkipCommonBytes(ctx, head, tail);
+    auto same = [ctx, &a, &b, byKey](int32_t line1, int32_t line2) {
+        return byKey ? ScanSameKeys(ctx, &a, line1, &b, line2) : ScanSameText(&a, line1, &b, line2);
+    };
     int32_t h = *head, t = *tail;
-    while (h < a.lineCount - t && h < b.lineCount - t && (byKey ? SameKey(a, h, b, h) : SameBytes(ctx, h, h)))
+    while (h < a.lineCount - t && h < b.lineCount - t && same(h, h))
         h++;
-    while (t < a.lineCount - h && t < b.lineCount - h &&
-           (byKey ? SameKey(a, a.lineCount - 1 - t, b, b.lineCount - 1 - t)
-                  : SameBytes(ctx, a.lineCount - 1 - t, b.lineCount - 1 - t)))
+    while (t < a.lineCount - h && t < b.lineCount - h && same(a.lineCount - 1 - t, b.lineCount - 1 - t))
         t++;
     if (h < a.lineCount && h < b.lineCount) {
         while (h > 0 && !ScanIsSubstantial(&a, h - 1))
@@ -345,73 +248,19 @@ void ExtendCommon(ScanContext* ctx, bool byKey, int32_t* head, int32_t* tail)
     *head = h, *tail = t;
 }
 
-// Writes the keys of the lines [from, to) that need one into one arena; every other line is its
-// own key (and without options, in a file whose keys keep its encoding, every line is).
-int16_t MakeKeys(ScanContext* ctx, ScanSide* side, int32_t from, int32_t to)
-{
-    int32_t n = side->lineCount;
-    bool grows = side->utf8Keys && !side->utf8;
-    if (!ctx->options && !grows) {
-        side->key = side->text;
-        side->keyLength = side->length;
-        return SCAN_OK;
-    }
-    side->key = (const char**)ScanAllocate(ctx, (size_t)n + 1, sizeof(const char*));
-    side->keyLength = (uint16_t*)ScanAllocate(ctx, (size_t)n + 1, sizeof(uint16_t));
-    if (!side->key || !side->keyLength)
-        return SCAN_ERR_MEMORY;
-    for (int32_t line = 0; line < n; line++)
-        side->key[line] = side->text[line], side->keyLength[line] = side->length[line];
-    char* arena = (char*)ScanAllocate(ctx, (size_t)side->size * (grows ? 3 : 1) + (size_t)n + 1, 1);
-    if (!arena)
-        return SCAN_ERR_MEMORY;
-    for (int32_t line = from; line < to; line++) {
-        if (!NeedsKey(ctx, *side, line))
-            continue;
-        side->key[line] = arena;
-        side->keyLength[line] = (uint16_t)MakeKey(*side, side->text[line], side->length[line], ctx->options, arena);
-        arena += side->keyLength[line] + 1;
-    }
-    return SCAN_OK;
-}
-
 }  // namespace
-
-// Letters and digits of a line; a multi-byte UTF-8 character counts as one letter.
-int32_t ScanContentOf(const ScanSide* side, int32_t line)
-{
-    return CountContent(side->text[line], side->length[line], side->utf8);
-}
-
-bool ScanIsSubstantial(const ScanSide* side, int32_t line)
-{
-    return ScanContentOf(side, line) >= ScanMovedContentMinimum;
-}
-
-int32_t ScanMakeKey(const ScanSide* side, int32_t line, uint16_t options, char* out)
-{
-    return MakeKey(*side, side->text[line], side->length[line], options, out);
-}
-
-bool ScanIsWordByte(const ScanSide* side, unsigned char c)
-{
-    return c == '_' || (c >= 0x80 && side->utf8Keys) || Tables.letterOrDigit[c];
-}
 
 bool ScanSameLines(const ScanContext* ctx, int s, int32_t line1, int32_t line2)
 {
     const ScanSide& side = ctx->side[s];
     if (side.cls[line1] >= 0 && side.cls[line2] >= 0)
         return side.cls[line1] == side.cls[line2];
-    char key1[ScanMaxKeyBytes + 1], key2[ScanMaxKeyBytes + 1];
-    int32_t length1 = MakeKey(side, side.text[line1], side.length[line1], ctx->options, key1);
-    int32_t length2 = MakeKey(side, side.text[line2], side.length[line2], ctx->options, key2);
-    return length1 == length2 && std::memcmp(key1, key2, (size_t)length1) == 0;
+    return ScanSameKeys(ctx, &side, line1, &side, line2);
 }
 
 // Decides the encodings, matches the common head and tail at once (first by bytes, which needs no
-// keys, then by key), gives the lines between them their keys and classes (the head and tail get
-// class -1), and allocates the per-class and per-line arrays of the later steps.
+// keys, then by key), gives the lines between them their classes (the head and tail get class
+// -1), and allocates the per-class and per-line arrays of the later steps.
 int16_t ScanNumberLines(ScanContext* ctx)
 {
     ScanDecideEncodings(ctx);
@@ -432,11 +281,6 @@ int16_t ScanNumberLines(ScanContext* ctx)
     }
     int32_t head = 0, tail = 0;
     ExtendCommon(ctx, false, &head, &tail);
-    for (ScanSide& side : ctx->side) {
-        int16_t result = MakeKeys(ctx, &side, head, side.lineCount - tail);
-        if (result != SCAN_OK)
-            return result;
-    }
     ExtendCommon(ctx, true, &head, &tail);
     for (int32_t k = 0; k < head; k++)
         ScanMatch(ctx, k, k, LineSame);
@@ -449,17 +293,18 @@ int16_t ScanNumberLines(ScanContext* ctx)
     while (slots < (uint32_t)middle * 2)
         slots *= 2;
     ClassTable table;
-    table.line = (int32_t*)ScanAllocate(ctx, (size_t)middle + 1, sizeof(int32_t));
+    table.line = (ScanIndex*)ScanAllocate(ctx, (size_t)middle + 1, sizeof(ScanIndex));
     if (!table.line)
         return SCAN_ERR_MEMORY;
     for (int32_t round = 0;; round++) {
-        table.slot = (uint32_t*)ScanAllocate(ctx, slots, sizeof(uint32_t));
+        // Fresh zeroed memory: the system's pages come zeroed, so no pass clears them.
+        table.slot = (uint32_t*)ScanAllocateZero(ctx, slots, sizeof(uint32_t));
         if (!table.slot)
             return SCAN_ERR_MEMORY;
         table.mask = slots - 1;
         MakeSecret(ctx, (uint64_t)round, &table.secret);
         table.bounded = round < RekeyLimit;
-        if (NumberMiddle(ctx, &table, slots))
+        if (NumberMiddle(ctx, &table))
             break;
         slots *= 2;
     }

@@ -74,20 +74,19 @@ struct WordSlot {
     int32_t left;
 };
 
-// What pairing knows of the free lines of one side, made when a line first takes part in a run:
-// its text as pairing reads it (case folded under the option, in the keys' encoding, but with its
-// blanks, which separate its words), and for the grid its characters that are not blanks and its
-// words.
+// What pairing knows of the free lines of one side in the current run, by their place in the run:
+// each line's text as pairing reads it (case folded under the option, in the keys' encoding, but
+// with its blanks, which separate its words), and for the grid its characters that are not blanks
+// and its words. A line takes part in one run only, so the arrays and arenas serve each run anew
+// from their start, and a compare touches no more of them than its largest run needs.
 struct PairLines {
     const char** key;
     uint16_t* keyLength;
-    uint8_t* made;          // key made
-    char* arena;            // room for the keys still to be made; null when the keys are the lines
+    char* arena;            // room for the run's keys; null when the keys are the lines
     uint16_t* bareLength;
     uint16_t* wordCount;
     uint32_t** wordHash;    // the hashes of the line's words, sorted
-    uint32_t* wordArena;    // room for the word hashes still to be made
-    uint8_t* ready;
+    uint32_t* wordArena;    // room for the run's word hashes
     bool wordByte[256];
     uint8_t kind[256];      // 1 for a word byte, plus 2 for any byte but a blank
 };
@@ -208,39 +207,38 @@ constexpr uint32_t WordEnd(uint32_t hash)
     return hash ^ hash >> 15;
 }
 
-// Makes the keys of the lines that have none yet.
+// Sets the keys of the run's lines of side s, made in the arena when they are not the lines.
 void MakeKeys(const ScanContext* ctx, int s, const ScanIndex* lines, int32_t count, PairLines* out)
 {
-    if (!out->arena)
-        return;         // every line reads as it stands
     const ScanSide& side = ctx->side[s];
+    char* arena = out->arena;
     for (int32_t k = 0; k < count; k++) {
         int32_t line = lines[k];
-        if (out->made[line])
+        if (!arena) {       // every line reads as it stands
+            out->key[k] = ScanLineText(&side, line);
+            out->keyLength[k] = side.length[line];
             continue;
-        out->key[line] = out->arena;
-        out->keyLength[line] = (uint16_t)ScanMakeKey(&side, line, ctx->options & SCAN_IGNORECASE, out->arena);
-        out->arena += out->keyLength[line] + 1;
-        out->made[line] = 1;
+        }
+        out->key[k] = arena;
+        out->keyLength[k] = (uint16_t)ScanMakeKey(&side, line, ctx->options & SCAN_IGNORECASE, arena);
+        arena += out->keyLength[k] + 1;
     }
 }
 
-// Counts the characters and words of the lines that have not been counted yet, for the grid.
-void CountLines(const ScanIndex* lines, int32_t count, PairLines* out)
+// Counts the characters and words of the run's lines, for the grid.
+void CountLines(int32_t count, PairLines* out)
 {
+    uint32_t* words = out->wordArena;
     for (int32_t k = 0; k < count; k++) {
-        int32_t line = lines[k];
-        if (out->ready[line])
-            continue;
-        const unsigned char* key = (const unsigned char*)out->key[line];
-        CountKey(*out, key, out->keyLength[line], &out->bareLength[line], &out->wordCount[line]);
+        const unsigned char* key = (const unsigned char*)out->key[k];
+        int32_t length = out->keyLength[k];
+        CountKey(*out, key, length, &out->bareLength[k], &out->wordCount[k]);
         // The word hashes, sorted, so that two lines' shared words take one merge.
-        uint32_t* words = out->wordArena;
         int32_t used = 0;
         uint32_t hash = 0;
         bool inWord = false;
-        for (int32_t j = 0; j <= out->keyLength[line]; j++) {
-            bool word = j < out->keyLength[line] && out->wordByte[key[j]];
+        for (int32_t j = 0; j <= length; j++) {
+            bool word = j < length && out->wordByte[key[j]];
             if (word)
                 hash = WordStep(inWord ? hash : 0, key[j]);
             else if (inWord)
@@ -248,9 +246,8 @@ void CountLines(const ScanIndex* lines, int32_t count, PairLines* out)
             inWord = word;
         }
         std::sort(words, words + used);
-        out->wordHash[line] = words;
-        out->wordArena += used;
-        out->ready[line] = 1;
+        out->wordHash[k] = words;
+        words += used;
     }
 }
 
@@ -383,39 +380,39 @@ int32_t CommonCharacters(PairWork* work, const Middles& middles)
     return common;
 }
 
-// The character similarity of line1 of the first file and line2 of the second, in thousandths;
-// 0 when they are no pair. With counted, both lines' counts and sorted words are known (a grid
+// The character similarity of the run's line i of the first file and its line j of the second,
+// in thousandths; 0 when they are no pair. With counted, both lines' counts and sorted words are known (a grid
 // compares each line with many) and the words are matched whole; else they are counted here, the
 // common beginning and end once for both lines, and only the words of the middles are matched (the
 // words outside them are the same in both).
-int32_t Similarity(ScanContext* ctx, int32_t line1, int32_t line2, bool counted)
+int32_t Similarity(ScanContext* ctx, int32_t i, int32_t j, bool counted)
 {
     PairWork* work = WorkOf(ctx);
     const PairLines& lines1 = work->lines[0];
     const PairLines& lines2 = work->lines[1];
-    const unsigned char* key1 = (const unsigned char*)lines1.key[line1];
-    const unsigned char* key2 = (const unsigned char*)lines2.key[line2];
-    int32_t length1 = lines1.keyLength[line1], length2 = lines2.keyLength[line2];
+    const unsigned char* key1 = (const unsigned char*)lines1.key[i];
+    const unsigned char* key2 = (const unsigned char*)lines2.key[j];
+    int32_t length1 = lines1.keyLength[i], length2 = lines2.keyLength[j];
     int32_t bare1, bare2, words1, words2;
     if (counted) {
-        bare1 = lines1.bareLength[line1], bare2 = lines2.bareLength[line2];
-        words1 = lines1.wordCount[line1], words2 = lines2.wordCount[line2];
+        bare1 = lines1.bareLength[i], bare2 = lines2.bareLength[j];
+        words1 = lines1.wordCount[i], words2 = lines2.wordCount[j];
         int32_t total = bare1 + bare2;
         if (total > 0 && 2000LL * (bare1 < bare2 ? bare1 : bare2) / total < PairSimilarityMinimum)
             return 0;
         int32_t longer = words1 > words2 ? words1 : words2;
         if (1000 * (words1 < words2 ? words1 : words2) < PairWordShareMinimum * longer)
             return 0;
-        const uint32_t* a = lines1.wordHash[line1];
-        const uint32_t* b = lines2.wordHash[line2];
+        const uint32_t* a = lines1.wordHash[i];
+        const uint32_t* b = lines2.wordHash[j];
         int32_t shared = 0;
-        for (int32_t i = 0, j = 0; i < words1 && j < words2;) {
-            if (a[i] == b[j])
-                shared++, i++, j++;
-            else if (a[i] < b[j])
-                i++;
+        for (int32_t x = 0, y = 0; x < words1 && y < words2;) {
+            if (a[x] == b[y])
+                shared++, x++, y++;
+            else if (a[x] < b[y])
+                x++;
             else
-                j++;
+                y++;
         }
         if (1000 * shared < PairWordShareMinimum * longer)
             return 0;
@@ -459,19 +456,18 @@ int32_t Similarity(ScanContext* ctx, int32_t line1, int32_t line2, bool counted)
     return similarity >= PairSimilarityMinimum ? similarity : 0;
 }
 
-void PairByPosition(ScanContext* ctx, const ScanIndex* first, int32_t p, const ScanIndex* second, int32_t q,
-                    ScanIndex* pairOf)
+void PairByPosition(ScanContext* ctx, int32_t p, int32_t q, ScanIndex* pairOf)
 {
     int32_t misses = 0;
     for (int32_t i = 0; i < p && i < q && misses < PositionMissLimit; i++) {
-        if (Similarity(ctx, first[i], second[i], false) > 0)
+        if (Similarity(ctx, i, i, false) > 0)
             pairOf[i] = (ScanIndex)i, misses = 0;
         else
             misses++;
     }
 }
 
-void PairByGrid(ScanContext* ctx, const ScanIndex* first, int32_t p, const ScanIndex* second, int32_t q, ScanIndex* pairOf)
+void PairByGrid(ScanContext* ctx, int32_t p, int32_t q, ScanIndex* pairOf)
 {
     PairWork* work = WorkOf(ctx);
     int32_t width = q + 1;
@@ -487,7 +483,7 @@ void PairByGrid(ScanContext* ctx, const ScanIndex* first, int32_t p, const ScanI
             uint8_t how = StepUp;
             if (score[cell - 1] > best)
                 best = score[cell - 1], how = StepLeft;
-            int32_t similarity = Similarity(ctx, first[i - 1], second[j - 1], true);
+            int32_t similarity = Similarity(ctx, i - 1, j - 1, true);
             if (similarity > 0 && score[cell - width - 1] + similarity > best)
                 best = score[cell - width - 1] + similarity, how = StepPair;
             score[cell] = best, step[cell] = how;
@@ -509,31 +505,26 @@ int16_t SetupSide(ScanContext* ctx, int s)
     const ScanSide& side = ctx->side[s];
     PairLines& lines = WorkOf(ctx)->lines[s];
     size_t n = (size_t)side.lineCount + 1;
+    lines.key = (const char**)ScanAllocate(ctx, n, sizeof(const char*));
+    lines.keyLength = (uint16_t*)ScanAllocate(ctx, n, sizeof(uint16_t));
     lines.bareLength = (uint16_t*)ScanAllocate(ctx, n, sizeof(uint16_t));
     lines.wordCount = (uint16_t*)ScanAllocate(ctx, n, sizeof(uint16_t));
-    lines.ready = (uint8_t*)ScanAllocateZero(ctx, n, 1);
     lines.wordHash = (uint32_t**)ScanAllocate(ctx, n, sizeof(uint32_t*));
-    size_t words = 1;
+    // A run's words and keys take at most what all free lines take together.
+    size_t words = 1, bytes = ScanSlackBytes;
     for (int32_t line = 0; line < side.lineCount; line++)
-        if (side.state[line] == LineFree)
+        if (side.state[line] == LineFree) {
             words += 3u * side.length[line] / 2u + 1u;
+            bytes += 3u * side.length[line] + 1u;
+        }
     lines.wordArena = (uint32_t*)ScanAllocate(ctx, words, sizeof(uint32_t));
-    if (!lines.bareLength || !lines.wordCount || !lines.ready || !lines.wordHash || !lines.wordArena)
+    if (!lines.key || !lines.keyLength || !lines.bareLength || !lines.wordCount || !lines.wordHash ||
+        !lines.wordArena)
         return SCAN_ERR_MEMORY;
     lines.arena = nullptr;
-    if (!(ctx->options & SCAN_IGNORECASE) && !(side.utf8Keys && !side.utf8)) {
-        lines.key = side.text;      // every line reads as it stands
-        lines.keyLength = side.length;
-    } else {
-        lines.key = (const char**)ScanAllocate(ctx, n, sizeof(const char*));
-        lines.keyLength = (uint16_t*)ScanAllocate(ctx, n, sizeof(uint16_t));
-        lines.made = (uint8_t*)ScanAllocateZero(ctx, n, 1);
-        size_t bytes = 1;
-        for (int32_t line = 0; line < side.lineCount; line++)
-            if (side.state[line] == LineFree)
-                bytes += 3u * side.length[line] + 1u;
+    if ((ctx->options & SCAN_IGNORECASE) || (side.utf8Keys && !side.utf8)) {
         lines.arena = (char*)ScanAllocate(ctx, bytes, 1);
-        if (!lines.key || !lines.keyLength || !lines.made || !lines.arena)
+        if (!lines.arena)
             return SCAN_ERR_MEMORY;
     }
     // Both files' keys share one form (encoding.cpp), so the first file's word bytes serve both.
@@ -572,13 +563,13 @@ int16_t ScanPairRun(ScanContext* ctx, const ScanIndex* first, int32_t p, const S
     MakeKeys(ctx, 1, second, q, &work->lines[1]);
     int64_t wordsFirst = 0, lengthSecond = 0;
     for (int32_t i = 0; i < p; i++)
-        wordsFirst += (work->lines[0].keyLength[first[i]] + 63) / 64;
+        wordsFirst += (work->lines[0].keyLength[i] + 63) / 64;
     for (int32_t j = 0; j < q; j++)
-        lengthSecond += work->lines[1].keyLength[second[j]];
+        lengthSecond += work->lines[1].keyLength[j];
     int64_t gridWork = wordsFirst * lengthSecond;
     int64_t cells = (int64_t)(p + 1) * (q + 1);
     if (cells > PairCellLimit || gridWork > ctx->pairBudget) {
-        PairByPosition(ctx, first, p, second, q, pairOf);
+        PairByPosition(ctx, p, q, pairOf);
         return SCAN_OK;
     }
     if (!work->score) {
@@ -588,8 +579,8 @@ int16_t ScanPairRun(ScanContext* ctx, const ScanIndex* first, int32_t p, const S
             return SCAN_ERR_MEMORY;
     }
     ctx->pairBudget -= gridWork;
-    CountLines(first, p, &work->lines[0]);
-    CountLines(second, q, &work->lines[1]);
-    PairByGrid(ctx, first, p, second, q, pairOf);
+    CountLines(p, &work->lines[0]);
+    CountLines(q, &work->lines[1]);
+    PairByGrid(ctx, p, q, pairOf);
     return SCAN_OK;
 }

@@ -47,17 +47,36 @@ typedef int16_t ScanIndex;
 // vector type; on processors with SSE2 the byte mask of a comparison is one instruction).
 typedef char ScanBytes16 __attribute__((vector_size(16)));
 
+// Bit k set where byte k of v has its top bit set: where a comparison held, or a byte is above 127.
+inline uint32_t ScanMask16(ScanBytes16 v)
+{
+#if defined(__SSE2__)
+    return (uint32_t)__builtin_ia32_pmovmskb128(v);
+#else
+    uint32_t mask = 0;
+    for (int k = 0; k < 16; k++)
+        mask |= (uint32_t)((unsigned char)v[k] >> 7) << k;
+    return mask;
+#endif
+}
+
+// Zero bytes after the last byte of a file's block (and of every key buffer), so that a step may
+// load a few bytes past a line's end as one word and mask them off, or store a few past a key's.
+constexpr int32_t ScanSlackBytes = 64;
+
+// Room for one key made on the stack.
+constexpr int32_t ScanKeyBufferBytes = ScanMaxKeyBytes + 1 + ScanSlackBytes;
+
 // One file and what each step learned about its lines.
 struct ScanSide {
     char* data;             // the file's bytes, each line end replaced by a NUL
     int32_t size;           // bytes read
     int32_t lineCount;
+    int32_t firstHigh;      // the first byte above 127, -1 when the file is ASCII
     bool utf8;              // the file is UTF-8 (else Windows-1251), decided once for the whole file
     bool utf8Keys;          // its keys are written in UTF-8: it is UTF-8 or the other file is
-    const char** text;      // each line as read, zero-terminated
+    uint32_t* start;        // each line's first byte in data (the line is zero-terminated there)
     uint16_t* length;       // and its length
-    const char** key;       // each line as the options see it (text itself with no options)
-    uint16_t* keyLength;
     ScanIndex* cls;         // equivalence class: equal under the options <=> equal class; -1 for
                             // the common head and tail, which need none
     ScanIndex* partner;     // the matching line of the other file, -1 for none
@@ -102,6 +121,12 @@ struct ScanContext {
     int32_t allocationCount;
 };
 
+// The text of a line as read, zero-terminated.
+inline const char* ScanLineText(const ScanSide* side, int32_t line)
+{
+    return side->data + side->start[line];
+}
+
 // Return room for count elements of size bytes, owned by the context, or null when out of memory.
 // ScanAllocate leaves the room as it is (every user writes before it reads, and untouched pages of
 // a large block then cost nothing); ScanAllocateZero fills it with zeros.
@@ -120,18 +145,35 @@ int32_t ScanDecodeChar(const char* text, int32_t length, bool utf8, uint32_t* ch
 uint32_t ScanFoldChar(uint32_t ch);                       // the small letter of a capital
 int32_t ScanPutUtf8(uint32_t ch, char* out);              // writes ch in UTF-8; returns its bytes
 
-// number.cpp: gives every line its key and its class; counts a line's letters and digits.
+// number.cpp: gives every line its class.
 int16_t ScanNumberLines(ScanContext* ctx);
-int32_t ScanContentOf(const ScanSide* side, int32_t line);   // letters and digits of the line
-bool ScanIsSubstantial(const ScanSide* side, int32_t line);  // at least ScanMovedContentMinimum
-// Writes the key of line under the given options (the compare's or fewer) to out, which has room
-// for ScanMaxKeyBytes + 1 bytes; returns its length.
-int32_t ScanMakeKey(const ScanSide* side, int32_t line, uint16_t options, char* out);
-// True when byte c of one of side's keys belongs to a word: a letter, a digit or an underscore.
-bool ScanIsWordByte(const ScanSide* side, unsigned char c);
 // True when two lines of side s are equal under the options (also those of the common head and
 // tail, which have no class).
 bool ScanSameLines(const ScanContext* ctx, int s, int32_t line1, int32_t line2);
+
+// key.cpp: a line's key under the options; a line's letters and digits.
+int32_t ScanContentOf(const ScanSide* side, int32_t line);   // letters and digits of the line
+bool ScanIsSubstantial(const ScanSide* side, int32_t line);  // at least ScanMovedContentMinimum
+// Writes the key of line under the given options (the compare's or fewer) to out, which has room
+// for ScanKeyBufferBytes; returns its length. Up to 16 bytes past the key's end are overwritten.
+int32_t ScanMakeKey(const ScanSide* side, int32_t line, uint16_t options, char* out);
+// Sets key to the line's key under the compare's options, made in buffer (ScanKeyBufferBytes) or
+// the line's text itself where that is its key; returns its length.
+int32_t ScanKeyOf(const ScanContext* ctx, const ScanSide* side, int32_t line, char* buffer, const char** key);
+// True when the line has a byte above 127.
+bool ScanHasHighBytes(const char* text, int32_t length);
+// True when text1 and text2 hold the same length bytes; compares sixteen at a time, reading up to
+// 15 bytes past the ends of both.
+bool ScanSameBytes(const char* text1, const char* text2, int32_t length);
+// True when line1 of side a and line2 of side b hold the same bytes, which makes them equal under
+// any options unless they are read in different encodings and have bytes above 127.
+bool ScanSameText(const ScanSide* a, int32_t line1, const ScanSide* b, int32_t line2);
+// True when every line of side is its own key under the compare's options.
+bool ScanKeysAreTexts(const ScanContext* ctx, const ScanSide* side);
+// True when line1 of side a and line2 of side b are equal under the compare's options.
+bool ScanSameKeys(const ScanContext* ctx, const ScanSide* a, int32_t line1, const ScanSide* b, int32_t line2);
+// True when byte c of one of side's keys belongs to a word: a letter, a digit or an underscore.
+bool ScanIsWordByte(const ScanSide* side, unsigned char c);
 
 // anchor.cpp: aligns the two files in place and finds the moved blocks the anchors show.
 int16_t ScanAlign(ScanContext* ctx);

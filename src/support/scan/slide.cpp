@@ -24,7 +24,7 @@ constexpr int32_t TabWidth = 8;
 
 bool IsBlank(const ScanSide& side, int32_t line)
 {
-    for (const char* p = side.text[line]; *p; p++)
+    for (const char* p = ScanLineText(&side, line); *p; p++)
         if (*p != ' ' && *p != '\t')
             return false;
     return true;
@@ -33,7 +33,7 @@ bool IsBlank(const ScanSide& side, int32_t line)
 int32_t IndentOf(const ScanSide& side, int32_t line)
 {
     int32_t column = 0;
-    for (const char* p = side.text[line]; *p == ' ' || *p == '\t'; p++)
+    for (const char* p = ScanLineText(&side, line); *p == ' ' || *p == '\t'; p++)
         column = *p == '\t' ? (column / TabWidth + 1) * TabWidth : column + 1;
     return column;
 }

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <random>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "scanharness.h"
@@ -61,6 +65,40 @@ TEST(ScanRead, LineEndsAndLastLines)
             EXPECT_EQ(run.rows[k].marker, SCAN_MARK_SAME) << c.name;
         }
         EXPECT_EQ(CheckProtocol(run, c.text, c.text, 0), "") << c.name;
+    }
+}
+
+// A file is read a piece at a time: a CR LF or a line split between two pieces must read as it
+// would in one. Each case puts a line's end on the last byte before one of the sizes a reader could
+// take its pieces in, then goes on past it.
+TEST(ScanRead, LinesAcrossPieces)
+{
+    for (size_t boundary : {size_t(64) << 10, size_t(128) << 10, size_t(256) << 10, size_t(512) << 10}) {
+        std::string text;
+        for (int k = 0; text.size() + 600 < boundary; k++)
+            text += "filler line " + std::to_string(k) + std::string(80, '.') + "\r\n";
+        text += std::string(boundary - 1 - text.size() - 300, 'z') + "\n";
+        size_t before = boundary - 1 - text.size();
+        text += std::string(before, 'y');     // a line whose end, if it ends, is the byte before
+        struct PieceCase {
+            const char* name;
+            std::string tail;
+            int16_t result;
+        } cases[] = {
+            {"cr lf across", "\r\nnext\r\n", SCAN_OK},
+            {"lone cr before", "\rnext\n", SCAN_OK},
+            {"lf before", "\nnext", SCAN_OK},
+            {"542 characters across", std::string(542 - before, 'y') + "\r\n", SCAN_OK},
+            {"543 characters across", std::string(543 - before, 'y') + "\r\n", SCAN_ERR_LINE},
+        };
+        for (const PieceCase& c : cases) {
+            std::string file = text + c.tail;
+            ScanRun run = CompareTexts(file, file);
+            EXPECT_EQ(run.result, c.result) << c.name << " at " << boundary;
+            if (c.result == SCAN_OK) {
+                EXPECT_EQ(CheckProtocol(run, file, file, 0), "") << c.name << " at " << boundary;
+            }
+        }
     }
 }
 
@@ -136,6 +174,66 @@ TEST(ScanRead, NoMemoryGives1000)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "result was not 1000 (or the cap could not be set: 2)";
 }
 
+// Lines "x" written into a fifo by a thread until the reader closes it or Cap bytes are written.
+struct FifoWriter {
+    static constexpr size_t Cap = 32u << 20;
+    std::string path;
+    std::string lines;      // made here, so that the thread allocates nothing
+    size_t written = 0;
+    std::thread thread;
+
+    explicit FifoWriter(const std::string& name) : path(WriteTestFile(name, "")), lines(64 * 1024, 'x')
+    {
+        for (size_t k = 1; k < lines.size(); k += 2)
+            lines[k] = '\n';
+        std::remove(path.c_str());
+        if (mkfifo(path.c_str(), 0600) != 0) {
+            path.clear();
+            return;
+        }
+        thread = std::thread([this] {
+            int fd = open(path.c_str(), O_WRONLY);
+            while (fd >= 0 && written < Cap) {
+                ssize_t n = write(fd, lines.data(), lines.size());
+                if (n <= 0)
+                    break;
+                written += (size_t)n;
+            }
+            if (fd >= 0)
+                close(fd);
+        });
+    }
+    // The bytes the reader took, give or take what the pipe holds; lets a writer still waiting for
+    // its reader go first.
+    size_t Finish()
+    {
+        if (thread.joinable()) {
+            int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+            if (fd >= 0)
+                close(fd);
+            thread.join();
+            std::remove(path.c_str());
+        }
+        return written;
+    }
+    ~FifoWriter() { Finish(); }
+};
+
+// Files over the line limit are refused as soon as the lines read show it: a file that goes on
+// and on is read neither to its end nor to the largest size that could pass.
+TEST(ScanRead, OverTheLineLimitIsRefusedEarly)
+{
+    signal(SIGPIPE, SIG_IGN);
+    for (bool endlessFirst : {true, false}) {
+        FifoWriter endless(endlessFirst ? "endless1" : "endless2");
+        ASSERT_FALSE(endless.path.empty());
+        ScanRun run = endlessFirst ? CompareFiles(endless.path, WriteTestFile("small.txt", "x\n"), 0)
+                                   : CompareFiles(WriteTestFile("full.txt", Repeat("x", 32767)), endless.path, 0);
+        EXPECT_EQ(run.result, SCAN_ERR_SIZE) << endlessFirst;
+        EXPECT_LT(endless.Finish(), size_t(1) << 20) << "read on past the limit; first " << endlessFirst;
+    }
+}
+
 TEST(ScanRead, RowFunctionStopsTheCompareAndStatisticsStay)
 {
     std::string first = WriteTestFile("stop1.txt", Lines({"a", "b", "c"}));
@@ -189,6 +287,14 @@ TEST(ScanOptions, WhichLinesAreEqual)
         {"\xD0\x81", "\xD1\x91", SCAN_IGNORECASE, true},    // Ё / ё in UTF-8
         {"A b", "a   B ", SCAN_IGNORECASE | SCAN_COLLAPSEBLANKS, true},
         {"A b", "aB", SCAN_IGNORECASE | SCAN_IGNOREBLANKS | SCAN_COLLAPSEBLANKS, true},
+        // Runs of blanks at the edges of sixteen-byte groups, and a group of capitals after one.
+        {"0123456789abcde  f", "0123456789abcde f", SCAN_COLLAPSEBLANKS, true},
+        {"0123456789abcde  f", "0123456789abcdef", SCAN_COLLAPSEBLANKS, false},
+        {"0123456789abcdef \t  g", "0123456789abcdef g", SCAN_COLLAPSEBLANKS, true},
+        {"0123456789abcdefghijklmnopqrstu                 ", "0123456789abcdefghijklmnopqrstu", SCAN_COLLAPSEBLANKS, true},
+        {"0123456789abcde                 f", "0123456789abcdef", SCAN_IGNOREBLANKS, true},
+        {"0123456789abcdefGHIJKLMNOPQRSTUVWXYZ", "0123456789ABCDEFghijklmnopqrstuvwxyz", SCAN_IGNORECASE, true},
+        {"0123456789abcdefGHIJKLMNOPQRSTUVWXYZ", "0123456789ABCDEFghijklmnopqrstuvwxyz", 0, false},
     };
     for (const OptionCase& c : cases) {
         std::string first = std::string(c.first) + "\n", second = std::string(c.second) + "\n";
@@ -199,6 +305,71 @@ TEST(ScanOptions, WhichLinesAreEqual)
         ASSERT_FALSE(run.rows.empty());
         EXPECT_EQ(run.rows[0].leftText, c.first) << "texts are reported as read";
     }
+}
+
+// Long lines with blanks, tabs, capitals and letters beyond ASCII at every place of a group of
+// sixteen bytes, in either encoding or one in each: two lines must match exactly when their keys
+// under the options (the harness's own reading) are equal.
+TEST(ScanOptions, LongLinesAreEqualExactlyWhenTheirKeysAre)
+{
+    struct Piece {
+        const char* cp1251;
+        const char* utf8;
+        int otherCase;      // the index of the same letter in the other case; -1 for none
+        bool blank;
+    };
+    const Piece pieces[] = {
+        {"a", "a", 1, false}, {"A", "A", 0, false}, {"z", "z", 3, false}, {"Z", "Z", 2, false},
+        {"_", "_", -1, false}, {"7", "7", -1, false}, {"=", "=", -1, false},
+        {" ", " ", -1, true}, {"\t", "\t", -1, true}, {"   ", "   ", -1, true},
+        {"\xC0", "\xD0\x90", 11, false}, {"\xE0", "\xD0\xB0", 10, false},    // А а
+        {"\xDF", "\xD0\xAF", 13, false}, {"\xFF", "\xD1\x8F", 12, false},    // Я я
+        {"\xA8", "\xD0\x81", 15, false}, {"\xB8", "\xD1\x91", 14, false},    // Ё ё
+        {"\xA5", "\xD2\x90", 17, false}, {"\xB4", "\xD2\x91", 16, false},    // Ґ ґ
+        {"\x96", "\xE2\x80\x93", -1, false},                                   // a dash
+    };
+    const int PieceCount = sizeof pieces / sizeof pieces[0];
+    const int Blanks[] = {7, 8, 9};
+    const uint16_t optionSets[] = {0, SCAN_IGNOREBLANKS, SCAN_COLLAPSEBLANKS, SCAN_IGNORECASE,
+                                   SCAN_IGNOREBLANKS | SCAN_IGNORECASE, SCAN_COLLAPSEBLANKS | SCAN_IGNORECASE};
+    std::mt19937 rng(2024);
+    int equalSeen = 0, differentSeen = 0;
+    for (int round = 0; round < 60; round++) {
+        std::vector<int> line, variant;
+        size_t target = 17 + rng() % 160;
+        for (size_t bytes = 0; bytes < target; bytes += 3)
+            line.push_back(rng() % 3 ? (int)(rng() % PieceCount) : Blanks[rng() % 3]);
+        for (int piece : line) {
+            switch (rng() % 20) {
+            case 0: case 1: variant.push_back(pieces[piece].otherCase >= 0 ? pieces[piece].otherCase : piece); break;
+            case 2: variant.push_back(pieces[piece].blank ? Blanks[rng() % 3] : piece); break;
+            case 3: if (!pieces[piece].blank) variant.push_back(piece); break;
+            case 4: variant.push_back(Blanks[rng() % 3]), variant.push_back(piece); break;
+            case 5: if (rng() % 4 == 0) variant.push_back((int)(rng() % PieceCount)); else variant.push_back(piece); break;
+            default: variant.push_back(piece);
+            }
+        }
+        int mode = round % 3;      // both Windows-1251, both UTF-8, one in each
+        auto text = [&pieces](const std::vector<int>& which, bool utf8) {
+            std::string out;
+            for (int piece : which)
+                out += utf8 ? pieces[piece].utf8 : pieces[piece].cp1251;
+            return out + "\n";
+        };
+        std::string first = text(line, mode == 1), second = text(variant, mode != 0);
+        bool utf8[2] = {ReferenceIsUtf8(first), ReferenceIsUtf8(second)};
+        for (uint16_t options : optionSets) {
+            ScanRun run = CompareTexts(first, second, options);
+            ASSERT_EQ(run.result, 0) << "round " << round;
+            bool equal = ReferenceKey(first.substr(0, first.size() - 1), options, utf8[0]) ==
+                         ReferenceKey(second.substr(0, second.size() - 1), options, utf8[1]);
+            bool matched = run.rows.size() == 1 && run.rows[0].marker == SCAN_MARK_SAME;
+            EXPECT_EQ(matched, equal) << "round " << round << " options " << options << ": " << first << second;
+            (equal ? equalSeen : differentSeen)++;
+        }
+    }
+    EXPECT_GT(equalSeen, 50) << "the variants must often be equal under some options";
+    EXPECT_GT(differentSeen, 50);
 }
 
 TEST(ScanOptions, GovernMovedLines)
