@@ -113,6 +113,28 @@ std::u32string DecodeText(const char* text, size_t length) {
     return out;
 }
 
+size_t TextCharLength(const char* text, size_t length) {
+    if (length == 0) return 0;
+    char32_t ch;
+    size_t size = static_cast<unsigned char>(text[0]) < 0x80 ? 1 : DecodeUtf8(text, length, &ch);
+    return size ? size : 1;
+}
+
+std::string TextFromUnicode(const std::u32string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t ch : text) {
+        int ansi = UnicodeToAnsi(ch);
+        bool joins = ansi >= 0 && !out.empty() &&
+                     CouldJoinAsUtf8(static_cast<unsigned char>(out.back()), static_cast<unsigned char>(ansi));
+        if (ansi >= 0 && !joins)
+            out += static_cast<char>(ansi);
+        else
+            AppendUtf8(out, ch);
+    }
+    return out;
+}
+
 std::string TextToUtf8(const char* text, size_t length) {
     std::string out;
     out.reserve(length);

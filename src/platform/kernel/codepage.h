@@ -49,4 +49,22 @@ std::u32string DecodeText(const char* text, size_t length);
 // The same text in UTF-8, for what leaves the program as UTF-8 (window titles, printing).
 std::string TextToUtf8(const char* text, size_t length);
 
+// The length in bytes of the character at text[0..length) by that rule: a valid UTF-8 multi-byte
+// sequence, else one byte (0 for no text).
+size_t TextCharLength(const char* text, size_t length);
+
+// Whether two bytes side by side would read as the start of one UTF-8 sequence: a byte that can
+// lead one (0xC2 to 0xF4, which are Cyrillic letters in Windows-1251) before one that can continue
+// it (0x80 to 0xBF: Ё ё, quotes, dashes and other signs). "Пё" in Windows-1251 is such a pair.
+inline bool CouldJoinAsUtf8(unsigned char before, unsigned char after) {
+    return before >= 0xC2 && before <= 0xF4 && after >= 0x80 && after <= 0xBF;
+}
+
+// Program text for Unicode characters: each character the code page has as its Windows-1251
+// byte, every other one as its UTF-8 sequence. So that the text reads back as the same
+// characters, a Windows-1251 byte that CouldJoinAsUtf8 with the byte before it is written as
+// UTF-8 too. What comes into the program as UTF-8 (the desktop's clipboard) becomes program text
+// this way: TextFromUnicode(DecodeText(...)).
+std::string TextFromUnicode(const std::u32string& text);
+
 }  // namespace platform

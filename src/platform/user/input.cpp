@@ -4,7 +4,7 @@
 // it follows a press of the same button on the same window within the double-click time and
 // rectangle (Windows' rule; the non-client area always gets them). Keys go to the focus (to the
 // active window as WM_SYSKEYx when nothing has the focus); with Alt held, or for F10, they are
-// system keys. Typed text becomes WM_CHAR in Windows-1251.
+// system keys. Typed text becomes WM_CHAR in Windows-1251 (CHAR_UTF8_BYTE for what it lacks).
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
@@ -31,6 +31,7 @@ constexpr int kWheelLines = 3;
 
 struct Entry {
     backend::Event event;
+    LPARAM charFlags = 0;  // CHAR_UTF8_BYTE for a byte of a character Windows-1251 lacks
     bool bound = false;
     bool dropped = false;  // bound to nothing (a disabled window, or the wheel, acted on at once)
     MSG msg{};
@@ -246,7 +247,7 @@ bool BindText(Entry& e) {
     e.msg.hwnd = target;
     e.msg.message = WM_CHAR;
     e.msg.wParam = static_cast<WPARAM>(ev.character);
-    e.msg.lParam = 1;
+    e.msg.lParam = 1 | e.charFlags;
     e.msg.time = ev.time;
     e.msg.pt = LastCursorPos();
     return true;
@@ -359,11 +360,39 @@ void OnDrop(const backend::Event& ev) {
     DeliverFileDrop(ev.window, POINT{ev.x, ev.y}, ev.files);
 }
 
-void Enqueue(const backend::Event& ev) {
+void Enqueue(const backend::Event& ev, LPARAM charFlags = 0) {
     auto& q = Input().queue;
     Entry e;
     e.event = ev;
+    e.charFlags = charFlags;
     q.push_back(e);
+}
+
+// One message per character: the text arrives as UTF-8 and goes out in Windows-1251; a character
+// the code page lacks goes out as the bytes of its UTF-8 sequence, each marked CHAR_UTF8_BYTE.
+void EnqueueText(const backend::Event& ev) {
+    const std::string& t = ev.text;
+    size_t at = 0;
+    while (at < t.size()) {
+        char32_t ch = 0;
+        size_t n = DecodeUtf8(t.data() + at, t.size() - at, &ch);
+        if (n == 0) {
+            ch = AnsiToUnicode(static_cast<unsigned char>(t[at]));
+            n = 1;
+        }
+        backend::Event one = ev;
+        int ansi = UnicodeToAnsi(ch);
+        if (ansi > 0) {
+            one.character = ansi;
+            Enqueue(one);
+        } else if (ansi < 0) {
+            for (size_t k = 0; k < n; ++k) {
+                one.character = static_cast<unsigned char>(t[at + k]);
+                Enqueue(one, CHAR_UTF8_BYTE);
+            }
+        }
+        at += n;
+    }
 }
 
 }  // namespace
@@ -377,26 +406,7 @@ void OnBackendEvent(const backend::Event& ev) {
         case E::MouseWheel:
         case E::KeyDown:
         case E::KeyUp: Enqueue(ev); break;
-        case E::Text: {
-            // One message per character: the text arrives as UTF-8 and goes out in Windows-1251.
-            const std::string& t = ev.text;
-            size_t at = 0;
-            while (at < t.size()) {
-                char32_t ch = 0;
-                size_t n = DecodeUtf8(t.data() + at, t.size() - at, &ch);
-                if (n == 0) {
-                    ch = AnsiToUnicode(static_cast<unsigned char>(t[at]));
-                    n = 1;
-                }
-                at += n;
-                int ansi = UnicodeToAnsi(ch);
-                if (ansi < 0) continue;
-                E one = ev;
-                one.character = ansi;
-                Enqueue(one);
-            }
-            break;
-        }
+        case E::Text: EnqueueText(ev); break;
         case E::Moved: OnMoved(ev); break;
         case E::Resized: OnResized(ev); break;
         case E::Minimized: DesktopChangedState(ev.window, ShowState::Minimized); break;

@@ -85,6 +85,11 @@ void WINAPI PostQuitMessage(int exitCode);
 BOOL WINAPI GetMessage(MSG FAR* msg, HWND hwnd, UINT first, UINT last);
 BOOL WINAPI PeekMessage(MSG FAR* msg, HWND hwnd, UINT first, UINT last, UINT remove);
 BOOL WINAPI TranslateMessage(const MSG FAR* msg);
+// A typed character that Windows-1251 lacks (ü, 中, an emoji) comes as its UTF-8 sequence, one
+// WM_CHAR for each byte, each with this bit set in lParam. An edit control keeps the character in
+// its text that way (text output reads each valid UTF-8 sequence as one character); keyboard
+// interfaces that match letters (mnemonics, type-ahead, accelerators) pass such bytes over.
+#define CHAR_UTF8_BYTE 0x02000000L
 LRESULT WINAPI DispatchMessage(const MSG FAR* msg);
 void WINAPI WaitMessage(void);
 DWORD WINAPI GetMessagePos(void);

@@ -174,6 +174,29 @@ TEST(TextToUtf8, KeepsUtf8SequencesAndReadsOtherBytesAsWindows1251) {
     EXPECT_STREQ(small, "\xD0\xA4");
 }
 
+// Characters become program text: Windows-1251 where the code page has them, UTF-8 where it does
+// not, and UTF-8 also for a letter that would make a UTF-8 sequence with the one before it, so the
+// text reads back as the same characters.
+TEST(TextFromUnicode, ReadsBackAsTheSameCharacters) {
+    struct {
+        const char* utf8;
+        const char* text;
+    } cases[] = {
+        {"\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0", "\xA8\xEB\xEA\xE0"},             // Ёлка
+        {"\xD0\x9F\xD1\x91\xD1\x82\xD1\x80", "\xCF\xD1\x91\xF2\xF0"},         // Пётр: ё apart
+        {"\xD0\xAF\xC2\xAB", "\xDF\xC2\xAB"},                                 // Я«
+        {"\xC3\xBC \xE4\xB8\xAD \xF0\x9F\x98\x80", "\xC3\xBC \xE4\xB8\xAD \xF0\x9F\x98\x80"},  // ü 中 😀
+        {"a\xE2\x80\x94" "b", "a\x97" "b"},                                  // an em dash
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        std::u32string chars = platform::DecodeText(c.utf8, std::strlen(c.utf8));
+        std::string text = platform::TextFromUnicode(chars);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(platform::DecodeText(text.data(), text.size()), chars);
+    }
+}
+
 TEST(MulDiv, RoundsHalfAwayFromZero) {
     const struct {
         int number, numerator, denominator, expected;

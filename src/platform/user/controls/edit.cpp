@@ -8,10 +8,16 @@
 // makes goes through ReplaceSelection, which keeps the text limit of EM_LIMITTEXT and tells the
 // parent: EN_UPDATE before the new text shows, EN_CHANGE after. Cut, copy and paste use a
 // clipboard of the process (Shift+Del, Ctrl+Ins, Shift+Ins, and Ctrl+X, Ctrl+C, Ctrl+V).
+//
+// The text is read as all text output reads it: a valid UTF-8 multi-byte sequence is one
+// character (a character Windows-1251 lacks, typed as the bytes of its sequence), every other byte
+// is one Windows-1251 character. The caret, the selection, Delete and Backspace move over whole
+// characters, and what the user puts in is kept readable that way (KeepApart).
 #include <algorithm>
 #include <cstring>
 
 #include "platform/user/controls/controls.h"
+#include "platform/kernel/codepage.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/controls/edit_lines.h"
 
@@ -52,6 +58,7 @@ struct Edit {
     HFONT font = 0;
     bool focused = false;
     bool tracking = false;
+    std::string typing;  // the bytes of a UTF-8 sequence typed so far (CHAR_UTF8_BYTE)
 
     DWORD Style() const { return StyleOf(hwnd); }
     int Length() const { return static_cast<int>(text.size()); }
@@ -60,6 +67,50 @@ struct Edit {
     bool ReadOnly() const { return (Style() & ES_READONLY) != 0; }
     bool Multi() const { return (Style() & ES_MULTILINE) != 0; }
 };
+
+// ---- Characters ---------------------------------------------------------------------------
+
+// The position after the character at `at` (which is before the end).
+int NextChar(const std::string& text, int at) {
+    return at + static_cast<int>(TextCharLength(text.data() + at, text.size() - static_cast<size_t>(at)));
+}
+
+// The position of the character that ends at `at` (which is after the start). An ASCII byte is
+// always a character of its own, so reading starts after the last one before `at`.
+int PreviousChar(const std::string& text, int at) {
+    int from = at;
+    while (from > 0 && static_cast<unsigned char>(text[from - 1]) >= 0x80) --from;
+    if (from == at) return at - 1;
+    for (;;) {
+        int next = NextChar(text, from);
+        if (next >= at) return from;
+        from = next;
+    }
+}
+
+// The positions between characters, from 0 to the end of the text.
+std::vector<int> CharStarts(const std::string& text) {
+    std::vector<int> starts;
+    for (int at = 0; at < static_cast<int>(text.size()); at = NextChar(text, at)) starts.push_back(at);
+    starts.push_back(static_cast<int>(text.size()));
+    return starts;
+}
+
+// Text put in beside other text must not make a UTF-8 sequence with it: where the byte before
+// `at` could lead one and the byte at `at` continue it, the latter (a Windows-1251 character of
+// its own, such as the "ё" of "Пётр") is written as UTF-8.
+void KeepApart(std::string& text, size_t at) {
+    if (at == 0 || at >= text.size()) return;
+    if (!CouldJoinAsUtf8(static_cast<unsigned char>(text[at - 1]), static_cast<unsigned char>(text[at]))) return;
+    std::string utf8;
+    AppendUtf8(utf8, AnsiToUnicode(static_cast<unsigned char>(text[at])));
+    text.replace(at, 1, utf8);
+}
+
+// The length of the UTF-8 sequence a lead byte begins (0 for a byte that leads none).
+size_t SequenceLength(unsigned char lead) {
+    return lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+}
 
 // ---- Geometry -----------------------------------------------------------------------------
 
@@ -101,18 +152,19 @@ public:
     }
     // The character position nearest to offset x.
     int PositionAt(int x) const {
+        const std::vector<int>& starts = Starts();
         int low = 0;
-        int high = static_cast<int>(shown_.size());
+        int high = static_cast<int>(starts.size()) - 1;
         while (low < high) {  // the first position at or right of x
             int mid = (low + high) / 2;
-            if (X(mid) < x) {
+            if (X(starts[mid]) < x) {
                 low = mid + 1;
             } else {
                 high = mid;
             }
         }
-        if (low > 0 && x - X(low - 1) < X(low) - x) return low - 1;
-        return low;
+        if (low > 0 && x - X(starts[low - 1]) < X(starts[low]) - x) return starts[low - 1];
+        return starts[low];
     }
     int Height() const { return metrics_.tmHeight; }
     // The width of characters [from, to).
@@ -124,24 +176,33 @@ public:
     }
     // The character position of line `line` nearest to offset x from the line's start.
     int PositionInLine(const EditLine& line, int x) const {
-        int low = line.start;
-        int high = line.end;
+        const std::vector<int>& starts = Starts();
+        int low = static_cast<int>(std::lower_bound(starts.begin(), starts.end(), line.start) - starts.begin());
+        int high = static_cast<int>(std::lower_bound(starts.begin(), starts.end(), line.end) - starts.begin());
+        int first = low;
         while (low < high) {
             int mid = (low + high) / 2;
-            if (Span(line.start, mid) < x) {
+            if (Span(line.start, starts[mid]) < x) {
                 low = mid + 1;
             } else {
                 high = mid;
             }
         }
-        if (low > line.start && x - Span(line.start, low - 1) < Span(line.start, low) - x) return low - 1;
-        return low;
+        if (low > first && x - Span(line.start, starts[low - 1]) < Span(line.start, starts[low]) - x)
+            return starts[low - 1];
+        return starts[low];
     }
     const std::string& Text() const { return shown_; }
 
 private:
+    const std::vector<int>& Starts() const {
+        if (starts_.empty()) starts_ = CharStarts(shown_);
+        return starts_;
+    }
+
     WindowDC dc_;
     std::string shown_;
+    mutable std::vector<int> starts_;
     TEXTMETRIC metrics_ = {};
     int saved_ = 0;
 };
@@ -316,10 +377,17 @@ void OnPaint(const Edit& e) {
 
 // ---- Changing the text --------------------------------------------------------------------
 
+// Folds the letters of the code page, character by character (a UTF-8 sequence keeps its bytes).
 void FoldCase(const Edit& e, std::string& text) {
-    if (text.empty()) return;
-    if (e.Style() & ES_UPPERCASE) AnsiUpperBuff(text.data(), static_cast<UINT>(text.size()));
-    if (e.Style() & ES_LOWERCASE) AnsiLowerBuff(text.data(), static_cast<UINT>(text.size()));
+    bool upper = (e.Style() & ES_UPPERCASE) != 0;
+    if (text.empty() || !(upper || (e.Style() & ES_LOWERCASE))) return;
+    std::u32string chars = DecodeText(text.data(), text.size());
+    for (char32_t& c : chars) {
+        int ansi = UnicodeToAnsi(c);
+        if (ansi >= 0) c = AnsiToUnicode(upper ? AnsiUpperChar(static_cast<unsigned char>(ansi))
+                                               : AnsiLowerChar(static_cast<unsigned char>(ansi)));
+    }
+    text = TextFromUnicode(chars);
 }
 
 // Whether the whole text would still fit the visible width (a box without ES_AUTOHSCROLL takes
@@ -340,22 +408,33 @@ void TextChanged(Edit& e) {
     NotifyParent(hwnd, EN_CHANGE);
 }
 
+// The user's text as it goes in beside the text before `at`: kept apart from it, then shortened
+// by whole characters to `room` bytes.
+std::string Prepared(const Edit& e, std::string insert, int at, int room, bool* cut) {
+    FoldCase(e, insert);
+    std::string joined = e.text.substr(0, static_cast<size_t>(at)) + insert;
+    KeepApart(joined, static_cast<size_t>(at));
+    insert = joined.substr(static_cast<size_t>(at));
+    while (static_cast<int>(insert.size()) > room) {
+        insert.resize(static_cast<size_t>(PreviousChar(insert, static_cast<int>(insert.size()))));
+        *cut = true;
+    }
+    return insert;
+}
+
 // Puts `insert` in place of the selection; `byUser` applies the text limit, the case style and
-// the visible width. Returns false when nothing at all could go in.
+// the visible width, and keeps the characters apart where the new text meets the old. Returns
+// false when nothing at all could go in.
 bool ReplaceSelection(Edit& e, std::string insert, bool byUser) {
     int start = e.SelStart();
     int end = e.SelEnd();
     bool cut = false;
     if (byUser) {
-        FoldCase(e, insert);
         int room = std::max(0, e.limit - (e.Length() - (end - start)));
-        if (static_cast<int>(insert.size()) > room) {
-            insert.resize(static_cast<size_t>(room));
-            cut = true;
-        }
+        insert = Prepared(e, insert, start, room, &cut);
         std::string after = e.text.substr(0, start) + insert + e.text.substr(end);
         while (!insert.empty() && !Fits(e, after)) {
-            insert.pop_back();
+            insert.resize(static_cast<size_t>(PreviousChar(insert, static_cast<int>(insert.size()))));
             after = e.text.substr(0, start) + insert + e.text.substr(end);
             cut = true;
         }
@@ -367,6 +446,7 @@ bool ReplaceSelection(Edit& e, std::string insert, bool byUser) {
     }
     e.text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), insert);
     e.anchor = e.caret = start + static_cast<int>(insert.size());
+    if (byUser) KeepApart(e.text, static_cast<size_t>(e.caret));
     TextChanged(e);
     return true;
 }
@@ -391,8 +471,9 @@ void Cut(Edit& e) {
 
 void Paste(Edit& e) {
     if (e.ReadOnly()) return;
-    // A single line takes a pasted text up to its first line break.
-    std::string text = Clipboard();
+    // A single line takes a pasted text up to its first line break. What is pasted is read as
+    // text is read, and put in as typed characters are.
+    std::string text = TextFromUnicode(DecodeText(Clipboard().data(), Clipboard().size()));
     size_t lineEnd = text.find_first_of("\r\n");
     if (lineEnd != std::string::npos && !e.Multi()) text.resize(lineEnd);
     ReplaceSelection(e, text, true);
@@ -437,7 +518,7 @@ void OnDelete(Edit& e, bool shift) {
     if (e.ReadOnly()) return;
     if (e.anchor == e.caret) {
         if (e.caret >= e.Length()) return;
-        e.anchor = e.caret + 1;
+        e.anchor = NextChar(e.text, e.caret);
     }
     DeleteSelection(e);
 }
@@ -483,8 +564,10 @@ void OnKeyDown(Edit& e, UINT key) {
     bool ctrl = IsKeyDown(VK_CONTROL);
     if (e.Multi() && OnLineKey(e, key, shift, ctrl)) return;
     switch (key) {
-    case VK_LEFT: MoveCaret(e, ctrl ? WordLeft(e, e.caret) : e.caret - 1, shift); break;
-    case VK_RIGHT: MoveCaret(e, ctrl ? WordRight(e, e.caret) : e.caret + 1, shift); break;
+    case VK_LEFT: MoveCaret(e, ctrl ? WordLeft(e, e.caret) : e.caret > 0 ? PreviousChar(e.text, e.caret) : 0, shift); break;
+    case VK_RIGHT:
+        MoveCaret(e, ctrl ? WordRight(e, e.caret) : e.caret < e.Length() ? NextChar(e.text, e.caret) : e.caret, shift);
+        break;
     case VK_HOME: MoveCaret(e, 0, shift); break;
     case VK_END: MoveCaret(e, e.Length(), shift); break;
     case VK_DELETE: OnDelete(e, shift); break;
@@ -500,12 +583,30 @@ void OnBackspace(Edit& e) {
     if (e.ReadOnly()) return;
     if (e.anchor == e.caret) {
         if (e.caret == 0) return;
-        e.anchor = e.caret - 1;
+        e.anchor = PreviousChar(e.text, e.caret);
     }
     DeleteSelection(e);
 }
 
-void OnChar(Edit& e, UINT ch) {
+// One byte of a typed character's UTF-8 sequence: the character goes in once its sequence is
+// whole; a sequence that breaks off is dropped.
+void OnSequenceByte(Edit& e, unsigned char byte) {
+    if (SequenceLength(byte)) e.typing.clear();
+    if (e.typing.empty() && !SequenceLength(byte)) return;
+    e.typing += static_cast<char>(byte);
+    if (e.typing.size() < SequenceLength(static_cast<unsigned char>(e.typing[0]))) return;
+    std::string character;
+    character.swap(e.typing);
+    if (TextCharLength(character.data(), character.size()) != character.size() || e.ReadOnly()) return;
+    ReplaceSelection(e, character, true);
+}
+
+void OnChar(Edit& e, UINT ch, LPARAM flags) {
+    if (flags & CHAR_UTF8_BYTE) {
+        OnSequenceByte(e, static_cast<unsigned char>(ch));
+        return;
+    }
+    e.typing.clear();
     switch (ch) {
     case kCharBackspace: OnBackspace(e); return;
     case kCharCopy: Copy(e); return;
@@ -719,7 +820,7 @@ LRESULT HandleEditMessage(Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS: OnSetFocus(e); return 0;
     case WM_KILLFOCUS: OnKillFocus(e); return 0;
     case WM_KEYDOWN: OnKeyDown(e, static_cast<UINT>(wParam)); return 0;
-    case WM_CHAR: OnChar(e, static_cast<UINT>(wParam)); return 0;
+    case WM_CHAR: OnChar(e, static_cast<UINT>(wParam), lParam); return 0;
     case WM_LBUTTONDOWN: OnButtonDown(e, wParam, lParam); return 0;
     case WM_LBUTTONDBLCLK: OnDoubleClick(e, lParam); return 0;
     case WM_MOUSEMOVE: OnMouseMove(e, lParam); return 0;

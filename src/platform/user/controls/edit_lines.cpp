@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/kernel/codepage.h"
+
 namespace platform::controls {
 
 namespace {
@@ -11,14 +13,15 @@ namespace {
 void WrapParagraph(const std::string& text, int from, int to, int width,
                    const std::function<int(int, int)>& span, std::vector<EditLine>* lines) {
     int start = from;
+    auto next = [&](int at) { return at + static_cast<int>(TextCharLength(text.data() + at, static_cast<size_t>(to - at))); };
     while (start < to && span(start, to) > width) {
-        int fit = start;          // the longest run from `start` that fits
+        int fit = start;          // the longest run of whole characters from `start` that fits
         int afterBlank = -1;      // the end of the longest fitting run that ends after a blank
-        for (int i = start + 1; i <= to && span(start, i) <= width; ++i) {
+        for (int i = next(start); i <= to && span(start, i) <= width; i = i < to ? next(i) : to + 1) {
             fit = i;
             if (text[i - 1] == ' ' || text[i - 1] == '\t') afterBlank = i;
         }
-        int cut = afterBlank > start ? afterBlank : std::max(fit, start + 1);
+        int cut = afterBlank > start ? afterBlank : std::max(fit, next(start));
         lines->push_back(EditLine{start, cut});
         start = cut;
     }

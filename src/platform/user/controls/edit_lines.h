@@ -1,7 +1,7 @@
 // edit_lines.h: how a multi-line "EDIT" control (ES_MULTILINE) breaks its text into the lines it
 // shows: at every line break of the text ("\r\n" or "\n"), and where a line would run past the
 // width, after the last blank that still fits (or, in a word longer than the width, after the
-// last character that fits).
+// last character that fits; a UTF-8 sequence is one character).
 #pragma once
 
 #include <functional>

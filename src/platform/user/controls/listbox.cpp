@@ -386,7 +386,9 @@ LRESULT HandleListMessage(ListBox& lb, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETFOCUS: OnListSetFocus(lb); return 0;
     case WM_KILLFOCUS: OnListKillFocus(lb); return 0;
     case WM_KEYDOWN: OnListKeyDown(lb, static_cast<UINT>(wParam)); return 0;
-    case WM_CHAR: OnListChar(lb, static_cast<UINT>(wParam)); return 0;
+    case WM_CHAR:
+        if (!(lParam & CHAR_UTF8_BYTE)) OnListChar(lb, static_cast<UINT>(wParam));
+        return 0;
     case WM_LBUTTONDOWN: OnListButtonDown(lb, PointOf(lParam), static_cast<UINT>(wParam), false); return 0;
     case WM_LBUTTONDBLCLK: OnListButtonDown(lb, PointOf(lParam), static_cast<UINT>(wParam), true); return 0;
     case WM_MOUSEMOVE: OnListMouseMove(lb, PointOf(lParam)); return 0;

@@ -259,7 +259,7 @@ bool OnKeyDown(HWND dialog, const MSG* msg) {
 // control does not take characters itself.
 bool OnChar(HWND dialog, const MSG* msg, bool alt) {
     char letter = static_cast<char>(msg->wParam);
-    if (static_cast<BYTE>(letter) <= ' ') return false;
+    if (static_cast<BYTE>(letter) <= ' ' || (msg->lParam & CHAR_UTF8_BYTE)) return false;
     if (!alt && (ControlDlgCode(msg->hwnd, msg) & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)))
         return false;
     HWND target = FindMnemonic(dialog, ControlOf(dialog, msg->hwnd), letter);

@@ -49,7 +49,7 @@ bool MatchesKey(const ResAccel& entry, const MSG& msg) {
 }
 
 bool MatchesChar(const ResAccel& entry, const MSG& msg) {
-    if (entry.flags & FVIRTKEY) return false;
+    if ((entry.flags & FVIRTKEY) || (msg.lParam & CHAR_UTF8_BYTE)) return false;
     char typed = static_cast<char>(msg.wParam);
     char key = static_cast<char>(entry.key);
     if (entry.flags & FALT) return msg.message == WM_SYSCHAR && SameLetter(typed, key);

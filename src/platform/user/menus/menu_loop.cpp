@@ -379,7 +379,9 @@ void OnKeyboard(MenuTracker& t, MSG& msg) {
             if (msg.wParam == VK_MENU && t.altDown) t.done = true;
             break;
         case WM_CHAR:
-        case WM_SYSCHAR: OnChar(t, static_cast<char>(msg.wParam)); break;
+        case WM_SYSCHAR:
+            if (!(msg.lParam & CHAR_UTF8_BYTE)) OnChar(t, static_cast<char>(msg.wParam));
+            break;
         default: break;
     }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fixture.h"
+#include "platform/testing/testing.h"
 
 namespace controls_test {
 namespace {
@@ -162,6 +163,100 @@ TEST_F(EditTest, StylesThatShapeInput) {
         }
         DestroyWindow(e);
     }
+}
+
+// A character Windows-1251 lacks comes as the bytes of its UTF-8 sequence and stays one character
+// of the text: typed, passed over by the arrows, selected, deleted and rubbed out whole.
+TEST_F(EditTest, CharactersBeyondTheCodePageAreOneCharacterEach) {
+    struct Case {
+        const char* name;
+        const char* typed;  // UTF-8, as the desktop's text input gives it
+        const char* text;   // the control's text: Windows-1251 with UTF-8 sequences
+    };
+    const Case cases[] = {
+        {"u umlaut", "\xC3\xBC", "\xC3\xBC"},
+        {"e acute", "\xC3\xA9", "\xC3\xA9"},
+        {"Chinese", "\xE4\xB8\xAD", "\xE4\xB8\xAD"},
+        {"emoji", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"Cyrillic stays Windows-1251", "\xD0\x96", "\xC6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND e = Create(ES_AUTOHSCROLL, "ab");
+        SetFocus(e);
+        Key(VK_END);
+        Key(VK_LEFT);  // between a and b
+        TestTypeUtf8(c.typed);
+        RunUntilIdle();
+        int n = static_cast<int>(std::strlen(c.text));
+        EXPECT_EQ(Text(e), "a" + std::string(c.text) + "b");
+        EXPECT_EQ(Selection(e), std::make_pair(1 + n, 1 + n));
+        Key(VK_LEFT);
+        EXPECT_EQ(Selection(e), std::make_pair(1, 1));
+        Key(VK_RIGHT);
+        EXPECT_EQ(Selection(e), std::make_pair(1 + n, 1 + n));
+        KeyWith(VK_SHIFT, VK_LEFT);
+        EXPECT_EQ(Selection(e), std::make_pair(1, 1 + n));
+        Key(VK_HOME);
+        Key(VK_RIGHT);
+        Key(VK_DELETE);
+        EXPECT_EQ(Text(e), "ab");
+        TestTypeUtf8(c.typed);
+        RunUntilIdle();
+        Key(VK_BACK);
+        EXPECT_EQ(Text(e), "ab");
+        DestroyWindow(e);
+    }
+}
+
+// Windows-1251 letters side by side may spell a UTF-8 sequence ("\xCF\xB8" is both "Пё" and
+// "ϸ"): the control writes such a letter in UTF-8, so that its text reads as what was typed,
+// where it is typed, pasted or brought together by a deletion.
+TEST_F(EditTest, LettersThatWouldReadAsUtf8AreKeptApart) {
+    HWND e = Create(ES_AUTOHSCROLL);
+    SetFocus(e);
+    Type("\xCF\xB8\xF2\xF0");  // Пётр
+    std::string typed = Text(e);
+    EXPECT_EQ(PlatformTextToUtf8(typed.c_str(), (long)typed.size(), nullptr, 0), 8);  // four letters
+    char utf8[16];
+    PlatformTextToUtf8(typed.c_str(), (long)typed.size(), utf8, sizeof utf8);
+    EXPECT_STREQ(utf8, "\xD0\x9F\xD1\x91\xD1\x82\xD1\x80");
+    Key(VK_HOME);
+    Key(VK_RIGHT);
+    Key(VK_RIGHT);
+    Key(VK_BACK);  // "Птр", the caret after П
+    Type("\xB8");  // ё typed after П once more
+    PlatformTextToUtf8(Text(e).c_str(), (long)Text(e).size(), utf8, sizeof utf8);
+    EXPECT_STREQ(utf8, "\xD0\x9F\xD1\x91\xD1\x82\xD1\x80");
+    // Deleting the letter between П and ё brings them together.
+    SetWindowText(e, "\xCF\xE0\xB8");  // "Паё"
+    SendMessage(e, EM_SETSEL, 0, MAKELPARAM(1, 2));
+    Key(VK_DELETE);
+    PlatformTextToUtf8(Text(e).c_str(), (long)Text(e).size(), utf8, sizeof utf8);
+    EXPECT_STREQ(utf8, "\xD0\x9F\xD1\x91");
+}
+
+// What the control draws: a character beyond the code page is its own glyph, not the two
+// Windows-1251 letters of its bytes.
+TEST_F(EditTest, DrawsACharacterBeyondTheCodePageAsOneGlyph) {
+    HWND e = Create(ES_AUTOHSCROLL);
+    SetFocus(e);
+    TestTypeUtf8("\xC3\xBC");  // ü
+    RunUntilIdle();
+    HDC dc = GetDC(e);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    SIZE glyph, pair;
+    GetTextExtentPoint(dc, "\xC3\xBC", 2, &glyph);
+    SetTextCodePage(dc, 1251);
+    GetTextExtentPoint(dc, "\xC3\xBC", 2, &pair);  // "Гј"
+    ReleaseDC(e, dc);
+    ASSERT_LT(glyph.cx, pair.cx);
+    // A click on the glyph puts the caret before or after it, never between its bytes.
+    Click(e, 2 + glyph.cx / 4, 10);
+    EXPECT_EQ(Selection(e), std::make_pair(0, 0));
+    Click(e, 2 + glyph.cx * 3 / 4, 10);
+    EXPECT_EQ(Selection(e), std::make_pair(2, 2));
+    WritePng(owner_, "edit_beyond_code_page.png");
 }
 
 }  // namespace
