@@ -20,6 +20,7 @@
 #include "platform/commdlg/templates.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/typednames.h"
 
 namespace platform::commdlg {
 namespace {
@@ -29,6 +30,8 @@ namespace {
 constexpr int kMaxText = 1024;
 // Each level of the folders list is indented by half a folder picture, as in Windows 3.1.
 constexpr int kFolderIndent = kFolderWidth / 2;
+// The message for a folder that does not exist, after its path.
+constexpr char kPathNotFound[] = "\nПуть не найден.\nПроверьте правильность пути.";
 // Room between a folder picture and its name, and around a highlighted name.
 constexpr int kPictureGap = 3;
 constexpr int kHighlightPad = 2;
@@ -52,6 +55,9 @@ struct FileDialog {
     bool typedPattern = false;
     std::string folder;   // the folder shown
     std::string initialName;
+    // The name last put into the name field from the files list (or the caller's initial name):
+    // while the field holds it, it names that file byte for byte, whatever its encoding.
+    std::string picked;
     std::vector<std::string> places;
     std::vector<FolderRow> rows;  // the folders list, row by row
 };
@@ -209,7 +215,7 @@ bool PassesChecks(HWND dialog, const FileDialog& d, const std::string& path) {
     DWORD flags = d.ofn->Flags;
     std::string problem;
     if ((flags & OFN_PATHMUSTEXIST) && !IsFolder(FolderPart(path)))
-        problem = path + Ansi("\nПуть не найден.\nПроверьте правильность пути.");
+        problem = path + Ansi(kPathNotFound);
     else if ((flags & OFN_FILEMUSTEXIST) && !IsFile(path))
         problem = path + Ansi("\nФайл не найден.\nПроверьте правильность имени файла.");
     if (!problem.empty()) {
@@ -232,12 +238,19 @@ std::string WithDefaultExtension(const FileDialog& d, const std::string& path) {
     return path + "." + ext;
 }
 
+// The path a name in the name field stands for: a name picked from the files list as it is, a
+// typed one spelled as the file system spells it (TypedPath).
+std::string PathOf(const FileDialog& d, const std::string& name) {
+    if (!d.picked.empty() && name == d.picked) return ResolvePath(d.folder, name);
+    return TypedPath(d.folder, name);
+}
+
 // Double quotes in a typed name: a file or folder of that very name, as the list shows it, is
 // taken as it is; otherwise the quotes only group a name with blanks, as users write names on
 // Windows, and are dropped.
 std::string Unquoted(const FileDialog& d, const std::string& typed) {
     if (typed.find('"') == std::string::npos) return typed;
-    std::string path = ResolvePath(d.folder, typed);
+    std::string path = PathOf(d, typed);
     if (IsFile(path) || IsFolder(path)) return typed;
     std::string bare;
     for (char c : typed)
@@ -253,16 +266,20 @@ void OnOk(HWND dialog, FileDialog& d) {
     std::string typed = Unquoted(d, ItemText(dialog, edt1));
     if (typed.empty()) return;
     if (HasWildcards(typed)) {
-        std::string folder = ResolvePath(d.folder, FolderPart(typed));
         if (typed.find('/') != std::string::npos) {
-            if (!IsFolder(folder)) return;
+            std::string folder = TypedPath(d.folder, FolderPart(typed));
+            if (!IsFolder(folder)) {
+                DialogMessage(dialog, folder + Ansi(kPathNotFound), MB_OK | MB_ICONEXCLAMATION);
+                SelectWholeName(dialog);
+                return;
+            }
             d.folder = folder;
         }
         d.typedPattern = true;
         UsePattern(dialog, d, NamePart(typed));
         return;
     }
-    std::string path = ResolvePath(d.folder, typed);
+    std::string path = PathOf(d, typed);
     if (IsFolder(path)) {
         EnterFolder(dialog, d, path);
         return;
@@ -276,6 +293,7 @@ void OnFileList(HWND dialog, FileDialog& d, WORD code) {
     if (row < 0) return;
     char name[kMaxText] = "";
     SendDlgItemMessage(dialog, lst1, LB_GETTEXT, row, reinterpret_cast<LPARAM>(name));
+    d.picked = name;
     SetDlgItemText(dialog, edt1, name);
     if (code == LBN_DBLCLK) OnOk(dialog, d);
 }
@@ -383,6 +401,7 @@ void ChooseStart(FileDialog& d) {
         }
     }
     d.folder = start;
+    d.picked = d.initialName;
 }
 
 BOOL OnInitDialog(HWND dialog, WPARAM focus, LPARAM init) {

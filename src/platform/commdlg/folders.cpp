@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "platform/kernel/typednames.h"
+
 namespace platform::commdlg {
 namespace {
 
@@ -50,8 +52,9 @@ bool MatchesPatterns(const std::string& name, const std::string& patterns) {
         size_t first = part.find_first_not_of(' ');
         if (first == std::string::npos) continue;
         std::string pattern = part.substr(first, part.find_last_not_of(' ') - first + 1);
-        const char* glob = pattern == "*.*" ? "*" : pattern.c_str();
-        if (fnmatch(glob, name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0) return true;
+        if (pattern == "*.*") pattern = "*";
+        for (const std::string& glob : TypedSpellings(pattern))
+            if (fnmatch(glob.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0) return true;
     }
     return false;
 }

@@ -18,7 +18,8 @@ std::vector<FilterPair> ParseFilterList(const char* list);
 bool HasWildcards(const std::string& text);
 // Whether `name` matches one of the ";"-separated patterns. Matching ignores letter case, as on
 // Windows; "*.*" matches every name, with or without an extension; a leading "." must be matched
-// by a "." in the pattern, so hidden files stay hidden.
+// by a "." in the pattern, so hidden files stay hidden. A typed pattern matches names in each
+// spelling a typed name may have on disk (TypedSpellings).
 bool MatchesPatterns(const std::string& name, const std::string& patterns);
 
 // `path` made absolute against `folder` and plain: no "." or ".." parts, no doubled "/".

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/testing/commdlg.h"
 #include "platform/commdlg/dlgs.h"
@@ -269,6 +270,102 @@ TEST_F(FileDialogTest, TypedNamesWithDoubleQuotesOpenTheListedFile) {
         for (const auto& box : platform::TestMessageBoxLog())
             ADD_FAILURE() << box.text;
     }
+}
+
+// A typed name reaches the file system in UTF-8, as names on disk are spelled, though the field
+// holds Windows-1251; an old name written in Windows-1251 is found as well. Each step types its
+// text as the desktop's text input gives it (UTF-8) and presses Enter.
+TEST_F(FileDialogTest, TypedNamesFindTheirFilesInUtf8AndOldWindows1251) {
+    const std::string folder = "\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0";  // Папка
+    const std::string report = "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82.txt";  // Отчёт.txt
+    const std::string peter = "\xD0\x9F\xD1\x91\xD1\x82\xD1\x80.txt";  // Пётр.txt, "ё" after "П"
+    const std::string oldPeter = "\xCF\xB8\xF2\xF0.txt";  // the same name in Windows-1251
+    const std::string uber = "\xC3\xBC" "ber.txt";  // über.txt
+    for (const std::string& name : {folder + "/" + report, uber, oldPeter, folder + "/" + peter}) {
+        std::filesystem::create_directories(std::filesystem::path(folder_ + "/" + name).parent_path());
+        FILE* file = fopen((folder_ + "/" + name).c_str(), "w");
+        ASSERT_TRUE(file);
+        fclose(file);
+    }
+    struct TypedCase {
+        const char* name;
+        std::vector<std::string> steps;
+        std::string chosen;  // relative to the dialog's folder
+    };
+    const TypedCase cases[] = {
+        {"ASCII", {"alpha.txt"}, "alpha.txt"},
+        {"Cyrillic path", {folder_ + "/" + folder + "/" + report}, folder + "/" + report},
+        {"Cyrillic folder, then the name", {folder, report}, folder + "/" + report},
+        {"a wildcard in a Cyrillic folder", {folder + "/*.txt", report}, folder + "/" + report},
+        {"a letter Windows-1251 lacks", {uber}, uber},
+        {"a letter written apart in the field", {folder + "/" + peter}, folder + "/" + peter},
+        {"an old Windows-1251 name", {peter}, oldPeter},
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::TestClearMessageBoxLog();
+        HWND dialog = 0;
+        size_t step = 0;
+        int listedAfterPattern = -1;
+        std::function<void()> next = [&] {
+            dialog = Front();
+            if (step == 1) listedAfterPattern = Files(dialog);
+            if (step == 1 && c.steps[0].find('*') != std::string::npos)
+                WritePicture(dialog, "open_dialog_typed_pattern.png");
+            if (step < c.steps.size()) {
+                TestTypeUtf8(c.steps[step++].c_str());
+                TestKey(VK_RETURN);
+            } else {
+                TestKey(VK_ESCAPE);  // a box or the dialog still there: the case failed
+            }
+        };
+        Script script{next, next, next, next};
+        file_[0] = '\0';
+        EXPECT_TRUE(GetOpenFileName(&ofn_));
+        EXPECT_EQ(std::string(file_), folder_ + "/" + c.chosen);
+        if (c.steps[0].find('*') != std::string::npos) {
+            EXPECT_EQ(listedAfterPattern, 2);  // both files there
+        }
+        for (const auto& box : platform::TestMessageBoxLog())
+            ADD_FAILURE() << box.text;
+    }
+}
+
+// A name picked from the list is that file, byte for byte, even where the typed rule would find
+// another file of the same letters; a wildcard in a folder that is not there says so.
+TEST_F(FileDialogTest, PickedNamesKeepTheirBytesAndAMissingFolderIsTold) {
+    const std::string utf8 = "\xD0\xA1\xD1\x82\xD0\xB0\xD1\x80\xD1\x8B\xD0\xB9.txt";  // Старый.txt
+    const std::string old = "\xD1\xF2\xE0\xF0\xFB\xE9.txt";
+    for (const std::string& name : {utf8, old}) {
+        FILE* file = fopen((folder_ + "/" + name).c_str(), "w");
+        ASSERT_TRUE(file);
+        fclose(file);
+    }
+    Script script{
+        [&] {
+            TestTypeUtf8("\xD0\x9D\xD0\xB5\xD1\x82/*.txt");  // Нет/*.txt
+            TestKey(VK_RETURN);
+        },
+        [&] { TestKey(VK_RETURN); },  // the box's OK
+        [&] { ClickRow(Front(), lst1, old, true); },
+    };
+    ASSERT_TRUE(GetOpenFileName(&ofn_));
+    EXPECT_EQ(std::string(file_), folder_ + "/" + old);
+    const auto& boxes = platform::TestMessageBoxLog();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(folder_ + "/\xD0\x9D\xD0\xB5\xD1\x82"), std::string::npos);
+    EXPECT_NE(boxes[0].text.find(Ansi("Путь не найден")), std::string::npos);
+}
+
+// A new name typed into Save As is a UTF-8 name.
+TEST_F(FileDialogTest, SaveAsGivesANewTypedNameInUtf8) {
+    ofn_.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST;
+    Script script{[&] {
+        TestTypeUtf8("\xD0\x9D\xD0\xBE\xD0\xB2\xD1\x8B\xD0\xB9.txt");  // Новый.txt
+        TestKey(VK_RETURN);
+    }};
+    ASSERT_TRUE(GetSaveFileName(&ofn_));
+    EXPECT_EQ(std::string(file_), folder_ + "/\xD0\x9D\xD0\xBE\xD0\xB2\xD1\x8B\xD0\xB9.txt");
 }
 
 TEST_F(FileDialogTest, RefusesAMissingFile) {
