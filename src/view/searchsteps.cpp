@@ -59,39 +59,61 @@ const char* ContainsIgnoringCase(const char* line, const char* text)
     return nullptr;
 }
 
-// Room for a stored line in Windows-1251: the engine refuses lines over 542 characters, and the
-// number column adds a few more.
-static const int AnsiLineSize = 1024;
+// The sought text in each encoding a file may have. The text typed into the dialog is Windows-1251
+// that holds what the code page lacks as UTF-8 sequences; a Windows-1251 file is searched for the
+// text's Windows-1251 form (none when a character of it is not in the code page: such a text
+// cannot occur there), a UTF-8 file for its UTF-8 form.
+struct SoughtText {
+    char utf8[SearchTextSize * 3];  // a Windows-1251 character takes up to three bytes in UTF-8
+    char ansi[SearchTextSize * 3];
+    int hasAnsi;
+};
+
+static int CountOf(const char* text, char c)
+{
+    int count = 0;
+    for (; *text; text++)
+        count += *text == c;
+    return count;
+}
+
+static void PrepareSought(const char* text, SoughtText* sought)
+{
+    PlatformTextToUtf8(text, lstrlen(text), sought->utf8, sizeof(sought->utf8));
+    Utf8ToAnsi(sought->utf8, sought->ansi, sizeof(sought->ansi));
+    // Characters outside the code page come out as question marks.
+    sought->hasAnsi = CountOf(sought->ansi, '?') == CountOf(sought->utf8, '?');
+}
 
 // A side of a row is examined when it holds a real line: a note (a move note, or the blanks of a
-// side without a line) begins with a blank in its number column. The text typed into the dialog
-// is Windows-1251, so a line of a UTF-8 file (as the engine read the file) is searched in its
-// Windows-1251 form, where the case rules of the code page apply to its Cyrillic letters too.
-static int SideContains(const RowEntry& row, int side, const char* text, BOOL matchCase)
+// side without a line) begins with a blank in its number column.
+static int SideContains(const RowEntry& row, int side, const SoughtText& sought, BOOL matchCase)
 {
     if (row.textLen[side] == 0 || row.textOffset[side] == 0)
         return 0;
     const char* stored = fileSides[side].textBase + row.textOffset[side];
     if (stored[0] == ' ')
         return 0;
-    char ansi[AnsiLineSize];
-    if (model.codePage[side] == CP_UTF8) {
-        Utf8ToAnsi(stored, ansi, sizeof(ansi));
-        stored = ansi;
-    }
-    return matchCase ? strstr(stored, text) != nullptr : ContainsIgnoringCase(stored, text) != nullptr;
+    if (model.codePage[side] == CP_UTF8)
+        return matchCase ? strstr(stored, sought.utf8) != nullptr
+                         : PlatformFindTextIgnoringCase(stored, sought.utf8) != nullptr;
+    if (!sought.hasAnsi)
+        return 0;
+    return matchCase ? strstr(stored, sought.ansi) != nullptr : ContainsIgnoringCase(stored, sought.ansi) != nullptr;
 }
 
 DWORD FindText(int from, const char* text, BOOL down, BOOL matchCase)
 {
+    SoughtText sought;
+    PrepareSought(text, &sought);
     int step = down ? 1 : -1;
     int n = ItemCount();
     for (int d = from; d >= 0 && d < n; d += step) {
         const RowEntry& row = RowOfItem(d);
         WORD panes = 0;
-        if (SideContains(row, 0, text, matchCase))
+        if (SideContains(row, 0, sought, matchCase))
             panes |= SearchHitLeft;
-        if (SideContains(row, 1, text, matchCase))
+        if (SideContains(row, 1, sought, matchCase))
             panes |= SearchHitRight;
         if (panes)
             return MAKELONG(d, panes);

@@ -329,6 +329,71 @@ TEST(SearchDialog, WithoutAComparisonTheButtonsDoNothing)
     });
 }
 
+// A text typed with characters Windows-1251 lacks is found in a UTF-8 file and never in a
+// Windows-1251 one, whose bytes may happen to spell its UTF-8 sequence ("Гј" is the bytes of
+// "ü"); Cyrillic letters are found in either encoding, in either case unless asked.
+TEST(SearchDialog, TextIsFoundByItsCharactersInEitherEncoding)
+{
+    FreshProgram();
+    // Rows: 0 and 1 the same lines in both encodings (the comparison ignores case), 2 to 4 the
+    // left file's other lines, 5 to 7 the right file's, 8 the same again.
+    std::string left = WriteTestFile("left.txt",
+        "\xD0\x9F\xD1\x91\xD1\x82\xD1\x80 one\n"           // Пётр one
+        "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2 two\n"  // ПРИВЕТ two
+        "M\xC3\xBCller\n"                                     // Müller
+        "\xE4\xB8\xAD\xE6\x96\x87\n"                          // 中文
+        "\xC3\xA3\n"                                          // ã
+        "end\n", 200);
+    std::string right = WriteTestFile("right.txt",
+        "\xCF\xB8\xF2\xF0 one\n"                              // Пётр one
+        "\xEF\xF0\xE8\xE2\xE5\xF2 two\n"                       // привет two
+        "\xC3\xBC\n"                                          // Гј
+        "x\n"
+        "y\n"
+        "end\n", 100);
+    struct Case {
+        const char* typed;  // UTF-8, as the desktop's text input gives it
+        bool matchCase;
+        int row;            // the first row found from the top, -1 none
+        WORD panes;
+    };
+    const Case cases[] = {
+        {"\xC3\xBC", false, 2, SearchHitLeft},                               // ü
+        {"\xE4\xB8\xAD", false, 3, SearchHitLeft},                           // 中
+        {"\xD0\x93\xD1\x98", false, 5, SearchHitRight},                     // Гј
+        {"\xC3\xA3", false, 4, SearchHitLeft},                               // ã
+        {"\xD0\xBF\xD1\x91\xD1\x82\xD1\x80", false, 0, SearchHitLeft | SearchHitRight},  // пётр
+        {"\xD0\x9F\xD1\x91\xD1\x82\xD1\x80", true, 0, SearchHitLeft | SearchHitRight},   // Пётр
+        {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", false, 1, SearchHitLeft | SearchHitRight},  // привет
+        {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", true, 1, SearchHitRight},
+        {"\xC3\x9C", true, -1, 0},                                           // Ü
+    };
+    RunProgram({left, right}, [&] {
+        ASSERT_EQ(model.codePage[0], CP_UTF8);
+        ASSERT_EQ(model.codePage[1], 1251);
+        ASSERT_EQ(model.rowCount, 9);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            OpenSearch();
+            Click(IdSearchForText);
+            if (IsDlgButtonChecked(app.searchDialog, IdSearchMatchCase) != (c.matchCase ? 1u : 0u))
+                Click(IdSearchMatchCase);
+            SendMessage(Item(IdSearchText), WM_SETTEXT, 0, (LPARAM)"");
+            TestClick(Item(IdSearchText), 4, 4);
+            TestTypeUtf8(c.typed);
+            RunLoop();
+            Click(IdSearchDown);
+            if (c.row < 0) {
+                EXPECT_TRUE(view.searchEnded);
+            } else {
+                EXPECT_EQ(LOWORD(view.searchHit), c.row);
+                EXPECT_EQ(HIWORD(view.searchHit), c.panes);
+            }
+            DestroyWindow(app.searchDialog);
+        }
+    });
+}
+
 TEST(ContainsIgnoringCase, LatinAndCyrillic)
 {
     FreshProgram();

@@ -126,6 +126,35 @@ UINT WINAPI AnsiLowerBuff(LPSTR text, UINT length) {
     return length;
 }
 
+namespace {
+
+// The character at text[at] (before the end) in upper case, read as text output reads it; `at`
+// moves past it.
+char32_t UpperCharAt(LPCSTR text, size_t length, size_t& at) {
+    unsigned char byte = static_cast<unsigned char>(text[at]);
+    char32_t ch = byte;
+    size_t size = byte < 0x80 ? 1 : platform::DecodeUtf8(text + at, length - at, &ch);
+    if (size == 0) ch = platform::AnsiToUnicode(byte), size = 1;
+    at += size;
+    return platform::UnicodeUpper(ch);
+}
+
+bool MatchesIgnoringCase(LPCSTR line, size_t lineLength, size_t at, LPCSTR text, size_t textLength) {
+    for (size_t k = 0; k < textLength;)
+        if (at >= lineLength || UpperCharAt(line, lineLength, at) != UpperCharAt(text, textLength, k)) return false;
+    return true;
+}
+
+}  // namespace
+
+LPSTR WINAPI PlatformFindTextIgnoringCase(LPCSTR line, LPCSTR text) {
+    if (!line || !text || !*text) return nullptr;
+    size_t lineLength = std::strlen(line), textLength = std::strlen(text);
+    for (size_t at = 0; at < lineLength; at += platform::TextCharLength(line + at, lineLength - at))
+        if (MatchesIgnoringCase(line, lineLength, at, text, textLength)) return const_cast<LPSTR>(line + at);
+    return nullptr;
+}
+
 // Windows-1251 has one byte per character, so the next and previous characters are one byte away.
 LPSTR WINAPI AnsiNext(LPCSTR position) { return const_cast<LPSTR>(*position ? position + 1 : position); }
 

@@ -136,6 +136,11 @@ BOOL WINAPI IsCharLower(char c);
 // as print jobs. Writes as much as fits (outSize - 1 bytes and a zero, never cutting a character)
 // and returns the length written; with no buffer (outSize 0) returns the length the whole form needs.
 long PlatformTextToUtf8(const char* text, long length, char* out, long outSize);
+// Where `text` first occurs in `line`, both read as text output reads them and compared character
+// by character, the letters of Windows-1251 (Latin and Cyrillic) in either case: for the lines of
+// a UTF-8 file, whose Cyrillic letters are two bytes each. Null when it does not occur, and for an
+// empty text.
+LPSTR WINAPI PlatformFindTextIgnoringCase(LPCSTR line, LPCSTR text);
 // Rounds half away from zero; -1 for a zero denominator or a result beyond int.
 int WINAPI MulDiv(int number, int numerator, int denominator);
 
