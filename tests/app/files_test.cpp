@@ -117,6 +117,35 @@ TEST(OpenDialogs, TheSystemDialogOpensAtStartWithTheLeftTitle)
     EXPECT_EQ(fileSides[0].fileName[0], 0);
 }
 
+// A Cyrillic path typed into the real dialog reaches the file system in UTF-8, as names on disk
+// are spelled: the side takes that name, so the editor and the exclusion list get it too.
+TEST(OpenDialogs, ATypedCyrillicPathOpensItsFile)
+{
+    FreshProgram();
+    std::string left = WriteTestFile("left.txt", "one\n", 200);
+    std::string name = "\xD0\xBD\xD0\xBE\xD0\xB2\xD1\x8B\xD0\xB9.txt";  // новый.txt
+    std::string right = WriteTestFile(name, "one\ntwo\n");
+    RunProgram({left, left}, [&] {
+        platform::SetFileDialogAnswer(nullptr);
+        bool typed = false;
+        WhileModal([&] {
+            if (typed)
+                return;
+            typed = true;
+            EXPECT_EQ(WindowText(GetActiveWindow()), Ansi("Открыть правый файл"));
+            TestTypeUtf8(right.c_str());
+            TestKey(VK_RETURN);
+        });
+        SendMessage(app.mainWindow, WM_COMMAND, CmdOpenRight, 0);
+        WhileModal(nullptr);
+        EXPECT_EQ(std::string(fileSides[1].fileName), right);
+        EXPECT_EQ(std::string(fileSides[1].chosenName), right);
+        EXPECT_EQ(fileSides[1].fileSize, 8);
+        EXPECT_EQ(model.rowCount, 2);
+    });
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
 TEST(OpenDialogs, ChoosingTheRightSideFirstAsksForTheLeftNext)
 {
     FreshProgram();
