@@ -15,13 +15,13 @@
 namespace platform {
 namespace {
 
-// The profile's text; a file that cannot be read (a folder, no permission) reads as empty and
-// sets *readable to false, so that it is never overwritten from nothing.
-ProfileText Load(const std::string& path, bool* readable = nullptr) {
+// The profile's text; anything but a regular file read whole, or no file, reads as empty and sets
+// *rewritable to false, so that it is never overwritten from nothing (profile_file.h).
+ProfileText Load(const std::string& path, bool* rewritable = nullptr) {
     std::string bytes;
-    bool ok = ReadWhole(path, &bytes);
-    if (readable) *readable = ok;
-    return ProfileText(ok ? bytes : "");
+    ProfileRead read = ReadWhole(path, &bytes);
+    if (rewritable) *rewritable = MayRewrite(read);
+    return ProfileText(bytes);
 }
 
 // Copies a list of names into the buffer, each ending in a zero and the list in another. When
@@ -110,11 +110,13 @@ BOOL WINAPI WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, 
     if (!file) return FALSE;
     if (!section) return !key && !value;
     std::string path = platform::LinkTarget(platform::ProfilePath(file));
+    // Before the lock, whose file would otherwise be made beside a device (in /dev, say).
+    if (!platform::IsFileOrMissing(path)) return FALSE;
     platform::ProfileLock lock(path);
     if (!lock.held()) return FALSE;
-    bool readable;
-    platform::ProfileText text = platform::Load(path, &readable);
-    if (!readable) return FALSE;
+    bool rewritable;
+    platform::ProfileText text = platform::Load(path, &rewritable);
+    if (!rewritable) return FALSE;
     bool changed = !key ? text.DeleteSection(section) : !value ? text.DeleteKey(section, key) : text.Set(section, key, value);
     return !changed || platform::ReplaceWhole(path, text.Bytes());
 }

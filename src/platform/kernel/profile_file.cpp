@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
+#include <map>
+#include <set>
 #include <thread>
 
 #include "platform/kernel/paths.h"
@@ -21,7 +24,12 @@ constexpr mode_t kNewProfileMode = 0666;  // less the umask, as any newly create
 // means a program stuck or stopped while holding it.
 constexpr auto kLockPatience = std::chrono::seconds(3);
 constexpr auto kLockRetry = std::chrono::milliseconds(5);
-constexpr int kMaxLinks = 40;  // as the kernel's own limit on links in a path (ELOOP)
+// A save writes its keys one after another within milliseconds. For this long after a wait for a
+// profile's lock has run out, further writes of that profile give up at once instead of waiting
+// again for the same stuck holder: a save costs one wait, however many keys it writes.
+constexpr auto kStuckMemory = std::chrono::seconds(1);
+constexpr int kMaxLinks = 40;
+constexpr int kTimedOut = -2;  // TakeLock: another holder kept the lock  // as the kernel's own limit on links in a path (ELOOP)
 
 mode_t NewFileMode() {
     mode_t mask = umask(0);
@@ -63,6 +71,49 @@ std::string LockPath(const std::string& path) {
     return DirectoryOf(path) + "/." + BaseOf(path) + ".lock";
 }
 
+// Said once for each file, however often the program reads it.
+void TellTooLarge(const std::string& path) {
+    static std::set<std::string> told;
+    if (!told.insert(path).second) return;
+    std::fprintf(stderr, "twinlook: файл %s больше %ld МБ; он не читается и не переписывается\n", path.c_str(),
+                 kMaxProfileBytes / (1024 * 1024));
+}
+
+// The descriptor of the locked lock file at lockPath; kTimedOut when another holder kept it until
+// giveUp, -1 when it cannot be opened or locked at all.
+int TakeLock(const std::string& lockPath, std::chrono::steady_clock::time_point giveUp) {
+    for (;;) {
+        // O_NOFOLLOW: a link planted in the lock file's place does not make us create a file
+        // elsewhere; a pipe or device planted there is not waited on, and locks nothing. A lock
+        // file of another user that we may only read locks as well.
+        constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | kFlags, NewFileMode());
+        if (fd < 0) fd = open(lockPath.c_str(), O_RDONLY | kFlags);
+        if (fd < 0) return -1;
+        struct stat opened;
+        if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            close(fd);
+            return -1;
+        }
+        while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            bool busy = errno == EWOULDBLOCK || errno == EINTR;
+            if (!busy || std::chrono::steady_clock::now() >= giveUp) {
+                close(fd);
+                return busy ? kTimedOut : -1;
+            }
+            std::this_thread::sleep_for(kLockRetry);
+        }
+        // The holder before us may have removed the file we waited on: then our lock is on a
+        // file nobody else sees, and we start again on the one the name now has.
+        struct stat locked, named;
+        if (fstat(fd, &locked) == 0 && lstat(lockPath.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+            locked.st_ino == named.st_ino)
+            return fd;
+        close(fd);
+        if (std::chrono::steady_clock::now() >= giveUp) return kTimedOut;
+    }
+}
+
 }  // namespace
 
 std::string ProfilePath(const char* file) {
@@ -84,18 +135,41 @@ std::string LinkTarget(const std::string& path) {
     return current;  // a loop of links: the rewrite's rename fails on it and nothing changes
 }
 
-bool ReadWhole(const std::string& path, std::string* bytes) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT;
+bool IsFileOrMissing(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) return S_ISREG(info.st_mode);
+    return errno == ENOENT;
+}
+
+ProfileRead ReadWhole(const std::string& path, std::string* bytes) {
+    bytes->clear();
+    // Looked at before it is opened: opening a device may already do something to it.
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? ProfileRead::kMissing : ProfileRead::kUnreadable;
+    if (S_ISDIR(info.st_mode)) return ProfileRead::kUnreadable;
+    if (!S_ISREG(info.st_mode)) return ProfileRead::kNotAFile;
+    // The name may have been given to a pipe since: the open does not wait, and the open file is
+    // checked again.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ProfileRead::kMissing : ProfileRead::kUnreadable;
+    ProfileRead result = ProfileRead::kText;
+    if (fstat(fd, &info) != 0) result = ProfileRead::kUnreadable;
+    else if (!S_ISREG(info.st_mode)) result = ProfileRead::kNotAFile;
+    else if (info.st_size > kMaxProfileBytes) result = ProfileRead::kTooLarge;
+    // Read up to one byte past the limit, so that a file growing meanwhile is caught as well.
     char chunk[8192];
-    ssize_t n;
-    while ((n = read(fd, chunk, sizeof chunk)) != 0) {
+    while (result == ProfileRead::kText) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
+        if (n < 0) result = ProfileRead::kUnreadable;
+        if (n <= 0) break;
         bytes->append(chunk, static_cast<size_t>(n));
+        if (bytes->size() > static_cast<size_t>(kMaxProfileBytes)) result = ProfileRead::kTooLarge;
     }
     close(fd);
-    return n == 0;
+    if (result == ProfileRead::kTooLarge) TellTooLarge(path);
+    if (result != ProfileRead::kText) bytes->clear();
+    return result;
 }
 
 bool ReplaceWhole(const std::string& path, const std::string& bytes) {
@@ -108,7 +182,9 @@ bool ReplaceWhole(const std::string& path, const std::string& bytes) {
     bool ok = fchmod(fd, existed ? old.st_mode & 07777 : NewFileMode()) == 0 && WriteFully(fd, bytes) &&
               fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+    struct stat now;
+    bool stillAFile = lstat(path.c_str(), &now) == 0 ? S_ISREG(now.st_mode) : errno == ENOENT;
+    ok = ok && stillAFile && rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         unlink(temp.c_str());
         return false;
@@ -118,31 +194,14 @@ bool ReplaceWhole(const std::string& path, const std::string& bytes) {
 }
 
 ProfileLock::ProfileLock(const std::string& path) : path_(LockPath(path)) {
-    auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
-    for (;;) {
-        // O_NOFOLLOW: a link planted in the lock file's place does not make us create a file
-        // elsewhere. A lock file of another user that we may only read locks as well.
-        int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, NewFileMode());
-        if (fd < 0) fd = open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) return;
-        while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp) {
-                close(fd);
-                return;
-            }
-            std::this_thread::sleep_for(kLockRetry);
-        }
-        // The holder before us may have removed the file we waited on: then our lock is on a
-        // file nobody else sees, and we start again on the one the name now has.
-        struct stat locked, named;
-        if (fstat(fd, &locked) == 0 && lstat(path_.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
-            locked.st_ino == named.st_ino) {
-            fd_ = fd;
-            return;
-        }
-        close(fd);
-        if (std::chrono::steady_clock::now() >= giveUp) return;
-    }
+    static std::map<std::string, std::chrono::steady_clock::time_point> givenUp;  // by lock file
+    auto now = std::chrono::steady_clock::now();
+    auto last = givenUp.find(path_);
+    if (last != givenUp.end() && now - last->second < kStuckMemory) return;
+    fd_ = TakeLock(path_, now + kLockPatience);
+    if (fd_ == kTimedOut) givenUp[path_] = std::chrono::steady_clock::now();
+    else if (fd_ >= 0) givenUp.erase(path_);
+    if (fd_ < 0) fd_ = -1;
 }
 
 ProfileLock::~ProfileLock() {

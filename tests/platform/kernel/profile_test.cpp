@@ -2,7 +2,12 @@
 // properties of the rewrite itself (atomic, mode kept, links followed, unreadable files kept).
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <grp.h>
 #include <unistd.h>
@@ -10,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -241,18 +248,44 @@ TEST(ProfileFile, TwoWritersAtOnceLoseNoKey) {
     EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"shared.ini"});
 }
 
-// A lock that another program keeps: the write gives up after a while and changes nothing; once
-// the lock is free, writing works again.
-TEST(ProfileFile, ALockHeldElsewhereFailsTheWriteAndChangesNothing) {
+// A lock that another program keeps while a save writes many keys: the first write waits and gives
+// up, the others give up at once, and nothing is changed. The holder lets go the moment the first
+// write gives up (it sees the lock file closed), so a write that waited again would get the lock and
+// write its key. Once the holder has gone, writing works again.
+TEST(ProfileFile, ALockHeldElsewhereCostsASaveOneWaitAndChangesNothing) {
     ScratchFolder folder;
-    std::string path = folder / "held.ini";
+    std::string path = folder / "held.ini", lockPath = folder / ".held.ini.lock";
     WriteFile(path, "[a]\nx=1\n");
-    int holder = open((folder / ".held.ini.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
     ASSERT_GE(holder, 0);
-    ASSERT_EQ(flock(holder, LOCK_EX), 0);
-    EXPECT_FALSE(WritePrivateProfileString("a", "x", "2", path.c_str()));
+    if (holder == 0) {
+        int fd = open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+        int watch = inotify_init();
+        bool held = fd >= 0 && flock(fd, LOCK_EX) == 0 && watch >= 0 &&
+                    inotify_add_watch(watch, lockPath.c_str(), IN_CLOSE) >= 0;
+        if (write(ready[1], held ? "1" : "0", 1) != 1 || !held) _exit(1);
+        alarm(30);
+        char events[4096];
+        _exit(read(watch, events, sizeof events) > 0 ? 0 : 1);  // the lock goes with the process
+    }
+    close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(held, '1');
+
+    int written = 0;
+    for (int k = 0; k < 12; k++)
+        written += WritePrivateProfileString("a", ("k" + std::to_string(k)).c_str(), "2", path.c_str());
+    EXPECT_EQ(written, 0);
     EXPECT_EQ(ReadFile(path), "[a]\nx=1\n");
-    close(holder);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the holder never saw the lock file closed";
+
+    usleep(1100 * 1000);  // past the moment in which a stuck holder is taken to be still there
     EXPECT_TRUE(WritePrivateProfileString("a", "x", "2", path.c_str()));
     EXPECT_EQ(ReadFile(path), "[a]\nx=2\n");
 }
@@ -315,6 +348,130 @@ TEST(ProfileFile, AFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_EQ(kerneltest::FileMode(path) & 0700, 0700u);
     char value[8];
     EXPECT_EQ(GetPrivateProfileString("a", "x", "d", value, sizeof value, path.c_str()), 1);
+}
+
+// What a profile's name may stand for besides a regular file: made by the test in its own folder.
+enum class Node { kNullDevice, kZeroDevice, kFifo, kSocket };
+
+bool MakeNode(Node node, const std::string& path, std::string* why) {
+    switch (node) {
+        case Node::kNullDevice:
+        case Node::kZeroDevice:
+            if (mknod(path.c_str(), S_IFCHR | 0666, node == Node::kNullDevice ? makedev(1, 3) : makedev(1, 5)) == 0)
+                return true;
+            *why = std::string("mknod not allowed here: ") + strerror(errno);
+            return false;
+        case Node::kFifo: return mkfifo(path.c_str(), 0666) == 0;
+        case Node::kSocket: {
+            int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            path.copy(address.sun_path, sizeof address.sun_path - 1);
+            bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            if (fd >= 0) close(fd);  // the socket file stays, with no one listening
+            return bound;
+        }
+    }
+    return false;
+}
+
+// The profile calls on a name that is not a regular file, in a child process that a hang or an
+// endless read cannot keep: each check that fails sets a bit of the exit status.
+int ProbeInChild(const std::string& path) {
+    pid_t child = fork();
+    if (child == 0) {
+        alarm(10);
+        int failed = 0;
+        char value[16];
+        if (GetPrivateProfileString("a", "x", "dflt", value, sizeof value, path.c_str()) != 4 ||
+            std::string(value) != "dflt")
+            failed |= 1;
+        if (GetPrivateProfileInt("a", "x", 7, path.c_str()) != 7u) failed |= 2;
+        char names[8] = "junk";
+        if (GetPrivateProfileString(nullptr, nullptr, "", names, sizeof names, path.c_str()) != 0 || names[0] ||
+            names[1])
+            failed |= 4;
+        if (WritePrivateProfileString("a", "x", "1", path.c_str())) failed |= 8;
+        if (WritePrivateProfileString("a", nullptr, nullptr, path.c_str())) failed |= 16;
+        _exit(failed);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+// A name that is, or links to, a device, a FIFO or a socket: read as empty without waiting or
+// reading on, never written, and nothing made beside it (a lock or work file would land in the
+// device's folder). The checks are the bits of ProbeInChild; 1014 is the alarm of a hang.
+TEST(ProfileFile, OnlyRegularFilesAreReadOrWritten) {
+    struct {
+        Node node;
+        const char* what;
+    } cases[] = {{Node::kNullDevice, "the null device"},
+                 {Node::kZeroDevice, "a device without end"},
+                 {Node::kFifo, "a FIFO without a writer"},
+                 {Node::kSocket, "a socket"}};
+    for (const auto& c : cases) {
+        for (bool throughLink : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (throughLink ? ", through a link" : ""));
+            ScratchFolder folder;
+            std::string node = folder / "node", why;
+            if (!MakeNode(c.node, node, &why)) {
+                ASSERT_FALSE(why.empty()) << "could not make the node";
+                std::cout << "[  SKIPPED ] " << c.what << ": " << why << "\n";
+                continue;
+            }
+            std::string path = node;
+            if (throughLink) {
+                path = folder / "orbcfg.ini";
+                ASSERT_EQ(symlink("node", path.c_str()), 0);
+            }
+            struct stat before, after;
+            ASSERT_EQ(lstat(node.c_str(), &before), 0);
+            std::vector<std::string> entries = FolderEntries(folder.path());
+            EXPECT_EQ(ProbeInChild(path), 0);
+            ASSERT_EQ(lstat(node.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_rdev, before.st_rdev);
+            EXPECT_EQ(FolderEntries(folder.path()), entries);
+        }
+    }
+}
+
+// A profile up to the limit is read; one byte more and it is left alone: not read, not rewritten,
+// said on stderr once however often it is asked for.
+TEST(ProfileFile, AProfileOverFourMegabytesIsNotReadNorRewritten) {
+    const size_t kLimit = 4u * 1024 * 1024;
+    for (size_t size : {kLimit, kLimit + 1}) {
+        SCOPED_TRACE(size);
+        ScratchFolder folder;
+        std::string path = folder / "big.ini";
+        std::string text = "[a]\nx=5\n";
+        text += std::string(size - text.size() - 1, ';') + "\n";
+        WriteFile(path, text);
+        struct stat before, after;
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        testing::internal::CaptureStderr();
+        UINT first = GetPrivateProfileInt("a", "x", 0, path.c_str());
+        UINT second = GetPrivateProfileInt("a", "x", 0, path.c_str());
+        BOOL written = WritePrivateProfileString("a", "y", "1", path.c_str());
+        std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        if (size == kLimit) {
+            EXPECT_EQ(first, 5u);
+            EXPECT_TRUE(written);
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(first, 0u);
+            EXPECT_EQ(second, 0u);
+            EXPECT_FALSE(written);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_size, before.st_size);
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            EXPECT_NE(said.find(path), std::string::npos) << said;
+        }
+    }
 }
 
 TEST(ProfileFile, AFolderThatDoesNotExistFailsTheWrite) {
