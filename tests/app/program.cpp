@@ -292,6 +292,11 @@ bool DdeTestClient::Execute(const std::string& text)
 void RunPostedMessages()
 {
     MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage((int)msg.wParam);  // the program's own loop ends on it
+            return;
+        }
         DispatchMessage(&msg);
+    }
 }

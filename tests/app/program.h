@@ -69,5 +69,5 @@ struct DdeTestClient {
     // Sends a command text (with its terminating zero, as programs do). True when acknowledged.
     bool Execute(const std::string& text);
 };
-// Runs the messages waiting for the program, as its loop would.
+// Runs the messages waiting for the program, as its loop would; a WM_QUIT is left for its loop.
 void RunPostedMessages();

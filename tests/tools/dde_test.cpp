@@ -2,8 +2,12 @@
 // on the service's socket, from inside the running program.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/testing/commdlg.h"
+#include "platform/testing/msgbox.h"
 #include "tests/app/program.h"
 
 namespace {
@@ -131,6 +135,83 @@ TEST(DdeServer, RefusesOtherTopicsAndClosesAtDisconnection)
         }
         EXPECT_FALSE(IsWindow(app.mainWindow));
     });
+}
+
+// The child of a dialog that holds control `id`, or 0.
+HWND ChildHolding(HWND dialog, int id)
+{
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgItem(child, id))
+            return child;
+    return 0;
+}
+
+// The driving program hangs up while a modal dialog is open, each kind the program shows, and one
+// opened from another: the program closes the dialogs and its window, saves its settings and ends
+// with status 0.
+TEST(DdeServer, ADisconnectDuringAModalDialogEndsTheProgramCleanly)
+{
+    struct Case {
+        const char* what;
+        std::function<void(DdeTestClient&)> open;  // opens the dialog; returns when its loop has ended
+        int nestedButton;  // a button of the dialog's page that opens a dialog over it, or 0
+    };
+    auto command = [](uint16_t id) { return [id](DdeTestClient&) { SendMessage(app.mainWindow, WM_COMMAND, id, 0); }; };
+    const Case cases[] = {
+        {"the message box of a file that is not there",
+         [](DdeTestClient& client) {
+             EXPECT_TRUE(client.Execute("[compare(" + TestFolder() + "/none.txt," + TestFolder() + "/new.txt)]"));
+             RunPostedMessages();
+         },
+         0},
+        {"the open dialog", command(CmdOpenLeft), 0},
+        {"the undo dialog", command(CmdUndoChanges), 0},
+        {"the options sheet", command(CmdOptions), 0},
+        {"the colour dialog over the options sheet", command(CmdOptions), IdOptDifferButton},
+        {"the about box", command(CmdAbout), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        platform::TestMessageBoxAnswer(nullptr);
+        platform::SetFileDialogAnswer(nullptr);
+        platform::SetColorDialogAnswer(nullptr);
+        std::string left = WriteTestFile("old.txt", "alpha\nbeta\n", 200);
+        std::string right = WriteTestFile("new.txt", "alpha\ngamma\n", 100);
+        std::vector<HWND> dialogs;
+        bool mainClosed = false;
+        int status = RunProgram({"-s", left, right}, [&] {
+            std::unique_ptr<DdeTestClient> client = std::make_unique<DdeTestClient>("FILES");
+            ASSERT_NE(client->conv, 0u);
+            WhileModal([&] {
+                if (!client)
+                    return;
+                HWND active = GetActiveWindow();
+                EXPECT_FALSE(IsWindowEnabled(app.mainWindow)) << "no modal dialog is open";
+                if (dialogs.empty() && c.nestedButton) {
+                    HWND page = ChildHolding(active, c.nestedButton);
+                    ASSERT_TRUE(page);
+                    PostMessage(page, WM_COMMAND, c.nestedButton,
+                                MAKELPARAM(GetDlgItem(page, c.nestedButton), BN_CLICKED));
+                    dialogs.push_back(active);
+                    return;
+                }
+                EXPECT_TRUE(dialogs.empty() || GetWindow(active, GW_OWNER) == dialogs.back()) << "no dialog over it";
+                dialogs.push_back(active);
+                client.reset();  // the driving program hangs up
+            });
+            c.open(*client);
+            mainClosed = !IsWindow(app.mainWindow);
+        });
+        EXPECT_TRUE(mainClosed) << "the window outlived its dialog";
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(dialogs.size(), c.nestedButton ? 2u : 1u) << "a dialog never waited for input";
+        for (HWND dialog : dialogs) {
+            EXPECT_NE(dialog, app.mainWindow);
+            EXPECT_FALSE(IsWindow(dialog));
+        }
+        EXPECT_NE(ProfileText().find("Position="), std::string::npos) << "settings not saved";
+    }
 }
 
 TEST(DdeServer, ServiceOnlyInServerModeAndAFailureIsReported)

@@ -196,40 +196,61 @@ HWND CreateDialogFromLayout(const DialogLayout& layout, HINSTANCE instance, HWND
     return dialog;
 }
 
+namespace {
+
+// True while the dialog is there and EndDialog has not been called.
+bool ModalLoopGoesOn(HWND dialog) {
+    DialogState* state = FindDialogState(dialog);
+    return state && !state->ended;
+}
+
+}  // namespace
+
 // The loop of a modal dialog: keyboard messages go through IsDialogMessage; the owner hears
 // WM_ENTERIDLE each time the queue runs dry. A WM_QUIT ends the dialog and is posted again for
 // the loop outside.
+//
+// The dialog may be destroyed while its loop runs, by whatever a dispatched message or a watched
+// descriptor does inside GetMessage: its owner destroyed (a DDE partner that hangs up closes the
+// main window) takes the dialog with it. So nothing of the dialog's record is held across a call:
+// it is looked up afresh each time, and the owner this loop disabled is enabled again whatever
+// became of the dialog. A dialog destroyed before EndDialog gives 0, as if nothing was chosen.
 int RunModalDialog(HWND dialog) {
     DialogState* state = FindDialogState(dialog);
     if (!state) return -1;
     HWND owner = GetWindow(dialog, GW_OWNER);
+    bool ownerDisabled = false;
     if (!state->ended && owner && IsWindowEnabled(owner)) {
         EnableWindow(owner, FALSE);
         state->disabledOwner = owner;
+        ownerDisabled = true;
     }
     bool idleMessages = !(GetWindowLong(dialog, GWL_STYLE) & DS_NOIDLEMSG);
     MSG msg;
-    while ((state = FindDialogState(dialog)) && !state->ended) {
-        if (idleMessages && owner && !PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) {
+    while (ModalLoopGoesOn(dialog)) {
+        if (idleMessages && IsWindow(owner) && !PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) {
             SendMessage(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, dialog);
-            if (!(state = FindDialogState(dialog)) || state->ended) break;
+            if (!ModalLoopGoesOn(dialog)) break;
         }
         if (!GetMessage(&msg, 0, 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (!IsDialogMessage(dialog, &msg)) {
+        if (!IsWindow(dialog) || !IsDialogMessage(dialog, &msg)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
     }
+    state = FindDialogState(dialog);
     int result = state ? state->result : 0;
     if (state && state->disabledOwner) {
         EnableWindow(state->disabledOwner, TRUE);
         state->disabledOwner = 0;
+    } else if (!state && ownerDisabled && IsWindow(owner)) {
+        EnableWindow(owner, TRUE);
     }
     if (IsWindow(dialog)) DestroyWindow(dialog);
-    if (owner && IsWindow(owner)) SetActiveWindow(owner);
+    if (IsWindow(owner)) SetActiveWindow(owner);
     return result;
 }
 

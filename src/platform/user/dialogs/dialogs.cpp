@@ -136,11 +136,15 @@ LRESULT OnGetFont(HWND dialog) {
     return state ? state->font : 0;
 }
 
+// A modal dialog destroyed before EndDialog (alone, or with its owner) wakes its loop, which may be
+// waiting in GetMessage for input that is not coming, so that it sees the dialog gone and ends.
 void OnNcDestroy(HWND dialog) {
     auto it = Dialogs().find(dialog);
     if (it == Dialogs().end()) return;
     if (it->second.font) DeleteObject(it->second.font);
+    bool loopWaits = it->second.modal && !it->second.ended;
     Dialogs().erase(it);
+    if (loopWaits) PostMessage(0, WM_NULL, 0, 0);
 }
 
 LRESULT DefaultDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

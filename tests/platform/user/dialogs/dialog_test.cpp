@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/msgbox.h"
 #include "support.h"
 
 namespace dialogs_test {
@@ -247,6 +248,62 @@ TEST_F(DialogTest, EndsBeforeShowingByTheDesktopsCloseOrNotAtAll) {
 
     EXPECT_EQ(DialogBox(PROGRAM_INSTANCE, MAKEINTRESOURCE(999), main_, RecordingProc), -1);
     EXPECT_EQ(CreateDialog(PROGRAM_INSTANCE, "NOSUCHDIALOG", main_, RecordingProc), 0);
+}
+
+// A modal dialog or message box whose window goes while its loop waits: its owner destroyed with
+// the quit that a main window posts (as when a DDE partner hangs up and the program closes), or the
+// dialog destroyed alone. The loop ends with 0, the window is gone, the quit is left for the loop
+// outside, and an owner that stays is enabled again.
+TEST_F(DialogTest, AModalLoopEndsCleanlyWhenItsWindowIsDestroyedUnderIt) {
+    platform::TestMessageBoxAnswer(nullptr);
+    struct {
+        const char* what;
+        bool box;          // a message box, else a dialog from a template
+        bool ownerGoes;    // the owner is destroyed (and the quit posted), else the dialog alone
+    } cases[] = {
+        {"a message box whose owner is destroyed", true, true},
+        {"a dialog whose owner is destroyed", false, true},
+        {"a message box destroyed alone", true, false},
+        {"a dialog destroyed alone", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_dialog = DialogRecord{};
+        HWND owner = CreateLoggingWindow(0);
+        HWND shown = 0;
+        Script script([] {
+            HWND box = platform::TestMessageBoxWindow();
+            if (box) EndDialog(box, -2);
+            return box || EndStuckDialog();
+        });
+        script.Then([&] {
+            shown = c.box ? platform::TestMessageBoxWindow() : g_dialog.dialog;
+            ASSERT_TRUE(IsWindow(shown));
+            EXPECT_FALSE(IsWindowEnabled(owner));
+            if (!c.ownerGoes) {
+                DestroyWindow(shown);
+                return;
+            }
+            DestroyWindow(owner);
+            PostQuitMessage(3);
+        });
+        int result = c.box ? MessageBox(owner, "Continue?", "Twinlook", MB_OKCANCEL)
+                           : DialogBox(PROGRAM_INSTANCE, MAKEINTRESOURCE(kAllControlsDialog), owner, AllControlsProc);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(script.Done(), script.Size());
+        EXPECT_FALSE(IsWindow(shown));
+        EXPECT_EQ(platform::TestMessageBoxWindow(), 0);
+        int code = 0;
+        TestRunUntilIdle();
+        EXPECT_EQ(TestTakeQuit(&code), c.ownerGoes);
+        if (c.ownerGoes) {
+            EXPECT_EQ(code, 3);
+        } else {
+            EXPECT_TRUE(IsWindowEnabled(owner));
+            DestroyWindow(owner);
+        }
+    }
+    platform::TestMessageBoxAnswer(nullptr);
 }
 
 HBRUSH g_yellow = 0;
