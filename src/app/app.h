@@ -153,6 +153,10 @@ void ReleaseButtonPictures(void);
 LRESULT OnCommand(uint16_t command, HWND control, uint16_t code);
 // Paints the title strip and the statistics panel at once, not through an invalidation.
 void RepaintTitles(void);
+// Command 104 ("Возврат") and the end of server mode: brings the driving program's window back,
+// restored when minimised, when it still exists: a window of this program's table, or a window of
+// the desktop named by its id.
+void ReturnToCaller(void);
 // Sets every menu item and bar button whose state is decided at moment (a StateAt... value) by the
 // table of command states (cmdstate.cpp). Never fails; a missing bar is left out.
 void ApplyCommandStates(uint16_t moment);

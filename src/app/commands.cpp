@@ -40,9 +40,12 @@ static void OnPaneNotify(uint16_t code)
         ApplyCommandStates(StateAtSelection);
 }
 
-// Brings the driving program's window back, when it still exists.
-static void OnReturnToCaller(void)
+void ReturnToCaller(void)
 {
+    if (app.clientDesktopWindow) {
+        PlatformActivateDesktopWindow(app.clientDesktopWindow);
+        return;
+    }
     HWND caller = app.clientWindow;
     if (!caller || !IsWindow(caller))
         return;
@@ -95,7 +98,7 @@ LRESULT OnCommand(uint16_t command, HWND control, uint16_t code)
     case CmdOpenLeft: OpenSideCommand(0); break;
     case CmdOpenRight: OpenSideCommand(1); break;
     case CmdExit: SendMessage(app.mainWindow, WM_SYSCOMMAND, SC_CLOSE, 0); break;
-    case CmdReturnToCaller: OnReturnToCaller(); break;
+    case CmdReturnToCaller: ReturnToCaller(); break;
     case CmdEdit: RunModal(DlgEditFile, EDITPROC); break;
     case CmdShowDiffs: OnShowDiffs(); break;
     case CmdPrintLeft: PRINTFILE(app.mainWindow, command); break;

@@ -47,8 +47,7 @@ int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int)
     GuiEnd();
     if (app.ddeInstance) {
         DdeUninitialize(app.ddeInstance);
-        if (app.clientWindow && IsWindow(app.clientWindow))
-            BringWindowToTop(app.clientWindow);
+        ReturnToCaller();
     }
     return (int)msg.wParam;
 }

@@ -40,6 +40,7 @@ struct AppState {
     int16_t serverMode;      // the switch s was given: another program drives this one over DDE
     DWORD ddeInstance;       // DDE instance, 0 while the DDE service is not running
     HWND clientWindow;       // the driving program's window, 0 when none was named
+    DWORD clientDesktopWindow; // or the desktop's id of it (an X11 window id), 0 when none
     int16_t currentSide;     // the side named by the driving program: 1 left, 2 right
     int16_t iniModeActive;   // INI mode is in force
     HICON classIcon;         // icon 10

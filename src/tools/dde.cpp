@@ -1,6 +1,6 @@
 // dde.cpp: the DDE server of server mode. Another program connects to service "TWINLOOK" on topic
 // "FILES" and sends command texts as execute transactions, commands written back to back:
-//     [compare(left file,right file)][captions(left,right,document)][window(handle)]
+//     [compare(left file,right file)][captions(left,right,document)][window(handle or X11 id)]
 //     [current(1 or 2)][top()]
 // Names match without regard to case; blanks belong to the name or argument they stand in. The
 // commands that need a compare run or a repaint post a command to the main window, so that the
@@ -21,6 +21,8 @@ static const char* const CommandNames[] = {"compare", "captions", "window", "cur
 static const int16_t CommandCount = sizeof(CommandNames) / sizeof(CommandNames[0]);
 // A name longer than this matches none of the commands above.
 #define DdeNameSize 16
+// Window handles are 16-bit values of the window table.
+static const uint32_t MaxWindowHandle = 0xFFFF;
 
 int RegisterDdeServer(HINSTANCE, HWND)
 {
@@ -155,11 +157,42 @@ static void OnCaptionsCommand(const DdeParseState* state)
         TakeChosenName(side, name);
 }
 
+// The value of a hexadecimal digit, or -1.
+static int HexDigit(char c)
+{
+    if (KrnIsDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A window number in decimal, or in hexadecimal after "0x" as xprop prints window ids. A text that
+// is no number, or a negative one, is 0: no window.
+static uint32_t ReadWindowNumber(const char* text)
+{
+    const char* p = KrnSkipBlanks(text);
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        uint32_t value = 0;
+        for (p += 2; HexDigit(*p) >= 0; p++)
+            value = value > 0x0FFFFFFFu ? 0xFFFFFFFFu : value * 16 + (uint32_t)HexDigit(*p);
+        return value;
+    }
+    int32_t value = 0;
+    KrnNextLong(&value, p);
+    return value > 0 ? (uint32_t)value : 0;
+}
+
+// The driving program names its window: by a handle of this program's window table (which fits
+// 16 bits), or by the desktop's id of a window of its own (an X11 window id, as xdotool or xprop
+// print it, which is always larger: the display gives 16-bit ids only to its own windows).
 static void OnWindowCommand(const DdeParseState* state)
 {
-    int16_t handle = 0;
-    KrnNextToken(&handle, state->argument[0]);
-    app.clientWindow = (HWND)(uint16_t)handle;
+    uint32_t number = ReadWindowNumber(state->argument[0]);
+    app.clientWindow = number <= MaxWindowHandle ? (HWND)number : 0;
+    app.clientDesktopWindow = number > MaxWindowHandle ? number : 0;
 }
 
 static void OnCurrentCommand(const DdeParseState* state)

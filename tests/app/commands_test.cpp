@@ -150,6 +150,20 @@ TEST(Commands, ReturnBringsBackALiveCallerOnly)
     });
 }
 
+// A caller named by its desktop id is brought back by the desktop, on "Возврат" and again when
+// server mode ends; a program of this table is then not looked at.
+TEST(Commands, ReturnAndTheEndOfServerModeBringBackADesktopWindow)
+{
+    FreshProgram();
+    RunProgram({"-s"}, [&] {
+        app.clientDesktopWindow = 0x1a00003;
+        Command(CmdReturnToCaller);
+        EXPECT_EQ(TestDesktopActivations(), (std::vector<unsigned long> {0x1a00003}));
+        EXPECT_TRUE(IsWindow(app.mainWindow));
+    });
+    EXPECT_EQ(TestDesktopActivations(), (std::vector<unsigned long> {0x1a00003, 0x1a00003}));
+}
+
 TEST(Commands, HelpCommandsOpenTheirTopics)
 {
     struct Case {

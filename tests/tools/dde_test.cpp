@@ -69,6 +69,40 @@ TEST(DdeServer, CarriesOutTheCommandsOfAnExecute)
     EXPECT_TRUE(BoxTexts().empty());
 }
 
+// window() takes a handle of this program's window table, or the desktop's id of a window (an X11
+// window id, in decimal as xdotool prints it or in hexadecimal as xprop does), which is larger.
+TEST(DdeServer, TheWindowIsAHandleOrADesktopWindowId)
+{
+    const struct {
+        const char* argument;
+        HWND handle;
+        DWORD desktopId;
+    } cases[] = {
+        {"4660", (HWND)4660, 0},
+        {"65535", (HWND)65535, 0},
+        {"65536", 0, 65536},
+        {"27262979", 0, 27262979},
+        {"0x1a00003", 0, 0x1a00003},
+        {"0X1A00003", 0, 0x1a00003},
+        {"0x12", (HWND)0x12, 0},
+        {"-5", 0, 0},
+        {"window", 0, 0},
+        {"", 0, 0},
+    };
+    FreshProgram();
+    RunProgram({"-s"}, [&] {
+        DdeTestClient client("FILES");
+        ASSERT_NE(client.conv, 0u);
+        for (const auto& c : cases) {
+            app.clientWindow = (HWND)1;
+            app.clientDesktopWindow = 1;
+            EXPECT_TRUE(client.Execute(std::string("[window(") + c.argument + ")]")) << c.argument;
+            EXPECT_EQ(app.clientWindow, c.handle) << c.argument;
+            EXPECT_EQ(app.clientDesktopWindow, c.desktopId) << c.argument;
+        }
+    });
+}
+
 struct RefusedText {
     const char* text;
     int16_t currentAfter;  // what the commands before the malformed one left in currentSide

@@ -113,6 +113,10 @@ struct Backend {
     void (*wait)(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable);
     // How many display pixels, across and down, show one pixel of the window system (ChooseScale).
     int (*scale)();
+    // Brings back a window of another program on the desktop, named by the desktop's own id (an
+    // X11 window id): shown again when minimised, then activated through the window manager.
+    // False when the desktop has no such window.
+    bool (*activateDesktopWindow)(unsigned long id);
 };
 
 // The backend in use (null before PlatformStartBackend).
@@ -133,6 +137,9 @@ void SayNoDisplay(const char* why);
 void Stop();
 
 const Backend& Headless();
+// The ids the headless backend was asked to activate (activateDesktopWindow), oldest first; it
+// has no desktop, so each request is only recorded (and answered false). Emptied at its start.
+const std::vector<unsigned long>& HeadlessDesktopActivations();
 const Backend& Sdl();
 
 // A dropped file's name as the desktop gave it: a path, or a file:// address (with an empty host

@@ -27,6 +27,7 @@ struct State {
     SIZE screen = kDefaultScreen;
     std::map<HWND, HeadlessWindow> windows;
     int scale = 1;  // the factor its pictures are taken at
+    std::vector<unsigned long> desktopActivations;
 };
 
 State state;
@@ -75,6 +76,10 @@ bool CursorPos(POINT*) { return false; }
 void WarpCursor(POINT) {}
 void CaptureMouse(bool) {}
 int Scale() { return state.scale; }
+bool ActivateDesktopWindow(unsigned long id) {
+    state.desktopActivations.push_back(id);
+    return false;
+}
 
 void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable) {
     bool ending = TakeEndSignal();
@@ -113,8 +118,11 @@ const Backend& Headless() {
         .captureMouse = CaptureMouse,
         .wait = Wait,
         .scale = Scale,
+        .activateDesktopWindow = ActivateDesktopWindow,
     };
     return backend;
 }
+
+const std::vector<unsigned long>& HeadlessDesktopActivations() { return state.desktopActivations; }
 
 }  // namespace platform::backend

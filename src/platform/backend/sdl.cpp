@@ -109,6 +109,7 @@ const Backend& Sdl() {
         .captureMouse = CaptureMouse,
         .wait = Wait,
         .scale = Scale,
+        .activateDesktopWindow = SdlActivateDesktopWindow,
     };
     return backend;
 }

@@ -30,6 +30,7 @@ void SdlNameWindowClass(SDL_Window* window);
 void SdlMarkModal(SDL_Window* window);
 void SdlMarkDialog(SDL_Window* window);
 int SdlXftDpi();
+bool SdlActivateDesktopWindow(unsigned long id);
 void SdlOnDisplayLost(void (*handler)());
 
 namespace sdl {

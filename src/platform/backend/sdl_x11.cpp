@@ -27,14 +27,9 @@ bool X11Of(SDL_Window* window, Display** display, ::Window* xwindow) {
     return true;
 }
 
-}  // namespace
-
-// True when a window manager runs on the display (it announces itself on the root window by
-// _NET_SUPPORTING_WM_CHECK, as SDL itself tests), or when the display is not X.
-bool SdlDesktopKeepsFocus(SDL_Window* window) {
-    Display* display = nullptr;
-    ::Window xwindow = 0;
-    if (!X11Of(window, &display, &xwindow)) return true;
+// A window manager announces itself on the root window by _NET_SUPPORTING_WM_CHECK, as SDL itself
+// tests.
+bool HasWindowManager(Display* display) {
     Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) return false;
     Atom type = None;
@@ -46,6 +41,16 @@ bool SdlDesktopKeepsFocus(SDL_Window* window) {
     bool found = status == Success && type == XA_WINDOW && count == 1;
     if (data) XFree(data);
     return found;
+}
+
+}  // namespace
+
+// True when a window manager runs on the display, or when the display is not X.
+bool SdlDesktopKeepsFocus(SDL_Window* window) {
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!X11Of(window, &display, &xwindow)) return true;
+    return HasWindowManager(display);
 }
 
 // Gives the keyboard focus to the window if it is on the screen (focusing an unmapped window is
@@ -140,6 +145,66 @@ int SdlXftDpi() {
     }
     XCloseDisplay(display);
     return dpi;
+}
+
+namespace {
+
+// The ICCCM state the window manager gives a client window (WM_STATE): minimised is IconicState.
+bool IsMinimised(Display* display, ::Window window) {
+    Atom wmState = XInternAtom(display, "WM_STATE", True);
+    if (wmState == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    int status = XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format, &count,
+                                    &after, &data);
+    bool iconic = status == Success && format == 32 && count >= 1 &&
+                  reinterpret_cast<unsigned long*>(data)[0] == IconicState;
+    if (data) XFree(data);
+    return iconic;
+}
+
+// Errors on the connection of SdlActivateDesktopWindow (a window that went away between two
+// requests) are expected and must not end the program, as Xlib's own handler would.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+// A window of another program: a minimised one is mapped again (the ICCCM way back from
+// IconicState), and then the window manager is asked to activate it (_NET_ACTIVE_WINDOW, as a
+// pager asks: on the user's behalf, who pressed the button that returns). Without a window
+// manager the window is raised and given the focus directly. A connection of its own, so that this
+// works at the very end too, when the program's windows are gone.
+bool SdlActivateDesktopWindow(unsigned long id) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XErrorHandler previous = XSetErrorHandler(IgnoreError);
+    ::Window window = static_cast<::Window>(id);
+    XWindowAttributes attributes;
+    bool exists = XGetWindowAttributes(display, window, &attributes) != 0;
+    if (exists) {
+        if (IsMinimised(display, window)) XMapRaised(display, window);
+        if (HasWindowManager(display)) {
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = window;
+            e.xclient.message_type = AtomOf(display, "_NET_ACTIVE_WINDOW");
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = 2;  // source: on the user's direct request
+            e.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                       &e);
+        } else {
+            XRaiseWindow(display, window);
+            if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+                XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        }
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return exists;
 }
 
 namespace {

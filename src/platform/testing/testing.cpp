@@ -309,6 +309,8 @@ bool TestWriteWindowPng(HWND hwnd, const char* path) {
     return platform::GdiWritePng(*s, &part, path);
 }
 
+std::vector<unsigned long> TestDesktopActivations() { return platform::backend::HeadlessDesktopActivations(); }
+
 int TestPresentedArea() {
     long area = Hooks().presentedArea;
     Hooks().presentedArea = 0;

@@ -80,6 +80,9 @@ void TestDesktopFocus(HWND top, bool gained);
 void TestDesktopShowState(HWND top, int showCommand);
 // Files dropped at framebuffer position (x, y) of a top-level window.
 void TestDesktopDrop(HWND top, int x, int y, const char* const* files, int count);
+// The windows of other programs the platform was asked to bring back (PlatformActivateDesktopWindow),
+// by their desktop ids, oldest first, since the platform started.
+std::vector<unsigned long> TestDesktopActivations();
 
 // Pixels. The framebuffer of a window's top-level window (null for a bad handle); a pixel of a
 // window's client area as 0xAARRGGBB (0 outside it); a window written as PNG: a top-level window's

@@ -223,3 +223,8 @@ int WINAPI GetKeyState(int vk) {
 }
 
 int WINAPI GetAsyncKeyState(int vk) { return GetKeyState(vk) & 0x8000 ? static_cast<int16_t>(0x8000) : 0; }
+
+BOOL WINAPI PlatformActivateDesktopWindow(DWORD id) {
+    const platform::backend::Backend* backend = platform::backend::Current();
+    return id && backend && backend->activateDesktopWindow(id) ? TRUE : FALSE;
+}

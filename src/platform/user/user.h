@@ -65,6 +65,11 @@ BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repa
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL WINAPI ShowWindow(HWND hwnd, int command);
 BOOL WINAPI BringWindowToTop(HWND hwnd);
+// PlatformActivateDesktopWindow: brings back a window of another program, named by the desktop's
+// own id for it (an X11 window id, as xdotool or xprop print it): restored when it is minimised,
+// then activated and raised through the window manager. FALSE when the desktop has no such window
+// (or, headless, no desktop).
+BOOL WINAPI PlatformActivateDesktopWindow(DWORD id);
 HWND WINAPI SetActiveWindow(HWND hwnd);
 HWND WINAPI GetActiveWindow(void);
 void WINAPI GetClientRect(HWND hwnd, RECT FAR* rect);
