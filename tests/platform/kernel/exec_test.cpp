@@ -163,7 +163,7 @@ TEST_F(ExecTest, AProgramThatFailsAtOnceIsAFailedStart) {
         {"exit 3", PLATFORM_EXEC_ENDED},
         {"kill -9 $$", PLATFORM_EXEC_ENDED},
         {"exit 0", 0},
-        {"sleep 2; exit 1", 0},
+        {"exec >&- 2>&-; sleep 1; exit 1", 0},  // closes its output, which ctest waits for
     };
     for (const auto& c : cases) {
         WriteFile(bin() + "/helper", std::string("#!/bin/sh\n") + c.script + "\n", 0755);
