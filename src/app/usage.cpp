@@ -2,7 +2,8 @@
 // the terminal, and the refusal of a command line the program cannot take (an unknown switch, a
 // --newer that names no side, a folder where a file belongs). A refusal is written on standard
 // error and, when that is no terminal (the program was started from the desktop), shown in a
-// message box as well, so that whoever started it sees why no window opened.
+// message box as well, so that whoever started it sees why no window opened. A named file that
+// cannot be opened is told on standard error too, and the program starts as usual.
 #include "app/app.h"
 #include "resources/twinres.h"
 
@@ -14,6 +15,11 @@ static const char* const LongSwitches[] = {"help", "version", "newer=", nullptr}
 static const int ExitDone = 0;
 static const int ExitCannotCompare = 1;
 static const int ExitBadCommandLine = 2;
+
+// The DOS error codes of OpenFile's record.
+static const UINT DosFileNotFound = 2;
+static const UINT DosPathNotFound = 3;
+static const UINT DosAccessDenied = 5;
 
 static const int MessageSize = 1024;
 static const int ArgSize = 256;
@@ -51,6 +57,39 @@ static int Refuse(UINT id, const char* argument, int withUsage, int exitCode)
     return CmdLineRefused;
 }
 
+// The reason OpenFile gives (a DOS error code) in words.
+static UINT OpenFailureCause(UINT error)
+{
+    switch (error) {
+    case DosFileNotFound: return StrArgNoFile;
+    case DosPathNotFound: return StrArgNoFolder;
+    case DosAccessDenied: return StrArgNoAccess;
+    }
+    return StrArgNotOpened;
+}
+
+// A file named on the command line that cannot be opened gets its box from the compare run, as
+// any file does; a script or a terminal user also learns on standard error which file and why,
+// as command-line tools tell it: "twinlook: NAME: reason". Pipes, devices and sockets are left to
+// the compare run, which reads pipes once and refuses the others with messages of their own.
+static void TellIfUnreadable(const char* name)
+{
+    int kind = PlatformFileKind(name);
+    if (kind != PLATFORM_FILE_NONE && kind != PLATFORM_FILE_REGULAR)
+        return;
+    OFSTRUCT record;
+    HFILE file = OpenFile(name, &record, OF_READ);
+    if (file != HFILE_ERROR) {
+        _lclose(file);
+        return;
+    }
+    char cause[MessageSize];
+    LoadString(PROGRAM_INSTANCE, OpenFailureCause(record.nErrCode), cause, sizeof(cause));
+    char line[MessageSize + ArgSize + 16];
+    wsprintf(line, "twinlook: %s: %s", (LPCSTR)name, (LPCSTR)cause);
+    PlatformWriteLine(2, line);
+}
+
 int CheckCommandLine(const KrnSwitch* switches)
 {
     char argument[ArgSize];
@@ -71,6 +110,10 @@ int CheckCommandLine(const KrnSwitch* switches)
         KrnArgGet(i, argument, sizeof(argument));
         if (PlatformIsFolder(argument))
             return Refuse(StrFolderGiven, argument, 0, ExitCannotCompare);
+    }
+    for (int16_t i = 0; i < 2 && i < KrnArgCount(); i++) {
+        KrnArgGet(i, argument, sizeof(argument));
+        TellIfUnreadable(argument);
     }
     return CmdLineStart;
 }

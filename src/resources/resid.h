@@ -106,6 +106,10 @@
 #define StrBadNewer 362
 #define StrFolderGiven 363
 #define StrVersion 364
+#define StrArgNoFile 365        // why a file named on the command line cannot be opened
+#define StrArgNoFolder 366
+#define StrArgNoAccess 367
+#define StrArgNotOpened 368
 #define StrSaveFailed 370       // "%s" the file, "%s" one of the causes below
 #define StrCauseNoRight 371
 #define StrCauseNotFile 372

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/testing/msgbox.h"
 #include "tests/app/program.h"
 
 namespace {
@@ -113,6 +114,38 @@ TEST(Startup, MainWindowAndItsChildren)
         SendMessage(app.mainWindow, WM_GETMINMAXINFO, 0, (LPARAM)&limits);
         EXPECT_EQ(limits.ptMinTrackSize.x, 2 * (GetSystemMetrics(SM_CXFRAME) + 195));
     });
+}
+
+// A named file that cannot be opened: one line on standard error that names it and says why,
+// and the program starts and shows its box as for any file it cannot open.
+TEST(Startup, ANamedFileThatCannotBeOpenedIsToldOnStandardError)
+{
+    std::string file = TestFolder() + "/a.txt";
+    std::string missing = TestFolder() + "/нет.txt";
+    std::string noFolder = TestFolder() + "/nowhere/b.txt";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+        const char* box;
+    } cases[] = {
+        {{missing, file}, "twinlook: " + missing + ": нет такого файла\n", "Twinlook: нельзя открыть файл 1"},
+        {{file, noFolder}, "twinlook: " + noFolder + ": нет такой папки\n", "Twinlook: нельзя открыть файл 2"},
+        {{file, file}, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        FreshProgram();
+        WriteTestFile("a.txt", "a\n");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunProgram(c.arguments, nullptr), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+        if (c.box) {
+            ASSERT_EQ(BoxTexts().size(), 1u);
+            EXPECT_EQ(BoxTexts()[0], c.box);
+        } else {
+            EXPECT_TRUE(BoxTexts().empty());
+        }
+    }
 }
 
 // Runs the program itself; returns its exit status.
