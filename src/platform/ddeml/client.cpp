@@ -97,7 +97,7 @@ HCONV WINAPI DdeConnect(DWORD instance, HSZ service, HSZ topic, CONVCONTEXT FAR*
         names = transport::ListServiceSockets();
     for (const std::string& name : names) {
         std::string path;
-        if (!transport::SocketPath(name, &path)) continue;
+        if (!transport::SocketPath(name, false, &path)) continue;
         int fd = OpenConversation(path, StringOf(topic));
         if (fd < 0) continue;
         HSZ serviceName = service ? service : AddString(instance, name);

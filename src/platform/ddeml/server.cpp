@@ -311,7 +311,7 @@ UINT Register(DWORD owner, HSZ name) {
     for (auto& service : Services())
         if (service->owner == owner && service->name == name) return DMLERR_NO_ERROR;
     auto service = std::make_unique<Service>();
-    if (!transport::SocketPath(StringOf(name), &service->path)) return DMLERR_SYS_ERROR;
+    if (!transport::SocketPath(StringOf(name), true, &service->path)) return DMLERR_SYS_ERROR;
     bool taken = false;
     service->listener = transport::Listen(service->path, &taken);
     if (service->listener.fd < 0) return taken ? DMLERR_DLL_USAGE : DMLERR_SYS_ERROR;

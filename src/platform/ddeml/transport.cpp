@@ -28,17 +28,24 @@ constexpr int kListenBacklog = 8;
 // the path must fit sockaddr_un, so names are held well below that.
 constexpr size_t kMaxServiceName = 64;
 
-bool IsPrivateFolder(const std::string& path) {
+enum class FolderState { kPrivate, kMissing, kUnsafe };
+
+FolderState Inspect(const std::string& path) {
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
-    if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) return false;
-    return true;
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? FolderState::kMissing : FolderState::kUnsafe;
+    bool ours = S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 07777) == 0700;
+    return ours ? FolderState::kPrivate : FolderState::kUnsafe;
 }
 
+// Makes the folder; the umask may have taken bits from 0700, which are given back on the folder
+// opened without following a link.
 bool MakePrivateFolder(const std::string& path) {
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    return IsPrivateFolder(path);
+    if (mkdir(path.c_str(), 0700) != 0) return false;
+    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool made = fchmod(fd, 0700) == 0;
+    close(fd);
+    return made && Inspect(path) == FolderState::kPrivate;
 }
 
 bool FillAddress(const std::string& path, sockaddr_un* address) {
@@ -66,6 +73,33 @@ bool IsStaleSocket(const std::string& path) {
     return refused;
 }
 
+// The listeners of this process, with their paths, for the task that removes their files at its
+// end (transport.h).
+struct LiveListener {
+    std::string path;
+    Listener listener;
+    pid_t process;
+};
+
+std::vector<LiveListener>& LiveListeners() {
+    static std::vector<LiveListener> live;
+    return live;
+}
+
+// Removes the listener's socket file when it still is the one it made.
+void RemoveSocketFile(const std::string& path, const Listener& listener) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_dev == listener.device &&
+        st.st_ino == listener.inode)
+        unlink(path.c_str());
+}
+
+void RemoveLiveSocketFiles() {
+    for (const LiveListener& live : LiveListeners())
+        if (live.process == getpid()) RemoveSocketFile(live.path, live.listener);
+    LiveListeners().clear();
+}
+
 Listener BindAndListen(const std::string& path) {
     Listener listener;
     sockaddr_un address;
@@ -83,6 +117,8 @@ Listener BindAndListen(const std::string& path) {
     listener.fd = fd;
     listener.device = st.st_dev;
     listener.inode = st.st_ino;
+    LiveListeners().push_back(LiveListener{path, listener, getpid()});
+    platform::AtProcessEnd(RemoveLiveSocketFiles);
     return listener;
 }
 
@@ -117,28 +153,40 @@ bool PeerIsUser(int fd, uid_t uid) {
     return length == sizeof credentials && credentials.uid == uid;
 }
 
-bool ServiceFolder(std::string* folder) {
-    const char* runtime = getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/') {
-        std::string path = std::string(runtime) + "/twinlook";
-        if (MakePrivateFolder(path)) {
-            *folder = path;
+std::vector<std::string> ServiceFolderCandidates(const char* runtimeDir, const std::string& base) {
+    std::vector<std::string> candidates;
+    if (runtimeDir && runtimeDir[0] == '/') candidates.push_back(std::string(runtimeDir) + "/twinlook");
+    std::string first = base + "/twinlook-" + std::to_string(geteuid());
+    candidates.push_back(first);
+    for (int spare = 1; spare <= kSpareFolders; ++spare) candidates.push_back(first + "." + std::to_string(spare));
+    return candidates;
+}
+
+bool FindServiceFolder(const std::vector<std::string>& candidates, bool make, std::string* folder) {
+    for (const std::string& candidate : candidates) {
+        FolderState state = Inspect(candidate);
+        // Made by another process meanwhile, it is looked at again.
+        if (state == FolderState::kMissing && make)
+            state = MakePrivateFolder(candidate) ? FolderState::kPrivate : Inspect(candidate);
+        if (state == FolderState::kPrivate) {
+            *folder = candidate;
             return true;
         }
     }
-    std::string path = "/tmp/twinlook-" + std::to_string(geteuid());
-    if (!MakePrivateFolder(path)) return false;
-    *folder = path;
-    return true;
+    return false;
 }
 
-bool SocketPath(std::string_view service, std::string* path) {
+bool ServiceFolder(bool make, std::string* folder) {
+    return FindServiceFolder(ServiceFolderCandidates(getenv("XDG_RUNTIME_DIR"), "/tmp"), make, folder);
+}
+
+bool SocketPath(std::string_view service, bool make, std::string* path) {
     if (service.empty() || service.size() > kMaxServiceName || service == "." || service == "..")
         return false;
     for (unsigned char c : service)
         if (c < 0x20 || c == '/' || c == 0x7F) return false;
     std::string folder;
-    if (!ServiceFolder(&folder)) return false;
+    if (!ServiceFolder(make, &folder)) return false;
     std::string name(service);
     AnsiUpperBuff(name.data(), static_cast<UINT>(name.size()));
     *path = folder + "/" + name;
@@ -148,7 +196,7 @@ bool SocketPath(std::string_view service, std::string* path) {
 std::vector<std::string> ListServiceSockets() {
     std::vector<std::string> names;
     std::string folder;
-    if (!ServiceFolder(&folder)) return names;
+    if (!ServiceFolder(false, &folder)) return names;
     DIR* dir = opendir(folder.c_str());
     if (!dir) return names;
     while (dirent* entry = readdir(dir)) {
@@ -174,10 +222,13 @@ Listener Listen(const std::string& path, bool* taken) {
 }
 
 void CloseListener(const std::string& path, const Listener& listener) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_dev == listener.device &&
-        st.st_ino == listener.inode)
-        unlink(path.c_str());
+    RemoveSocketFile(path, listener);
+    std::vector<LiveListener>& live = LiveListeners();
+    live.erase(std::remove_if(live.begin(), live.end(),
+                              [&](const LiveListener& l) {
+                                  return l.listener.device == listener.device && l.listener.inode == listener.inode;
+                              }),
+               live.end());
     close(listener.fd);
 }
 

@@ -19,14 +19,26 @@ using Clock = std::chrono::steady_clock;
 // (SO_PEERCRED). The server accepts a peer only when this holds for its own user.
 bool PeerIsUser(int fd, uid_t uid);
 
-// The folder of service sockets: $XDG_RUNTIME_DIR/twinlook, else /tmp/twinlook-<uid>. It is
-// created with mode 0700 and used only when it is a real folder (not a symbolic link) owned by us
-// and closed to others. Returns false when neither can be had.
-bool ServiceFolder(std::string* folder);
+// The folders that may hold the service sockets, in the order servers and clients alike look at
+// them: $XDG_RUNTIME_DIR/twinlook when runtimeDir (that variable) names a folder, then in `base`
+// (/tmp) twinlook-UID and after it twinlook-UID.1 to twinlook-UID.<kSpareFolders>, so that a name
+// another user took first, or spoilt, does not keep our server out.
+inline constexpr int kSpareFolders = 8;
+std::vector<std::string> ServiceFolderCandidates(const char* runtimeDir, const std::string& base);
+
+// The first candidate that is a private folder: a real folder (not a link) of our own with mode
+// 0700. Any other (another user's, one open to others, a link, a file) is passed over. A missing
+// one is made, with mode 0700, when `make` (a server), and passed over otherwise (a client: no
+// server made it). False when none will do.
+bool FindServiceFolder(const std::vector<std::string>& candidates, bool make, std::string* folder);
+
+// The service folder of this process's environment: the one function servers and clients share.
+bool ServiceFolder(bool make, std::string* folder);
 
 // The socket path of a service: the folder and the name in upper case, since DDE names match
 // without regard to case. False when the name cannot name a file or the path would be too long.
-bool SocketPath(std::string_view service, std::string* path);
+// `make` as for FindServiceFolder.
+bool SocketPath(std::string_view service, bool make, std::string* path);
 
 // The sockets in the folder, in name order (their names are the services, upper case).
 std::vector<std::string> ListServiceSockets();
@@ -38,6 +50,9 @@ struct Listener {
     dev_t device = 0;
     ino_t inode = 0;
 };
+// Every listener's socket file is removed however the process ends: by CloseListener, and for
+// those still open when the process ends (exit, the return from main, the end of the session on a
+// signal) by a task of platform::AtProcessEnd. A child forked from the process removes none.
 // Makes a listening socket at `path`. A socket file of ours that no server answers on any more is
 // stale and replaced; a live one leaves *taken true. fd is -1 on failure.
 Listener Listen(const std::string& path, bool* taken);

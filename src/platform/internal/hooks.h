@@ -37,6 +37,12 @@ void MarkModal(HWND hwnd);
 void WatchDescriptor(int fd, std::function<void()> onReadable);
 void UnwatchDescriptor(int fd);
 
+// kernel/: a task to run once when the process ends, however it ends but by a fatal signal: at
+// exit() or the return from main, and when the session ends (user/ calls RunProcessEndTasks before
+// it ends the process at once). DDE removes its service sockets so. The same task is kept once.
+void AtProcessEnd(void (*task)());
+void RunProcessEndTasks();
+
 // shell/: a drop of files onto a top-level window's framebuffer position `at` (framebuffer pixels).
 // Finds the window that accepts files and posts WM_DROPFILES to it.
 void DeliverFileDrop(HWND topLevel, POINT at, const std::vector<std::string>& files);

@@ -103,6 +103,7 @@ void EndSession() {
         if (IsWindow(top)) SendMessage(top, WM_QUERYENDSESSION, 0, 0);
     for (HWND top : tops)
         if (IsWindow(top)) SendMessage(top, WM_ENDSESSION, TRUE, 0);
+    RunProcessEndTasks();
     std::fflush(nullptr);
     _exit(0);
 }

@@ -3,7 +3,9 @@
 // from another process.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,7 +162,7 @@ protected:
         server_.topic = DdeCreateStringHandle(server_.instance, kTopic, CP_WINANSI);
         ASSERT_NE(DdeNameService(server_.instance, server_.service, 0, DNS_REGISTER), 0u);
         ASSERT_EQ(DdeInitialize(&client_, ClientCallback, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
-        ASSERT_TRUE(transport::SocketPath(kService, &socketPath_)) << "build folder too deep for a socket path";
+        ASSERT_TRUE(transport::SocketPath(kService, false, &socketPath_)) << "build folder too deep for a socket path";
     }
     void TearDown() override {
         DdeUninitialize(client_);
@@ -476,6 +479,199 @@ TEST_F(DdeTest, ToolSendsEachTextAndReportsTheAnswers) {
     // The tool may end before the server has read its last disconnection.
     EXPECT_TRUE(PumpUntil([&] { return server_.Count(XTYP_DISCONNECT) == 3; }));
     for (const Event& event : server_.events) EXPECT_TRUE(event.inMessageLoop);
+}
+
+// What a name of the socket folders' series may already be when a server looks for its folder.
+enum class Found { kNothing, kPrivate, kOthers, kOpen, kLink, kFile };
+
+// Makes `what` at path; false (with *why) when this user cannot make it.
+bool MakeFound(Found what, const std::string& path, std::string* why) {
+    constexpr uid_t kNobody = 65534;
+    switch (what) {
+        case Found::kNothing: return true;
+        case Found::kPrivate: return mkdir(path.c_str(), 0700) == 0;
+        case Found::kOthers:
+            if (geteuid() != 0) {
+                *why = "only the superuser can make another user's folder";
+                return false;
+            }
+            return mkdir(path.c_str(), 0700) == 0 && chown(path.c_str(), kNobody, kNobody) == 0;
+        case Found::kOpen: return mkdir(path.c_str(), 0700) == 0 && chmod(path.c_str(), 0777) == 0;
+        case Found::kLink: {
+            std::string target = path + "-target";
+            return mkdir(target.c_str(), 0700) == 0 && symlink(target.c_str(), path.c_str()) == 0;
+        }
+        case Found::kFile: return std::ofstream(path).good();
+    }
+    return false;
+}
+
+struct FolderFacts {
+    bool exists;
+    mode_t type;
+    mode_t mode;
+    uid_t owner;
+    bool operator==(const FolderFacts&) const = default;
+};
+FolderFacts FactsOf(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return {false, 0, 0, 0};
+    return {true, st.st_mode & S_IFMT, st.st_mode & 07777, st.st_uid};
+}
+
+// The series of socket folders in a base folder of the test's own (never the real /tmp): a name
+// another user took, one open to others, a link or a file is passed over for the next name; a
+// private folder of ours is taken as it is; a missing one is made with mode 0700 whatever the
+// umask. A client looks in the same order and makes nothing.
+TEST(DdeServiceFolder, PassesOverNamesThatAreNotPrivateFolders) {
+    const int kAll = transport::kSpareFolders + 1;
+    struct Case {
+        const char* what;
+        std::vector<Found> found;  // the series' first names, the rest missing
+        int taken;                 // index of the folder the server takes; -1: none
+    };
+    std::vector<Found> everyOneTaken(kAll, Found::kOthers);
+    everyOneTaken[3] = Found::kLink;
+    everyOneTaken[5] = Found::kOpen;
+    const Case cases[] = {
+        {"nothing there", {}, 0},
+        {"our own folder from before", {Found::kPrivate}, 0},
+        {"another user's folder", {Found::kOthers}, 1},
+        {"a folder open to others", {Found::kOpen}, 1},
+        {"a link to a private folder", {Found::kLink}, 1},
+        {"a file", {Found::kFile}, 1},
+        {"two names taken, the third ours", {Found::kOthers, Found::kFile, Found::kPrivate}, 2},
+        {"every name taken", everyOneTaken, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string base = std::string(TWINLOOK_TEST_OUT) + "/folders-XXXXXX";
+        ASSERT_TRUE(mkdtemp(base.data()));
+        std::vector<std::string> series = transport::ServiceFolderCandidates(nullptr, base);
+        ASSERT_EQ(series.size(), static_cast<size_t>(kAll));
+        EXPECT_EQ(series[0], base + "/twinlook-" + std::to_string(geteuid()));
+        EXPECT_EQ(series[1], series[0] + ".1");
+        std::string why;
+        bool made = true;
+        for (size_t i = 0; i < c.found.size() && made; ++i) made = MakeFound(c.found[i], series[i], &why);
+        if (!made) {
+            ASSERT_FALSE(why.empty()) << "could not set the case up";
+            std::cout << "[  SKIPPED ] " << c.what << ": " << why << "\n";
+            std::filesystem::remove_all(base);
+            continue;
+        }
+        std::vector<FolderFacts> before;
+        for (const std::string& name : series) before.push_back(FactsOf(name));
+
+        // A client before any server: it makes nothing and finds only a folder there already.
+        std::string folder;
+        bool found = transport::FindServiceFolder(series, false, &folder);
+        bool privateFirst = c.taken >= 0 && c.taken < static_cast<int>(c.found.size());
+        EXPECT_EQ(found, privateFirst);
+        for (size_t i = 0; i < series.size(); ++i) EXPECT_TRUE(FactsOf(series[i]) == before[i]) << series[i];
+
+        mode_t mask = umask(0277);  // a new folder is still 0700
+        found = transport::FindServiceFolder(series, true, &folder);
+        umask(mask);
+        EXPECT_EQ(found, c.taken >= 0);
+        for (int i = 0; i < kAll; ++i) {
+            if (i == c.taken) {
+                EXPECT_EQ(folder, series[i]);
+                EXPECT_TRUE(FactsOf(series[i]) == (FolderFacts{true, S_IFDIR, 0700, geteuid()})) << series[i];
+            } else {
+                EXPECT_TRUE(FactsOf(series[i]) == before[i]) << "passed over, yet changed: " << series[i];
+            }
+        }
+        // The client now finds the server's folder.
+        std::string clientFolder;
+        EXPECT_EQ(transport::FindServiceFolder(series, false, &clientFolder), c.taken >= 0);
+        if (c.taken >= 0) {
+            EXPECT_EQ(clientFolder, folder);
+        }
+        std::filesystem::remove_all(base);
+    }
+}
+
+// With $XDG_RUNTIME_DIR set, its twinlook folder comes first; a link in its place is passed over
+// for the series in the base folder.
+TEST(DdeServiceFolder, TheRuntimeFolderComesFirst) {
+    std::string base = std::string(TWINLOOK_TEST_OUT) + "/runtime-XXXXXX";
+    ASSERT_TRUE(mkdtemp(base.data()));
+    std::string runtime = base + "/run";
+    ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+    std::vector<std::string> series = transport::ServiceFolderCandidates(runtime.c_str(), base);
+    ASSERT_EQ(series.size(), static_cast<size_t>(transport::kSpareFolders + 2));
+    EXPECT_EQ(series[0], runtime + "/twinlook");
+    EXPECT_EQ(series[1], base + "/twinlook-" + std::to_string(geteuid()));
+    EXPECT_EQ(transport::ServiceFolderCandidates("relative/run", base).size(), series.size() - 1);
+
+    std::string folder;
+    EXPECT_TRUE(transport::FindServiceFolder(series, true, &folder));
+    EXPECT_EQ(folder, series[0]);
+    std::filesystem::remove_all(series[0]);
+    std::string why;
+    ASSERT_TRUE(MakeFound(Found::kLink, series[0], &why));
+    EXPECT_TRUE(transport::FindServiceFolder(series, true, &folder));
+    EXPECT_EQ(folder, series[1]);
+    std::filesystem::remove_all(base);
+}
+
+// The real /tmp, seen only by a child process in a mount namespace of its own with a fresh /tmp:
+// another user's /tmp/twinlook-UID is passed over by the server and, in the same order, by
+// twinlook-dde, which reaches the server; the socket goes when the service does.
+TEST(DdeServiceFolder, ServerAndToolMeetPastASquattedFolderInTmp) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser: a mount namespace and another user's folder";
+    for (const char* ours : {TWINLOOK_TEST_OUT, TWINLOOK_DDE_TOOL}) {
+        std::string real = std::filesystem::weakly_canonical(ours).string();
+        if (real.rfind("/tmp/", 0) == 0) GTEST_SKIP() << "the build lives under /tmp, which the test hides";
+    }
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        auto say = [&](const std::string& text) {
+            ssize_t ignored = write(report[1], text.data(), text.size());
+            (void)ignored;
+        };
+        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0) {
+            say("skip: no private mount namespace here");
+            _exit(0);
+        }
+        unsetenv("XDG_RUNTIME_DIR");
+        std::string first = "/tmp/twinlook-" + std::to_string(geteuid());
+        std::string why;
+        if (!MakeFound(Found::kOthers, first, &why)) _exit(2);
+        Server server;
+        g_server = &server;
+        DdeInitialize(&server.instance, ServerCallback, 0, 0);
+        server.service = DdeCreateStringHandle(server.instance, kService, CP_WINANSI);
+        server.topic = DdeCreateStringHandle(server.instance, kTopic, CP_WINANSI);
+        if (!DdeNameService(server.instance, server.service, 0, DNS_REGISTER)) _exit(3);
+        std::string socket = first + ".1/" + kService;
+        struct stat st;
+        if (lstat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) _exit(4);
+        std::string output;
+        if (RunTool({kService, kTopic, "[ok(1)]"}, &output) != 0 || output != "acknowledged: [ok(1)]\n") {
+            say(output);
+            _exit(5);
+        }
+        DdeUninitialize(server.instance);
+        _exit(lstat(socket.c_str(), &st) == 0 ? 6 : 0);
+    }
+    close(report[1]);
+    std::string said;
+    char bytes[256];
+    ssize_t got;
+    while ((got = read(report[0], bytes, sizeof bytes)) > 0) said.append(bytes, static_cast<size_t>(got));
+    close(report[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (said.rfind("skip: ", 0) == 0) GTEST_SKIP() << said.substr(6);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "status " << status << " (2 squat, 3 register, 4 socket, 5 tool, 6 socket left): " << said;
 }
 
 }  // namespace
