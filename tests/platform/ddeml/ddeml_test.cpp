@@ -474,6 +474,12 @@ TEST_F(DdeTest, ToolSendsEachTextAndReportsTheAnswers) {
         EXPECT_EQ(RunTool(c.args, &output, c.input), c.status) << c.args.back();
         EXPECT_EQ(output, c.output);
     }
+    // --help and --version answer on standard output without a server.
+    std::string help, version;
+    EXPECT_EQ(RunTool({"--help"}, &help), 0);
+    EXPECT_EQ(help.rfind("Вызов: twinlook-dde СЛУЖБА ТЕМА", 0), 0u) << help;
+    EXPECT_EQ(RunTool({"--version"}, &version), 0);
+    EXPECT_EQ(version, "twinlook-dde (Twinlook 8.0)\n");
     EXPECT_EQ(server_.Count(XTYP_EXECUTE), 7u);
     EXPECT_EQ(server_.Count(XTYP_CONNECT), 4u);  // the refused topic too
     // The tool may end before the server has read its last disconnection.

@@ -8,7 +8,8 @@
 // when its partner disconnects, so a script keeps the window open by keeping the input open). It
 // prints for each command whether the server acknowledged it. Exit status: 0 when every command
 // was acknowledged, 1 when there was no server, or a command was refused, unanswered or too long
-// to send, 2 on wrong usage.
+// to send, 2 on wrong usage. --help prints the usage and --version the version, on standard
+// output, and exit 0.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,6 +24,13 @@ namespace {
 constexpr DWORD kExecuteTimeout = 10000;
 
 enum { kAllAcknowledged = 0, kRefused = 1, kUsage = 2 };
+
+constexpr char kUsageText[] =
+    "Вызов: twinlook-dde СЛУЖБА ТЕМА [КОМАНДА...]\n"
+    "  без КОМАНДЫ команды читаются со стандартного ввода, по одной в строке\n"
+    "  --help — эта подсказка;  --version — версия\n"
+    "Пример: twinlook-dde TWINLOOK FILES '[compare(old.txt,new.txt)]'   (man twinlook-dde)\n";
+constexpr char kVersionText[] = "twinlook-dde (Twinlook 8.0)";
 
 // A client-only instance gets no transactions; the callback is there because DDEML wants one.
 HDDEDATA CALLBACK ClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) { return 0; }
@@ -79,9 +87,16 @@ int SendInput(DWORD instance, HCONV conv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        fputs(kUsageText, stdout);
+        return kAllAcknowledged;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        puts(kVersionText);
+        return kAllAcknowledged;
+    }
     if (argc < 3) {
-        fprintf(stderr, "Вызов: twinlook-dde СЛУЖБА ТЕМА [КОМАНДА...]\n"
-                        "  без КОМАНДЫ команды читаются со стандартного ввода, по одной в строке\n");
+        fputs(kUsageText, stderr);
         return kUsage;
     }
     DWORD instance = 0;
