@@ -1,5 +1,7 @@
 // pictures.cpp: the program's icons, cursor and bitmaps as text art, one character a pixel:
 //   icon 10   the program: two pages side by side, a red line in one and a blue line in the other
+//   icon 11   the same at 16 x 16, drawn anew for the desktop's small icons (a 32-pixel picture
+//             halved would lose its lines)
 //   icon 12   an arrow pointing left: the left file is the newer one (statistics panel)
 //   icon 13   an arrow pointing right: the right file is the newer one
 //             The arrows fill only rows 12 to 19, so that beside the buttons they lie between
@@ -57,6 +59,25 @@ static const char* const programIcon[] = {
     "................................",
     "................................",
     "................................",
+};
+
+static const char* const programSmallIcon[] = {
+    "................",
+    "kkkkkkk..kkkkkkk",
+    "kwwwwwk..kwwwwwk",
+    "kwssswk..kwssswk",
+    "kwwwwwk..kwwwwwk",
+    "kwrrrwk..kwssswk",
+    "kwwwwwk..kwwwwwk",
+    "kwssswk..kwbbbwk",
+    "kwwwwwk..kwwwwwk",
+    "kwssswk..kwssswk",
+    "kwwwwwk..kwwwwwk",
+    "kwssswk..kwwwwwk",
+    "kwwwwwk..kwssswk",
+    "kwwwwwk..kwwwwwk",
+    "kkkkkkk..kkkkkkk",
+    "................",
 };
 
 static const char* const leftNewerIcon[] = {
@@ -494,6 +515,7 @@ static const int dividerHotY = 16;
 
 const ResPicture TwinlookPictures[] = {
     {IconProgram, RES_ICON, 32, 32, 0, 0, programIcon, iconColours, iconColourCount},
+    {IconProgramSmall, RES_ICON, 16, 16, 0, 0, programSmallIcon, iconColours, iconColourCount},
     {IconLeftNewer, RES_ICON, 32, 32, 0, 0, leftNewerIcon, iconColours, iconColourCount},
     {IconRightNewer, RES_ICON, 32, 32, 0, 0, rightNewerIcon, iconColours, iconColourCount},
     {CursorDivider, RES_CURSOR, 32, 32, dividerHotX, dividerHotY, dividerCursor, iconColours,

@@ -48,6 +48,7 @@
 
 // Pictures.
 #define IconProgram 10
+#define IconProgramSmall 11  // the same picture drawn anew at 16 x 16, for the desktop's small icons
 #define IconLeftNewer 12
 #define IconRightNewer 13
 #define CursorDivider 19

@@ -114,10 +114,11 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
 BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                        int swidth, int sheight, DWORD rop);
 
-// Writes an icon as a PNG picture with transparency, each pixel a scale x scale block, for the
-// desktop's icon theme (a desktop cannot invert, so inverting pixels are clear). FALSE when the
-// handle is no icon or the file cannot be written.
-BOOL WINAPI PlatformSaveIcon(HICON icon, int scale, LPCSTR path);
+// Writes an icon as a size x size PNG picture with transparency for the desktop's icon theme:
+// each pixel a block of the largest whole number of pixels that fits, centred, clear around it (a
+// desktop cannot invert, so inverting pixels are clear too). FALSE when the handle is no icon, the
+// icon is larger than size, or the file cannot be written.
+BOOL WINAPI PlatformSaveIcon(HICON icon, int size, LPCSTR path);
 
 // Rectangles and points.
 void WINAPI SetRect(RECT FAR* rect, int left, int top, int right, int bottom);

@@ -67,9 +67,9 @@ const Surface* GdiIconImage(HICON icon) {
 
 using namespace platform::gdi;
 
-BOOL WINAPI PlatformSaveIcon(HICON icon, int scale, LPCSTR path) {
+BOOL WINAPI PlatformSaveIcon(HICON icon, int size, LPCSTR path) {
     const platform::Surface* image = platform::GdiIconImage(icon);
-    return image && platform::GdiWriteIconPng(*image, scale, path) ? TRUE : FALSE;
+    return image && platform::GdiWriteIconPng(*image, size, path) ? TRUE : FALSE;
 }
 
 // Pixels with alpha 0 leave the screen alone, RES_INVERT pixels invert it, others are blended by

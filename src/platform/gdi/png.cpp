@@ -61,13 +61,23 @@ bool GdiWritePng(const Surface& surface, const RECT* part, const char* path, int
     return WritePng(surface, r, scale, false, path);
 }
 
-bool GdiWriteIconPng(const Surface& image, int scale, const char* path) {
-    if (!path || scale < 1 || image.width <= 0 || image.height <= 0) return false;
-    // A desktop cannot invert what lies under an icon: inverting pixels stay clear.
-    Surface clear = image;
-    for (uint32_t& pixel : clear.pixels)
-        if (pixel == RES_INVERT) pixel = 0;
-    return WritePng(clear, RECT{0, 0, clear.width, clear.height}, scale, true, path);
+bool GdiWriteIconPng(const Surface& image, int size, const char* path) {
+    if (!path || image.width <= 0 || image.height <= 0) return false;
+    int scale = size / (image.width > image.height ? image.width : image.height);
+    if (scale < 1) return false;
+    // Each pixel a whole block, the blocks centred in the square and clear around them; a desktop
+    // cannot invert what lies under an icon, so inverting pixels stay clear too.
+    Surface square;
+    square.width = size;
+    square.height = size;
+    square.pixels.assign(static_cast<size_t>(size) * size, 0);
+    int left = (size - image.width * scale) / 2, top = (size - image.height * scale) / 2;
+    for (int y = 0; y < image.height * scale; ++y)
+        for (int x = 0; x < image.width * scale; ++x) {
+            uint32_t pixel = image.Row(y / scale)[x / scale];
+            square.Row(top + y)[left + x] = pixel == RES_INVERT ? 0 : pixel;
+        }
+    return WritePng(square, RECT{0, 0, size, size}, 1, true, path);
 }
 
 }  // namespace platform

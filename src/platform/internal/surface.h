@@ -33,8 +33,10 @@ HWND GdiDCOwner(HDC dc);
 // Writes a surface, or a part of it, as an RGB PNG file, each pixel as a block of scale x scale.
 // Returns false when the file cannot be written.
 bool GdiWritePng(const Surface& surface, const RECT* part, const char* path, int scale = 1);
-// Writes an icon's pixels as an RGBA PNG file, each pixel a scale x scale block so that a larger
-// icon stays crisp; inverting pixels become transparent. False when the file cannot be written.
-bool GdiWriteIconPng(const Surface& image, int scale, const char* path);
+// Writes an icon as a size x size RGBA PNG file: each pixel a block of the largest whole number of
+// pixels across that fits (so that a larger icon stays crisp, never blurred), centred and clear
+// around it; inverting pixels become transparent. False when the icon is larger than size or the
+// file cannot be written.
+bool GdiWriteIconPng(const Surface& image, int size, const char* path);
 
 }  // namespace platform
