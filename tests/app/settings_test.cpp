@@ -159,25 +159,36 @@ TEST(Settings, RepairedValuesAreWrittenBackWhole)
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
 }
 
+// The screen of the headless desktop while it lives, the default one again afterwards.
+struct ScreenOfSize {
+    explicit ScreenOfSize(const char* size) { setenv("TWINLOOK_SCREEN", size, 1); }
+    ~ScreenOfSize() { unsetenv("TWINLOOK_SCREEN"); }
+};
+
+// A fresh profile places the window at a quarter of the screen from its top left corner, which
+// the window keeps when it reaches a little past the screen's edges (a 600 x 400 window on a
+// 640 x 480 screen): where the defaults put it is what closing saves.
 TEST(Settings, ClosingWritesEveryKeyInTableOrder)
 {
-    FreshProgram();
-    RunProgram({}, [] {
-        // The window was not moved: it saves where the defaults put it.
-        EXPECT_EQ(settings.windowX, GetSystemMetrics(SM_CXSCREEN) / 4);
-    });
-    char expected[512];
-    wsprintf(expected,
-             "[TWINLOOK Display]\nShowStats=1\nShowLines=1\nShowDiffs=0\nIniMode=0\nDifferColor=255 0 0\n"
-             "MovedColor=0 0 255\nPosition=%d %d 600 400 1\nBtnBar=1 3 1\n[TWINLOOK Compare]\nFlags=5\n"
-             "[TWINLOOK Font]\nHeight=12\nWeight=400\nFace=Courier New\n",
-             GetSystemMetrics(SM_CXSCREEN) / 4, GetSystemMetrics(SM_CYSCREEN) / 4);
-    std::string text = ProfileText();
-    std::string lines;
-    for (char c : text)
-        if (c != '\r')
-            lines += c;
-    EXPECT_EQ(lines, expected);
+    const struct {
+        const char* screen;
+        const char* position;
+    } cases[] = {{"1024x768", "256 192"}, {"640x480", "160 120"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ScreenOfSize screen(c.screen);
+        FreshProgram();
+        RunProgram({}, [] {});
+        std::string expected = std::string("[TWINLOOK Display]\nShowStats=1\nShowLines=1\nShowDiffs=0\nIniMode=0\n") +
+                               "DifferColor=255 0 0\nMovedColor=0 0 255\nPosition=" + c.position + " 600 400 1\n" +
+                               "BtnBar=1 3 1\n[TWINLOOK Compare]\nFlags=5\n[TWINLOOK Font]\nHeight=12\nWeight=400\n" +
+                               "Face=Courier New\n";
+        std::string lines;
+        for (char ch : ProfileText())
+            if (ch != '\r')
+                lines += ch;
+        EXPECT_EQ(lines, expected);
+    }
 }
 
 TEST(Settings, SavedValuesComeBackAsTheyWere)

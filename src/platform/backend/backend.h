@@ -141,6 +141,9 @@ const Backend& Headless();
 // has no desktop, so each request is only recorded (and answered false). Emptied at its start.
 const std::vector<unsigned long>& HeadlessDesktopActivations();
 const Backend& Sdl();
+// The headless screen takes its size from TWINLOOK_SCREEN again, as at its start: a test brings
+// the platform back to its start without stopping it.
+void HeadlessScreenFromEnvironment();
 
 // A dropped file's name as the desktop gave it: a path, or a file:// address (with an empty host
 // or "localhost") whose %-escapes are decoded. Empty when it names no local file.

@@ -55,6 +55,12 @@ void Shutdown() {
 
 SIZE ScreenSize() { return state.screen; }
 
+}  // namespace
+
+void HeadlessScreenFromEnvironment() { state.screen = ScreenFromEnvironment(); }
+
+namespace {
+
 bool CreateWindow(HWND hwnd, const WindowDesc& desc) {
     state.windows[hwnd].desc = desc;
     return true;

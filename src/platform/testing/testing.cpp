@@ -128,6 +128,7 @@ void TestPlatformInit(const ResourceSet* resources) {
     }
     Seams().onIdle = nullptr;
     TestDestroyAllWindows();
+    backend::HeadlessScreenFromEnvironment();
     DestroyCaret();
     ClipCursor(nullptr);
     ClearQueue();

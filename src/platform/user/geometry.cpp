@@ -268,9 +268,18 @@ void ShowChild(HWND hwnd, bool show) {
     }
 }
 
-// A framed window shown for the first time lies on the screen: moved in, and made no larger than
-// the screen, when it would reach past an edge (settings saved on a larger screen). A sizable one
-// is first made as large as its minimum tracking size, which the desktop will hold it to.
+// Whether a user can take hold of a window at r: at least a third of its width, and its caption's
+// height, lie on the screen. A window that reaches a little past an edge stays where it was put.
+bool WithinReach(const RECT& r, int sx, int sy) {
+    int across = (std::min)(static_cast<int>(r.right), sx) - (std::max)(static_cast<int>(r.left), 0);
+    int down = (std::min)(static_cast<int>(r.bottom), sy) - (std::max)(static_cast<int>(r.top), 0);
+    return across * 3 >= Width(r) && down >= GetSystemMetrics(SM_CYCAPTION);
+}
+
+// A framed window shown for the first time can be taken hold of: moved onto the screen when too
+// little of it would lie there (a place saved on a larger screen), and made no larger than the
+// screen. A sizable one is first made as large as its minimum tracking size, which the desktop
+// will hold it to.
 void KeepOnScreen(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w || !HasDesktopFrame(*w) || w->top->shownOnce) return;
@@ -282,11 +291,16 @@ void KeepOnScreen(HWND hwnd) {
     }
     RECT r = w->top->normalRect;
     int sx = GetSystemMetrics(SM_CXSCREEN), sy = GetSystemMetrics(SM_CYSCREEN);
-    int width = (std::min)((std::max)(Width(r), static_cast<int>(least.x)), sx);
-    int height = (std::min)((std::max)(Height(r), static_cast<int>(least.y)), sy);
-    int left = (std::max)(0, (std::min)(static_cast<int>(r.left), sx - width));
-    int top = (std::max)(0, (std::min)(static_cast<int>(r.top), sy - height));
-    RECT fit{left, top, left + width, top + height};
+    int width = (std::max)(Width(r), static_cast<int>(least.x));
+    int height = (std::max)(Height(r), static_cast<int>(least.y));
+    RECT fit{r.left, r.top, r.left + width, r.top + height};
+    if (width > sx || height > sy || !WithinReach(fit, sx, sy)) {
+        width = (std::min)(width, sx);
+        height = (std::min)(height, sy);
+        int left = (std::max)(0, (std::min)(static_cast<int>(r.left), sx - width));
+        int top = (std::max)(0, (std::min)(static_cast<int>(r.top), sy - height));
+        fit = RECT{left, top, left + width, top + height};
+    }
     if (EqualRect(&fit, &r)) return;
     if (w->top->state == ShowState::Normal) PlaceWindow(hwnd, fit, true, true);
     else w->top->normalRect = fit;

@@ -134,9 +134,10 @@ TEST_F(UserTest, TheDesktopMinimizesAndRestores) {
     EXPECT_GT(Log().Count(top, WM_PAINT), 0) << "painted again once restored";
 }
 
-// A framed window first shown where it would reach past the screen's edge (its place saved on a
-// larger screen) is moved in, and made no larger than the screen; a sizable one first grows to
-// its minimum tracking size. Windows that fit, and popups, stay where they were put.
+// A framed window first shown where less than a third of its width, or less than its caption's
+// height, would lie on the screen (its place saved on a larger screen) is moved in; one larger
+// than the screen is made as large as the screen. A smaller overhang stays, as do windows that
+// fit and popups. A sizable one first grows to its minimum tracking size.
 TEST_F(UserTest, AFramedWindowFirstShownLiesOnTheScreen) {
     Log().hook = [](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
         if (message != WM_GETMINMAXINFO) return false;
@@ -145,15 +146,24 @@ TEST_F(UserTest, AFramedWindowFirstShownLiesOnTheScreen) {
         return true;
     };
     const int sx = GetSystemMetrics(SM_CXSCREEN), sy = GetSystemMetrics(SM_CYSCREEN);
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
     struct Case {
         RECT asked;
         DWORD style;
         RECT shown;
     } cases[] = {
         {{100, 50, 600, 300}, WS_OVERLAPPEDWINDOW, {100, 50, 600, 300}},
-        {{sx - 100, sy - 50, sx + 300, sy + 150}, WS_OVERLAPPEDWINDOW, {sx - 400, sy - 200, sx, sy}},
+        // A quarter of the width on the screen, then a third.
+        {{sx - 100, sy - 250, sx + 300, sy - 50}, WS_OVERLAPPEDWINDOW, {sx - 400, sy - 250, sx, sy - 50}},
+        {{sx - 200, sy - 250, sx + 400, sy - 50}, WS_OVERLAPPEDWINDOW, {sx - 200, sy - 250, sx + 400, sy - 50}},
+        {{-301, 10, 149, 210}, WS_OVERLAPPEDWINDOW, {0, 10, 450, 210}},
+        {{-300, 10, 150, 210}, WS_OVERLAPPEDWINDOW, {-300, 10, 150, 210}},
+        // Less than the caption's height on the screen, then as much.
+        {{100, sy - caption + 1, 500, sy + 200}, WS_OVERLAPPEDWINDOW, {100, sy - 199 - caption, 500, sy}},
+        {{100, sy - caption, 500, sy + 200}, WS_OVERLAPPEDWINDOW, {100, sy - caption, 500, sy + 200}},
         {{-50, -20, 2 * sx, 2 * sy}, WS_OVERLAPPEDWINDOW, {0, 0, sx, sy}},
-        {{sx - 200, 10, sx - 50, 100}, WS_OVERLAPPEDWINDOW, {sx - 390, 10, sx, 190}},
+        // Grown to its minimum tracking size, which leaves most of it on the screen.
+        {{sx - 300, 10, sx - 150, 100}, WS_OVERLAPPEDWINDOW, {sx - 300, 10, sx + 90, 190}},
         {{sx - 200, 10, sx, 100}, WS_POPUP | WS_CAPTION, {sx - 200, 10, sx, 100}},
         {{sx - 100, 10, sx + 100, 100}, WS_POPUP, {sx - 100, 10, sx + 100, 100}},
     };
