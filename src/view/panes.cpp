@@ -55,9 +55,36 @@ void DrawRowText(HDC dc, const char* text, int count, RECT* rect, UINT format)
     DrawText(dc, text, count, rect, format);
 }
 
-// The split of two lines of one encoding: into *begin the count of P's equal beginning, into *end
-// that of its equal end, both cut back to word boundaries. Returns 0 when INI keys differ.
-static int SplitCounts(const char* P, const char* Q, int* begin, int* end)
+// The length of an INI line's key, up to its first "=", or -1 without one.
+static int KeyLength(const char* line)
+{
+    for (int k = 0; line[k]; k++)
+        if (line[k] == '=')
+            return k;
+    return -1;
+}
+
+// Whether two lines have the same INI key, case ignored in the lines' encoding: byte by byte in
+// Windows-1251, character by character in UTF-8, where a Cyrillic letter takes two bytes.
+static int SameKey(const char* P, const char* Q, int utf8)
+{
+    int keyP = KeyLength(P), keyQ = KeyLength(Q);
+    if (keyP < 0 || keyQ < 0)
+        return 0;
+    if (utf8)
+        return PlatformSameTextIgnoringCase(P, keyP, Q, keyQ);
+    if (keyP != keyQ)
+        return 0;
+    for (int k = 0; k < keyP; k++)
+        if (KrnCharUpper(P[k]) != KrnCharUpper(Q[k]))
+            return 0;
+    return 1;
+}
+
+// The split of two lines of one encoding (utf8: both in UTF-8): into *begin the count of P's equal
+// beginning, into *end that of its equal end, both cut back to word boundaries. Returns 0 when INI
+// keys differ.
+static int SplitCounts(const char* P, const char* Q, int utf8, int* begin, int* end)
 {
     int lengthP = lstrlen(P);
     int lengthQ = lstrlen(Q);
@@ -65,13 +92,11 @@ static int SplitCounts(const char* P, const char* Q, int* begin, int* end)
 
     // In INI files the key must agree, case ignored, before the values are compared.
     if (BothSectioned()) {
-        while (P[p] && Q[q] && KrnCharUpper(P[p]) == KrnCharUpper(Q[q]) && P[p] != '=') {
-            p++;
-            q++;
-            i++;
-        }
-        if (P[p] != '=' || Q[q] != '=')
+        if (!SameKey(P, Q, utf8))
             return 0;
+        p = KeyLength(P);
+        q = KeyLength(Q);
+        i = p;
     }
     // The common beginning.
     while (P[p] && Q[q] && (P[p] == Q[q] || KrnCharTest(P[p]))) {
@@ -166,7 +191,7 @@ int SplitChangedLine(HDC dc, const char* thisText, UINT thisCodePage, const char
         Q = otherAnsi.text;
     }
     int begin, end;
-    if (!SplitCounts(P, Q, &begin, &end))
+    if (!SplitCounts(P, Q, thisCodePage == CP_UTF8 && otherCodePage == CP_UTF8, &begin, &end))
         return 0;
     int length = lstrlen(P);
     if (mapped) {

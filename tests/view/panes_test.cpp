@@ -54,6 +54,11 @@ TEST(SplitChangedLine, OnlyTheDifferingWordsFormTheMiddle)
         {"INI keys that differ", "KeyA=1", "KeyB=1", true, 0, 0, 0, 0},
         {"an INI value", "Timeout=10", "timeout=20", true, 1, 8, 2, 0},
         {"cyrillic keys", "\xCA\xEB\xFE\xF7=1", "\xEA\xEB\xFE\xF7=2", true, 1, 5, 1, 0},
+        // Ключ=10 and ключ=20 in UTF-8, where each letter takes two bytes; then клюш=20.
+        {"cyrillic keys in UTF-8", "\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87=10", "\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87=20",
+         true, 1, 9, 2, 0, CP_UTF8, CP_UTF8},
+        {"UTF-8 keys that differ", "\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87=10",
+         "\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x88=20", true, 0, 0, 0, 0, CP_UTF8, CP_UTF8},
         // The same words in two encodings: compared as characters, counted in the line's own bytes.
         {"a UTF-8 line against a Windows-1251 one",
          "\xD0\xBC\xD0\xB8\xD1\x80 \xD1\x82\xD1\x80\xD1\x83\xD0\xB4 \xD0\xBC\xD0\xB0\xD0\xB9",
@@ -204,6 +209,40 @@ TEST(PaneRows, ColoursOfAComparison)
         EXPECT_GT(PixelsNear(pane, PaneItemRect(0, moved), RGB(0, 0, 255)), 20);
         EXPECT_GT(PixelsNear(fileSides[1].paneWindow, PaneItemRect(1, moved), RGB(0, 0, 255)), 20);
         EXPECT_EQ(PixelsNear(pane, PaneItemRect(0, RowOfLine(0, 1)), RGB(255, 0, 0)), 0);
+    });
+}
+
+// In two INI files a key line beside its twin with the key in another case is split after the key:
+// "Timeout=" and "Ключ=" (the file in UTF-8) stand in the normal colour, only the values in the
+// difference colour, with case counting for the comparison.
+TEST(PaneRows, AnIniKeyInAnotherCaseShowsOnlyItsValueChanged)
+{
+    FreshProgram();
+    WriteProfile("[TWINLOOK Compare]\nFlags=1\n");
+    std::string left = WriteTestFile("left.ini", "[сеть]\nTimeout=10\nКлюч=10\nend=1\n", 200);
+    std::string right = WriteTestFile("right.ini", "[сеть]\ntimeout=20\nключ=20\nend=1\n", 100);
+    RunProgram({left, right}, [] {
+        ASSERT_EQ(model.codePage[0], (UINT)CP_UTF8);
+        for (int side = 0; side < 2; side++) {
+            HWND pane = fileSides[side].paneWindow;
+            UpdateWindow(pane);
+            PaneFontDC font;
+            int lineStart = font.Width("0000000000", model.lineNumberWidth);
+            // Both keys take eight and five characters with their "="; the pane font is fixed.
+            for (int line : {1, 2}) {
+                SCOPED_TRACE(testing::Message() << "side " << side << ", line " << line);
+                int row = RowOfLine(side, line);
+                ASSERT_EQ(RowOfLine(1 - side, line), row) << "the key lines stand side by side";
+                RECT key = PaneItemRect(side, row), value = key;
+                key.left = lineStart;
+                key.right = lineStart + font.Width("Timeout=", line == 1 ? 8 : 5) - 1;
+                value.left = key.right + 1;
+                value.right = value.left + font.Width("10", 2);
+                EXPECT_GT(DarkPixels(pane, key), 20);
+                EXPECT_EQ(PixelsNear(pane, key, RGB(255, 0, 0)), 0);
+                EXPECT_GT(PixelsNear(pane, value, RGB(255, 0, 0)), 10);
+            }
+        }
     });
 }
 

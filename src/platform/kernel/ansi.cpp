@@ -147,6 +147,14 @@ bool MatchesIgnoringCase(LPCSTR line, size_t lineLength, size_t at, LPCSTR text,
 
 }  // namespace
 
+BOOL WINAPI PlatformSameTextIgnoringCase(LPCSTR first, int firstLength, LPCSTR second, int secondLength) {
+    if (!first || !second || firstLength < 0 || secondLength < 0) return FALSE;
+    size_t a = 0, b = 0, na = static_cast<size_t>(firstLength), nb = static_cast<size_t>(secondLength);
+    while (a < na && b < nb)
+        if (UpperCharAt(first, na, a) != UpperCharAt(second, nb, b)) return FALSE;
+    return a == na && b == nb;
+}
+
 LPSTR WINAPI PlatformFindTextIgnoringCase(LPCSTR line, LPCSTR text) {
     if (!line || !text || !*text) return nullptr;
     size_t lineLength = std::strlen(line), textLength = std::strlen(text);

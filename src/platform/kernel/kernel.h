@@ -141,6 +141,9 @@ long PlatformTextToUtf8(const char* text, long length, char* out, long outSize);
 // a UTF-8 file, whose Cyrillic letters are two bytes each. Null when it does not occur, and for an
 // empty text.
 LPSTR WINAPI PlatformFindTextIgnoringCase(LPCSTR line, LPCSTR text);
+// Whether two texts of the given lengths spell the same characters, read and compared as
+// PlatformFindTextIgnoringCase reads them: the letters of Windows-1251 in either case.
+BOOL WINAPI PlatformSameTextIgnoringCase(LPCSTR first, int firstLength, LPCSTR second, int secondLength);
 // Rounds half away from zero; -1 for a zero denominator or a result beyond int.
 int WINAPI MulDiv(int number, int numerator, int denominator);
 

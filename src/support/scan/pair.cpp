@@ -80,6 +80,8 @@ struct WordSlot {
 // and its words. A line takes part in one run only, so the arrays and arenas serve each run anew
 // from their start, and a compare touches no more of them than its largest run needs.
 struct PairLines {
+    const ScanIndex* line;  // the run's lines
+    int16_t* iniKeyEnd;     // with INI keys: where each line's key ends (ScanIniKeyEnd)
     const char** key;
     uint16_t* keyLength;
     char* arena;            // room for the run's keys; null when the keys are the lines
@@ -390,6 +392,11 @@ int32_t Similarity(ScanContext* ctx, int32_t i, int32_t j, bool counted)
     PairWork* work = WorkOf(ctx);
     const PairLines& lines1 = work->lines[0];
     const PairLines& lines2 = work->lines[1];
+    // Key lines of INI files with one key are each other's counterparts, whatever their values.
+    if (ctx->iniKeys == ScanIniKeysOn &&
+        ScanSameIniKey(&ctx->side[0], lines1.line[i], lines1.iniKeyEnd[i], &ctx->side[1], lines2.line[j],
+                       lines2.iniKeyEnd[j]))
+        return 1000;
     const unsigned char* key1 = (const unsigned char*)lines1.key[i];
     const unsigned char* key2 = (const unsigned char*)lines2.key[j];
     int32_t length1 = lines1.keyLength[i], length2 = lines2.keyLength[j];
@@ -535,6 +542,31 @@ int16_t SetupSide(ScanContext* ctx, int s)
     return SCAN_OK;
 }
 
+// Where the keys of the run's lines end, when both files have sections; the first run decides
+// whether they have.
+int16_t SetIniKeys(ScanContext* ctx, const ScanIndex* first, int32_t p, const ScanIndex* second, int32_t q)
+{
+    PairWork* work = WorkOf(ctx);
+    if (ctx->iniKeys == ScanIniKeysUnknown) {
+        bool on = ScanIsSectioned(&ctx->side[0]) && ScanIsSectioned(&ctx->side[1]);
+        ctx->iniKeys = on ? ScanIniKeysOn : ScanIniKeysOff;
+        for (int s = 0; s < 2 && on; s++) {
+            work->lines[s].iniKeyEnd = (int16_t*)ScanAllocate(ctx, (size_t)ctx->side[s].lineCount + 1, sizeof(int16_t));
+            if (!work->lines[s].iniKeyEnd)
+                return SCAN_ERR_MEMORY;
+        }
+    }
+    if (ctx->iniKeys != ScanIniKeysOn)
+        return SCAN_OK;
+    for (int s = 0; s < 2; s++) {
+        PairLines& lines = work->lines[s];
+        lines.line = s ? second : first;
+        for (int32_t k = 0; k < (s ? q : p); k++)
+            lines.iniKeyEnd[k] = (int16_t)ScanIniKeyEnd(&ctx->side[s], lines.line[k]);
+    }
+    return SCAN_OK;
+}
+
 }  // namespace
 
 // Prepares the pairing of a compare: the per-line counts, the masks and the similarity budget.
@@ -561,6 +593,9 @@ int16_t ScanPairRun(ScanContext* ctx, const ScanIndex* first, int32_t p, const S
     PairWork* work = WorkOf(ctx);
     MakeKeys(ctx, 0, first, p, &work->lines[0]);
     MakeKeys(ctx, 1, second, q, &work->lines[1]);
+    int16_t result = SetIniKeys(ctx, first, p, second, q);
+    if (result != SCAN_OK)
+        return result;
     int64_t wordsFirst = 0, lengthSecond = 0;
     for (int32_t i = 0; i < p; i++)
         wordsFirst += (work->lines[0].keyLength[i] + 63) / 64;

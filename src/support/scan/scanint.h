@@ -94,9 +94,9 @@ struct ScanClassCount {
     int16_t pos[2];
 };
 
-// The most blocks ScanAllocate keeps track of: a compare with options allocates 57 at most; reading
-// a pipe may add ten per side as its block doubles up to the largest file, and each new key of the
-// class table (number.cpp) one more, 80 in all.
+// The most blocks ScanAllocate keeps track of: a compare with options allocates 57 at most, two
+// more for the keys of INI files; reading a pipe may add ten per side as its block doubles up to
+// the largest file, and each new key of the class table (number.cpp) one more, 82 in all.
 constexpr int32_t ScanMaxAllocations = 96;
 
 struct ScanContext {
@@ -116,6 +116,7 @@ struct ScanContext {
     int32_t* backward;
     void* pairWork;                // the pairing step's line masks and grid (pair.cpp)
     int64_t pairBudget;            // similarity work the pairing step may still spend
+    uint8_t iniKeys;               // ScanIniKeys...: whether key lines pair by their keys
 
     void* allocations[ScanMaxAllocations];
     int32_t allocationCount;
@@ -188,6 +189,19 @@ void ScanSlide(ScanContext* ctx);
 
 // moved.cpp: finds moved blocks among the lines left unmatched.
 void ScanFindMoved(ScanContext* ctx);
+
+// inikey.cpp: key lines of two files with sections pair by their keys.
+enum : uint8_t {
+    ScanIniKeysUnknown = 0,  // not looked at yet: only a run of changed lines needs it
+    ScanIniKeysOff = 1,
+    ScanIniKeysOn = 2,       // both files have a section header
+};
+bool ScanIsSectioned(const ScanSide* side);
+// Where the "=" of a key line stands in the line, -1 when the line is no key line.
+int32_t ScanIniKeyEnd(const ScanSide* side, int32_t line);
+// True when two key lines (ends from ScanIniKeyEnd) have the same key, letters of either case.
+bool ScanSameIniKey(const ScanSide* first, int32_t line1, int32_t end1, const ScanSide* second, int32_t line2,
+                    int32_t end2);
 
 // pair.cpp: pairs alike lines of one run of unmatched lines.
 int16_t ScanPairSetup(ScanContext* ctx);

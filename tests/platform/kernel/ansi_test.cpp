@@ -87,6 +87,27 @@ TEST(AnsiCase, StringFormsAndUtf8Text) {
     EXPECT_STREQ(buffer, "abC\xC0\xE1");
 }
 
+// Texts read as text output reads them, UTF-8 sequences as characters, compared without case.
+TEST(AnsiCase, SameTextIgnoringCase) {
+    const struct {
+        const char* first;
+        const char* second;
+        bool same;
+    } cases[] = {
+        {"Timeout", "timeout", true},
+        {"\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87", "\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87", true},  // Ключ, ключ in UTF-8
+        {"\xCA\xEB\xFE\xF7", "\xEA\xEB\xFE\xF7", true},                                  // in Windows-1251
+        {"\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87", "\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x88", false}, // ключ, клюш
+        {"key", "keys", false},
+        {"", "", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlatformSameTextIgnoringCase(c.first, (int)std::strlen(c.first), c.second,
+                                               (int)std::strlen(c.second)) != FALSE,
+                  c.same)
+            << c.first << " / " << c.second;
+}
+
 // Each text sorts strictly before the next one, case-insensitively.
 const char* const kAscending[] = {
     "",      "!",        "_",        "0",         "9",         "9a",        "a",   "ab",   "abc",

@@ -440,6 +440,47 @@ TEST(ScanAlign, ShapesOfSmallPairs)
     }
 }
 
+// In two files that both have sections, a changed key line is shown beside the other file's line
+// with its key, the letters of the key in either case (in each file's own encoding), whatever its
+// value and whether or not case counts; files without sections, and lines of other keys, are
+// paired as any other lines.
+TEST(ScanAlign, KeyLinesOfSectionedFilesPairByTheirKeys)
+{
+    const char* paired = "0 0 0 0\n1 -1 1 -1\n2 2 2 2\n";
+    const char* apart = "0 0 0 0\n1 -1 -1 -1\n-1 -1 1 -1\n2 2 2 2\n";
+    const struct {
+        const char* name;
+        std::string first, second;
+        uint16_t options;
+        const char* rows;
+    } cases[] = {
+        {"a key in another case", Lines({"[net]", "Timeout=10", "end=1"}), Lines({"[net]", "timeout=20", "end=1"}), 0,
+         paired},
+        {"a Cyrillic key in UTF-8", Lines({"[сеть]", "Ключ=10", "end=1"}), Lines({"[сеть]", "ключ=20", "end=1"}), 0,
+         paired},
+        {"a Cyrillic key in Windows-1251", Lines({"[\xF1\xE5\xF2\xFC]", "\xCA\xEB\xFE\xF7=10", "end=1"}),
+         Lines({"[\xF1\xE5\xF2\xFC]", "\xEA\xEB\xFE\xF7=20", "end=1"}), 0, paired},
+        {"a UTF-8 key beside its Windows-1251 twin", Lines({"[сеть]", "Ключ=10", "end=1"}),
+         Lines({"[\xF1\xE5\xF2\xFC]", "\xEA\xEB\xFE\xF7=20", "end=1"}), 0, paired},
+        {"a value that shares nothing", Lines({"[paths]", "Home=C:\\Users\\Anna", "end=1"}),
+         Lines({"[paths]", "home=/srv/data/share", "end=1"}), SCAN_IGNORECASE, paired},
+        {"a commented-out section header counts", Lines({"; [old]", "Timeout=10", "end=1"}),
+         Lines({"; [old]", "timeout=20", "end=1"}), 0, paired},
+        {"another key", Lines({"[net]", "alpha=10", "end=1"}), Lines({"[net]", "omega=20", "end=1"}), 0, apart},
+        {"a commented-out key is another key", Lines({"[net]", "; Timeout=10", "end=1"}),
+         Lines({"[net]", "timeout=20", "end=1"}), 0, apart},
+        {"no sections in one file", Lines({"net", "Timeout=10", "end=1"}),
+         Lines({"net", "timeout=20", "end=1", "[net]"}), 0, "0 0 0 0\n1 -1 -1 -1\n-1 -1 1 -1\n2 2 2 2\n-1 -1 3 -1\n"},
+        {"a bracket that is no header", Lines({"[net] x", "Timeout=10", "end=1"}),
+         Lines({"[net] x", "timeout=20", "end=1"}), 0, apart},
+    };
+    for (const auto& c : cases) {
+        ScanRun run = CompareTexts(c.first, c.second, c.options);
+        EXPECT_EQ(CheckProtocol(run, c.first, c.second, c.options), "") << c.name;
+        EXPECT_EQ(RowsText(run), c.rows) << c.name;
+    }
+}
+
 TEST(ScanAlign, MarkersSayWhatEachRowIs)
 {
     ScanRun run = CompareTexts(Lines({"same", "int alpha = compute(1);", "The moved line with content"}),
