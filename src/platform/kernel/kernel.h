@@ -2,7 +2,9 @@
 // programs, temporary names, strings and the string table, and the program's resources.
 //
 // The kernel folder owns these, one file per service: memory.cpp (global and local blocks),
-// files.cpp (HFILE and OpenFile, flushing), pipes.cpp (file kinds, reading pipes), paths.cpp (home, full paths, PATH search), system.cpp (temporary
+// files.cpp (HFILE and OpenFile, flushing), pipes.cpp (file kinds and facts, reading pipes),
+// savefile.cpp and journal.cpp (saves that lose nothing), paths.cpp (home, full paths, PATH
+// search), system.cpp (temporary
 // names, Windows directory, flags, clock), exec.cpp (WinExec without a shell), profile.cpp and
 // profile_text.cpp (INI files), format.cpp (wsprintf), lstr.cpp (lstr* and the collation),
 // ansi.cpp (case and letters), codepage.cpp (Windows-1251 and UTF-8), resources.cpp (resource
@@ -83,6 +85,54 @@ BOOL WINAPI PlatformIsOwnFile(LPCSTR path);
 #define PLATFORM_PIPE_UNENDING (-3)
 #define PLATFORM_PIPE_NOROOM (-4)
 long WINAPI PlatformCopyPipe(LPCSTR path, HFILE destination, long limit, DWORD waitMs);
+// PlatformFileFacts: what path (links followed) names now, looked at without opening it: which
+// file it is (device and number: a file replaced under the same name is another file), its size
+// and the time of its last write at the file system's full resolution. FALSE when the path cannot
+// be looked at (the record is then zeroed).
+typedef struct tagPLATFORMFILEFACTS {
+    uint64_t device;
+    uint64_t number;
+    int64_t size;
+    int64_t writeSeconds;      // since 1970-01-01 UTC
+    int32_t writeNanoseconds;  // within that second
+} PLATFORMFILEFACTS;
+BOOL WINAPI PlatformFileFacts(LPCSTR path, PLATFORMFILEFACTS* facts);
+
+// PlatformSaveFile (savefile.cpp): makes text (length bytes) the whole of the file at path so that
+// neither a failure nor a crash at any moment loses the file: afterwards it holds the whole new
+// text, or its old one and the result says why. A link is followed, so it stays a link.
+// - A new file, or the user's own file with a single name whose group and extended attributes (its
+//   ACL among them) a new file can take: the text goes into a work file beside it, named
+//   "~qvs<process id>-<n>.", which is flushed, given the old file's exact mode, group and every
+//   extended attribute, and renamed over it.
+// - Any other file (several hard links, which a rename would part; another user's, which a rename
+//   would give to the saver; a folder that takes no new file; an attribute a new file cannot take)
+//   is written in place, with a rollback journal in journalFolder: a private copy of the old text
+//   and a record of the save (target, copy, sizes, a hash of the new text) are flushed there before
+//   the first byte is overwritten, and removed once the new text is flushed. A crash in between
+//   leaves the record for PlatformRecoverSaves. Without a journal folder nothing is written in place.
+// Work files of saves into the same folder whose process is gone are removed first.
+#define PLATFORM_SAVE_DONE 0
+#define PLATFORM_SAVE_NOT_FILE 1      // path names something other than a regular file
+#define PLATFORM_SAVE_NO_FOLDER 2     // the file's folder does not exist
+#define PLATFORM_SAVE_NO_RIGHT 3      // the user may not write the file, or add it to its folder
+#define PLATFORM_SAVE_READ_ONLY_FS 4  // the file system is mounted read-only
+#define PLATFORM_SAVE_IMMUTABLE 5     // the file is marked as not to be changed (immutable, append only)
+#define PLATFORM_SAVE_WRITE_FAILED 6  // the writing failed (a full disk); the old text is in place
+#define PLATFORM_SAVE_NO_BACKUP 7     // in place, but no private copy of the old text could be kept
+int WINAPI PlatformSaveFile(LPCSTR path, LPCVOID text, DWORD length, LPCSTR journalFolder);
+// PlatformRecoverSaves: the records left in journalFolder by saves in place whose process ended
+// before the save did (a kill, a power loss). A file that holds the whole new text is left as it
+// is; any other gets its old text back from the copy. proc is told each file and the outcome;
+// then the record and the copy go. A record that cannot be settled (the file cannot be written,
+// or another file now stands at its name) stays with its copy, whose path proc is given, for the
+// next start. Work files of interrupted rename saves are removed without a word. Records of saves
+// still running in another process are left alone. Returns the number of files proc was told of.
+#define PLATFORM_RECOVERED_NEW 1     // the file holds the whole new text
+#define PLATFORM_RECOVERED_OLD 2     // the file got its old text back
+#define PLATFORM_RECOVERY_FAILED 3   // the file is as the crash left it; its old text is in copy
+typedef void(CALLBACK* PLATFORMRECOVERYPROC)(LPCSTR target, int outcome, LPCSTR copy, LPARAM data);
+int WINAPI PlatformRecoverSaves(LPCSTR journalFolder, PLATFORMRECOVERYPROC proc, LPARAM data);
 UINT WINAPI GetWindowsDirectory(LPSTR buffer, UINT size);
 DWORD WINAPI GetWinFlags(void);
 // WinExec starts a program without a shell (see exec.h for the splitting of the command line);

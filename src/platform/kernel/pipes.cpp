@@ -1,5 +1,5 @@
-// pipes.cpp: what kind of file a path names and whose it is, and reading a pipe into a file without ever waiting
-// on it for long. A program that takes a named pipe (or the /dev/fd name of an unnamed one, as a
+// pipes.cpp: what kind of file a path names, whose it is and its facts, and reading a pipe into a
+// file without ever waiting on it for long. A program that takes a named pipe (or the /dev/fd name of an unnamed one, as a
 // shell's process substitution hands it) for a file would otherwise wait in open() for a writer
 // that may never come, or in read() for an end that never arrives.
 #include <fcntl.h>
@@ -78,6 +78,18 @@ int WINAPI PlatformFileKind(LPCSTR path) {
     if (S_ISFIFO(info.st_mode)) return PLATFORM_FILE_PIPE;
     if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return PLATFORM_FILE_DEVICE;
     return PLATFORM_FILE_OTHER;
+}
+
+BOOL WINAPI PlatformFileFacts(LPCSTR path, PLATFORMFILEFACTS* facts) {
+    *facts = PLATFORMFILEFACTS{};
+    struct stat info;
+    if (!path || stat(path, &info) != 0) return FALSE;
+    facts->device = static_cast<uint64_t>(info.st_dev);
+    facts->number = static_cast<uint64_t>(info.st_ino);
+    facts->size = static_cast<int64_t>(info.st_size);
+    facts->writeSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
+    facts->writeNanoseconds = static_cast<int32_t>(info.st_mtim.tv_nsec);
+    return TRUE;
 }
 
 BOOL WINAPI PlatformIsOwnFile(LPCSTR path) {
