@@ -95,7 +95,6 @@ void OpenSideCommand(int side)
     TakeChosenFile(side, name);
     RestoreProgramCaption();
     TakeSideCaption(side, "");
-    ReadFileFacts(ComparedPath(side), side);
     CompareRun();
     RepaintTitles();
     AskForMissingSide();
@@ -147,10 +146,6 @@ void TakeDroppedFiles(HDROP drop)
     if (count == 2)
         TakeDroppedName(drop, 1, 1);
     DragFinish(drop);
-
-    for (int side = 0; side < 2; side++)
-        if (SideHasFile(side))
-            ReadFileFacts(ComparedPath(side), side);
     CompareRun();
     // INI mode comes back on for the new files, unless the compare run has already put it back
     // because the settings ask for it: a second switch would turn it off again.

@@ -174,7 +174,7 @@ void TakeCommandLine(void)
     }
     for (int side = 0; side < 2; side++)
         if (SideHasFile(side))
-            ReadFileFacts(ComparedPath(side), side);
+            ReadFileFacts(side);
     app.serverMode = KrnParseSwitches(&serverSwitch, 0, 0) != 0;
 }
 

@@ -101,10 +101,11 @@ int BothSectioned(void);
 // the side has no section list. *next (when next is not null) receives the header row of the
 // following section when there is one, and is left alone otherwise.
 int16_t SectionOf(int side, int16_t row, int16_t* next);
-// Reads the size, date and time of file name into side's FileSide. Returns 0, or -1 when the file
-// cannot be opened or is a pipe, which is read only once, by TakePipeTexts (the side is then
-// unchanged).
-int ReadFileFacts(const char* name, int side);
+// Reads the facts of side's file (FactsPath) into its FileSide: size, date and time as the title
+// shows them, which file it is and its last write at full resolution, and how its first line ends.
+// Returns 0, or -1 when the file cannot be opened or is a pipe, which is read only once, by
+// TakePipeTexts (the side is then unchanged).
+int ReadFileFacts(int side);
 // Gives side's pane a horizontal scroll extent when its widest row is wider than the pane, none
 // otherwise. Does nothing while the pane does not exist.
 void UpdateHorizontalExtent(int side);
@@ -136,6 +137,9 @@ const char* SideLabel(int side);
 const char* ChosenName(int side);
 // The file that a save of side writes.
 const char* SaveTarget(int side);
+// The file whose size, date and time the title shows and whose age decides which file is newer:
+// the side's own file (in INI mode the one the sorted copy stands for), or the copy of a pipe.
+const char* FactsPath(int side);
 // The file whose text undo starts from: the chosen file, or a pipe's work copy when the pipe was
 // chosen (a pipe cannot be read again).
 const char* UndoSourcePath(int side);

@@ -7,6 +7,10 @@
 #include "compare/compare.h"
 #include "support/scan/scan.h"
 
+// Bytes read from a file's start to find its first line end: the longest line the engine takes, in
+// UTF-8 at four bytes a character, with its CR LF.
+static const UINT FirstLineHead = SCAN_MAXLINE * 4 + 2;
+
 static void HidePanes(void)
 {
     for (FileSide& side : fileSides) {
@@ -27,21 +31,33 @@ static void ShowPanes(void)
     }
 }
 
-// The left file is the newer one unless its date, or with equal dates its time, is earlier. The
-// command line's --newer=left or --newer=right decides instead where dates say nothing sure: a
-// version control tool's copy of an old version is newer on disk than the working file.
+// The left file is the newer one unless its last write is earlier, to the file system's full
+// resolution: two files written within the same two seconds, which their shown times cannot tell
+// apart, are still told apart. The command line's --newer=left or --newer=right decides instead
+// where dates say nothing sure: a version control tool's copy of an old version is newer on disk
+// than the working file.
 static void DecideNewerFile(void)
 {
-    const FileSide& left = fileSides[0];
-    const FileSide& right = fileSides[1];
+    const PLATFORMFILEFACTS& left = fileSides[0].facts;
+    const PLATFORMFILEFACTS& right = fileSides[1].facts;
     char newer[8];
     if (KrnLongSwitch("newer", newer, sizeof(newer))) {
         model.leftIsNewer = lstrcmpi(newer, "right") != 0;
         return;
     }
     model.leftIsNewer = 1;
-    if (left.fileDate < right.fileDate || (left.fileDate == right.fileDate && left.fileTime < right.fileTime))
+    if (left.writeSeconds < right.writeSeconds ||
+        (left.writeSeconds == right.writeSeconds && left.writeNanoseconds < right.writeNanoseconds))
         model.leftIsNewer = 0;
+}
+
+// Each run starts from the files as they are now: a save, or another program, may have changed
+// them since they were chosen.
+static void RereadFileFacts(void)
+{
+    for (int side = 0; side < 2; side++)
+        if (SideHasFile(side))
+            ReadFileFacts(side);
 }
 
 // The comparison options are handed to the engine as they stand in the Flags setting.
@@ -96,6 +112,7 @@ void CompareRun(void)
     HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
     SetCapture(app.mainWindow);
     TakePipeTexts();
+    RereadFileFacts();
     for (;;) {
         HidePanes();
         if (!SideHasFile(0) && !SideHasFile(1)) {
@@ -276,8 +293,21 @@ int16_t SectionOf(int s, int16_t row, int16_t* next)
     return (int16_t)side.sectionRows[side.sectionRowCount - 1];
 }
 
-int ReadFileFacts(const char* name, int side)
+// Whether the text read from a file's start ends its first line with CR LF. The engine refuses a
+// line longer than SCAN_MAXLINE characters, so a file it compares has its first line end within
+// the head read here; a file without a line end counts as LF.
+static int FirstLineEndsInCrLf(const char* head, UINT length)
 {
+    for (UINT i = 0; i < length; i++)
+        if (head[i] == '\n')
+            return i > 0 && head[i - 1] == '\r';
+    return 0;
+}
+
+int ReadFileFacts(int side)
+{
+    FileSide& s = fileSides[side];
+    const char* name = FactsPath(side);
     // Opening a pipe to look at it would be taken for its reader: a writer could give its text to
     // this open and lose it at the close. Its facts are those of its copy, once read.
     if (PlatformFileKind(name) == PLATFORM_FILE_PIPE)
@@ -286,8 +316,12 @@ int ReadFileFacts(const char* name, int side)
     int file = KrnOpenFile(name, &record, OF_READ);
     if (file == -1)
         return -1;
-    KrnFileDateTime(file, &fileSides[side].fileDate, &fileSides[side].fileTime);
-    fileSides[side].fileSize = KrnFileSize(file);
+    KrnFileDateTime(file, &s.fileDate, &s.fileTime);
+    s.fileSize = KrnFileSize(file);
+    PlatformFileFacts(name, &s.facts);
+    char head[FirstLineHead];
+    UINT length = _lread((HFILE)file, head, sizeof(head));
+    s.crlfLines = (uint8_t)(length != (UINT)HFILE_ERROR && FirstLineEndsInCrLf(head, length));
     _lclose((HFILE)file);
     return 0;
 }

@@ -62,7 +62,6 @@ static void TakePipeText(int side)
         return;
     }
     TakePipeCopy(side, copy);
-    ReadFileFacts(copy, side);
 }
 
 void TakePipeTexts(void)

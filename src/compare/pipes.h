@@ -13,7 +13,7 @@
 
 // For each side whose compared path is a pipe: reads it into a work file (in the work folders'
 // order, created exclusively and readable by its owner only), which becomes the side's compared
-// path while the pipe's name stays its file name (TakePipeCopy), and reads the copy's facts. A pipe
+// path while the pipe's name stays its file name (TakePipeCopy), whose facts the compare run reads. A pipe
 // that brings nothing, or does not end, within PipeWaitMs is reported (strings 376, 377) and its
 // side emptied. A side that no longer compares the copy of its earlier pipe has that copy deleted.
 void TakePipeTexts(void);

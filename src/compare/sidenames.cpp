@@ -54,6 +54,11 @@ const char* SaveTarget(int side)
     return fileSides[side].chosenName;
 }
 
+const char* FactsPath(int side)
+{
+    return OwnPath(fileSides[side]);
+}
+
 const char* UndoSourcePath(int side)
 {
     const FileSide& s = fileSides[side];

@@ -111,8 +111,11 @@ struct FileSide {
     char* textBase;            // textHeap locked; null when there is none
     uint32_t textHeapSize;     // allocated bytes of textHeap
     uint32_t textHeapUsed;     // next free position; position 0 holds a zero byte meaning no text
-    uint16_t fileDate;         // DOS date and time of the file's last write
+    uint16_t fileDate;         // DOS date and time of the file's last write, as the title shows it
     uint16_t fileTime;
+    PLATFORMFILEFACTS facts;   // the file as the compare run found it: which file, its size and its
+                               //   last write at full resolution, which decides the newer file
+    uint8_t crlfLines;         // its first line ends in CR LF (else LF), and so a save ends its lines
     // The side's names, each for its own use. Only compare/sidenames.cpp reads or writes them: every
     // use asks it for the name it wants (the path compared, the name shown, the name chosen, ...).
     char fileName[NameSize];   // the path handed to the engine; in INI mode the sorted work file

@@ -127,8 +127,9 @@ static void TakeServedFile(int side, const char* name)
     s.fileSize = 0;
     s.fileDate = 0;
     s.fileTime = 0;
+    s.facts = PLATFORMFILEFACTS {};
     if (SideHasFile(side))
-        ReadFileFacts(ComparedPath(side), side);
+        ReadFileFacts(side);
 }
 
 // File names keep their case: on this system another case names another file.

@@ -265,7 +265,6 @@ TEST(Commands, ComparisonsDecideItemsAndButtonsTogether)
             SCOPED_TRACE(step.rightName);
             if (&step != &steps[0]) {
                 TakeChosenFile(1, step.rightName);
-                ReadFileFacts(step.rightName, 1);
                 Command(CmdRefresh);
             }
             EXPECT_FALSE(Greyed(CmdSearch));

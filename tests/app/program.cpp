@@ -31,6 +31,10 @@ std::string TestFolder()
     return std::string(TWINLOOK_TEST_OUT) + "/runs/" + name;
 }
 
+// The moment the ages of a test's files count from, in whole seconds, so that two files of the
+// same age have the same time to the nanosecond, as the program compares them.
+static fs::file_time_type testNow;
+
 // Each subsystem empties its own state; the row model is freed with the comparison's.
 static void EmptyProgramStorage()
 {
@@ -64,6 +68,7 @@ void FreshProgram()
     static PrivateRuntimeFolder runtimeFolder;
     TestPlatformInit(&TwinlookResources);
     EmptyProgramStorage();
+    testNow = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now());
     fs::remove_all(TestFolder());
     fs::create_directories(TestFolder() + "/config");
     setenv("XDG_CONFIG_HOME", (TestFolder() + "/config").c_str(), 1);
@@ -117,8 +122,7 @@ std::string WriteTestFile(const std::string& name, const std::string& content, i
 {
     std::string path = TestFolder() + "/" + name;
     std::ofstream(path, std::ios::binary) << content;
-    auto when = fs::file_time_type::clock::now() - std::chrono::seconds(age);
-    fs::last_write_time(path, when);
+    fs::last_write_time(path, testNow - std::chrono::seconds(age));
     return path;
 }
 

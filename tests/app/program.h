@@ -25,7 +25,8 @@ void WhileModal(const std::function<void()>& onIdle);
 
 // The folder of the running test's files, made empty at FreshProgram.
 std::string TestFolder();
-// Writes a file into TestFolder and returns its path. age: seconds before now of its last write.
+// Writes a file into TestFolder and returns its path. age: seconds before now of its last write,
+// now being the whole second at which FreshProgram ran, so that files of one age have one time.
 std::string WriteTestFile(const std::string& name, const std::string& content, int age = 100);
 // The profile file of the running test.
 std::string ProfileText();

@@ -2,6 +2,9 @@
 // file pairs, which file counts as the newer one, and what a failed comparison shows.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "tests/app/program.h"
 
 namespace {
@@ -101,24 +104,37 @@ TEST(CompareRun, TheNewerFileDecidesNotesAndCounts)
                         "the line that moves around\nthe last line of text\n";
     const char* original = "the first line of text\nthe line that moves around\nthe second line of text\n"
                            "the third line of text\nthe last line of text\nan extra line at the end\n";
-    // The dates decide, unless --newer names the newer side: a version control tool's copy of the
-    // old version is the newer file on disk.
+    // The times of the last writes decide, to the nanosecond: files written within the same two
+    // seconds show the same time and are still told apart; equal times make the left file the
+    // newer. --newer names the newer side instead: a version control tool's copy of the old
+    // version is the newer file on disk.
     const struct {
-        int leftAge, rightAge;
+        const char* what;
+        int64_t leftUs, rightUs;  // when each file was last written, in microseconds after an even second
         const char* newerSwitch;
         int rightNewer;
     } cases[] = {
-        {10, 1000, nullptr, 0},
-        {1000, 10, nullptr, 1},
-        {10, 1000, "--newer=right", 1},
-        {1000, 10, "--newer=left", 0},
+        {"left newer", 990000000, 0, nullptr, 0},
+        {"right newer", 0, 990000000, nullptr, 1},
+        {"right newer by 300 ms within the same two seconds", 100000, 400000, nullptr, 1},
+        {"right newer by a microsecond", 1000000, 1000001, nullptr, 1},
+        {"left newer by 300 ms", 400000, 100000, nullptr, 0},
+        {"equal times", 700000, 700000, nullptr, 0},
+        {"--newer=right", 990000000, 0, "--newer=right", 1},
+        {"--newer=left", 0, 990000000, "--newer=left", 0},
     };
+    // An even second well before now, so that every time above lies in the past.
+    auto base = std::chrono::floor<std::chrono::seconds>(std::filesystem::file_time_type::clock::now()) -
+                std::chrono::seconds(2000);
+    base -= std::chrono::seconds(std::chrono::duration_cast<std::chrono::seconds>(base.time_since_epoch()).count() % 2);
     for (const auto& c : cases) {
         int rightNewer = c.rightNewer;
-        SCOPED_TRACE(c.newerSwitch ? c.newerSwitch : rightNewer ? "right newer" : "left newer");
+        SCOPED_TRACE(c.what);
         FreshProgram();
-        std::string left = WriteTestFile("left.txt", moved, c.leftAge);
-        std::string right = WriteTestFile("right.txt", original, c.rightAge);
+        std::string left = WriteTestFile("left.txt", moved);
+        std::string right = WriteTestFile("right.txt", original);
+        std::filesystem::last_write_time(left, base + std::chrono::microseconds(c.leftUs));
+        std::filesystem::last_write_time(right, base + std::chrono::microseconds(c.rightUs));
         std::vector<std::string> line = {left, right};
         if (c.newerSwitch)
             line.insert(line.begin(), c.newerSwitch);
@@ -148,6 +164,32 @@ TEST(CompareRun, OnlyDifferencesAreShownWhenAsked)
         EXPECT_EQ(PaneItems(1), 1);
         EXPECT_TRUE(GetMenuState(app.menu, CmdShowDiffs, MF_BYCOMMAND) & MF_CHECKED);
     });
+}
+
+// Each compare run reads the files' facts anew, so that after another program (or a save) changed
+// a file, "Обновить обе панели" shows its size and time as they are and the newer side follows it.
+// In INI mode the facts are the real file's, not those of its sorted copy.
+TEST(CompareRun, EachRunReadsTheFilesFactsAnew)
+{
+    for (int iniMode = 0; iniMode < 2; iniMode++) {
+        SCOPED_TRACE(iniMode ? "INI mode" : "normal mode");
+        FreshProgram();
+        std::string left = WriteTestFile("left.ini", "[s]\nk=1\n", 1000);
+        std::string right = WriteTestFile("right.ini", "[s]\nk=2\n", 10);
+        RunProgram({left, right}, [&] {
+            if (iniMode)
+                ASSERT_EQ(ToggleIniMode(0, 0), 0);
+            ASSERT_EQ(model.leftIsNewer, 0);
+            std::string longer = "[s]\nk=1\nanother=key with a long value\n";
+            WriteTestFile("left.ini", longer, 0);
+            SendMessage(app.mainWindow, WM_COMMAND, CmdRefresh, 0);
+            EXPECT_EQ(model.leftIsNewer, 1);
+            char title[TitleSize];
+            TitleOfSide(title, 0);
+            std::string size = "   " + std::to_string(longer.size()) + Ansi(" байт");
+            EXPECT_NE(std::string(title).find(size), std::string::npos) << title;
+        });
+    }
 }
 
 struct FailureCase {

@@ -101,6 +101,11 @@ void KrnFormatTime(char* buffer, int16_t hours, int16_t minutes, int16_t seconds
 // ~/.config/twinlook), created when missing. buffer: KRN_PATHSIZE bytes. Returns 0 when the folder
 // is known and exists, non-zero otherwise (the buffer then holds the empty text).
 int16_t KrnHomeDir(char* buffer);
+// The libraries' folder for what must outlive a run of a program without being a setting (the
+// journal of saves): $XDG_STATE_HOME/twinlook (by default ~/.local/state/twinlook). It is not made
+// here: only what writes into it makes it, so that merely looking makes no folder. buffer:
+// KRN_PATHSIZE bytes. Returns 0 when the folder can be named, non-zero otherwise (the empty text).
+int16_t KrnStateDir(char* buffer);
 // Appends "/" and tail to the directory in buffer (KRN_PATHSIZE bytes), one separator between them;
 // the result is cut to fit.
 void KrnAppendPath(char* buffer, const char* tail);

@@ -1,4 +1,4 @@
-// paths.cpp: the libraries' home directory and the splitting and joining of paths ("/" separates).
+// paths.cpp: the libraries' home and state directories and the splitting and joining of paths ("/" separates).
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -6,21 +6,29 @@
 
 #include "support/krnl/krnl.h"
 
-int16_t KrnHomeDir(char* buffer)
+// An XDG base folder's "twinlook" folder: $variable when it is an absolute path, else $HOME/fallback.
+// "" when neither is set or the path does not fit a path buffer.
+static std::string XdgFolder(const char* variable, const char* fallback)
 {
-    buffer[0] = 0;
-    std::string home;
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') {
-        home = config;
+    std::string base;
+    const char* set = std::getenv(variable);
+    if (set && set[0] == '/') {
+        base = set;
     } else {
         const char* user = std::getenv("HOME");
         if (!user || user[0] != '/')
-            return -1;
-        home = std::string(user) + "/.config";
+            return "";
+        base = std::string(user) + fallback;
     }
-    home += "/twinlook";
-    if (home.size() >= KRN_PATHSIZE)
+    base += "/twinlook";
+    return base.size() < KRN_PATHSIZE ? base : "";
+}
+
+int16_t KrnHomeDir(char* buffer)
+{
+    buffer[0] = 0;
+    std::string home = XdgFolder("XDG_CONFIG_HOME", "/.config");
+    if (home.empty())
         return -1;
     std::error_code error;
     std::filesystem::create_directories(home, error);
@@ -28,6 +36,13 @@ int16_t KrnHomeDir(char* buffer)
         return -1;
     lstrcpy(buffer, home.c_str());
     return 0;
+}
+
+int16_t KrnStateDir(char* buffer)
+{
+    std::string state = XdgFolder("XDG_STATE_HOME", "/.local/state");
+    lstrcpy(buffer, state.c_str());
+    return state.empty() ? -1 : 0;
 }
 
 void KrnAppendPath(char* buffer, const char* tail)

@@ -238,6 +238,24 @@ TEST(KrnHome, CreatedUnderXdgConfigHome)
     EXPECT_EQ(std::string(home), config + "/.config/twinlook");
 }
 
+// The state folder follows XDG_STATE_HOME in the same way, and is only named, not made.
+TEST(KrnHome, StateFolderNamedUnderXdgStateHome)
+{
+    std::string state = TestFolder() + "/state";
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    char folder[KRN_PATHSIZE];
+    EXPECT_EQ(KrnStateDir(folder), 0);
+    EXPECT_EQ(std::string(folder), state + "/twinlook");
+    EXPECT_EQ(KrnFileAttributes(folder), 0);
+    setenv("XDG_STATE_HOME", "relative", 1);
+    setenv("HOME", state.c_str(), 1);
+    EXPECT_EQ(KrnStateDir(folder), 0);
+    EXPECT_EQ(std::string(folder), state + "/.local/state/twinlook");
+    unsetenv("HOME");
+    EXPECT_NE(KrnStateDir(folder), 0);
+    EXPECT_EQ(std::string(folder), "");
+}
+
 TEST(KrnMemory, HugeReAllocKeepsAndZeroesPast64K)
 {
     HGLOBAL block = GlobalAlloc(GHND, 100);
