@@ -140,6 +140,8 @@ BOOL InitInstance(void)
     GuiRegisterClasses(app.instance);
     GuiRegisterButtonBar(app.instance);
     LoadStartupStrings();
+    // Before the files are compared: a file whose save a crash cut short is made whole first.
+    RecoverInterruptedSaves();
 
     HWND window = CreateWindow("TWINLOOK", programCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                settings.windowX, settings.windowY, settings.windowWidth,

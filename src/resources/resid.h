@@ -119,6 +119,12 @@
 #define StrCauseNoBackup 375
 #define StrPipeSilent 376       // "%s" the pipe's name
 #define StrPipeUnending 377
+#define StrCauseReadOnlyFs 378
+#define StrCauseImmutable 379
+#define StrChangedOnDisk 380    // "%s" the file
+#define StrSaveSettledNew 381   // "%s" the file (a save a crash cut short)
+#define StrSaveSettledOld 382
+#define StrSaveUnsettled 383    // "%s" the file, "%s" the copy of its old text
 #define StrScanNoMemory 1000
 #define StrScanOpen1 1001
 #define StrScanOpen2 1002

@@ -118,11 +118,17 @@ static BOOL OnUndoDrawItem(const DRAWITEMSTRUCT* draw)
 }
 
 // Save writes over the newer file, the one the user chose for that side (never the older one, and
-// in INI mode the real file, not the sorted work file). A failed write leaves the file untouched
-// and the dialog open, so that the user can save elsewhere.
+// in INI mode the real file, not the sorted work file). A file that changed on disk since the
+// compare is overwritten only when the user says so; a failed write leaves the file untouched and
+// the dialog open, so that the user can save elsewhere.
 static void OnUndoSave(HWND dialog)
 {
-    const char* path = SaveTarget(NewerSide());
+    int side = NewerSide();
+    const char* path = SaveTarget(side);
+    // A file whose save a crash cut short gets its text back first, as it was compared.
+    RecoverInterruptedSaves();
+    if (ChangedSinceCompared(side) && !AskToOverwriteChanged(dialog, path))
+        return;
     UINT cause = WriteUndoList(tools.undo.list, path, 1);
     if (cause) {
         ReportFileError(StrSaveFailed, path, cause);

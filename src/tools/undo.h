@@ -56,12 +56,23 @@ int FillUndoList(HWND list);
 int FillUndoListIni(HWND list);
 // Whether the row holding line number (from 1) of side's file is selected in that side's pane.
 int IsLineSelected(int side, int32_t line);
-// Writes the list's entries, each followed by CR LF, into path (none: nothing happens). With
-// refresh, posts command 290 so that the panes show the file as saved. Nothing of the file is lost
-// when the save fails: a file of the user's own with one name, in a folder that takes a new file,
-// is replaced by a complete new one; any other is written in place after a private copy of its old
-// text was saved, and gets that text back on failure. 0 when written, otherwise the number of the
-// string that says why not (StrCause...), and the file is as it was.
+// Writes the list's entries into path (none: nothing happens), each ended as the newer file ends
+// its lines: CR LF when its first line ends so, LF otherwise. Saves that a crash cut short are
+// settled first. With refresh, posts command 290 so that the panes show the file as saved. Nothing
+// of the file is lost when the save fails (PlatformSaveFile: replaced by a complete new file where
+// that keeps everything of it, else written in place under the rollback journal in KrnStateDir).
+// 0 when written, otherwise the number of the string that says why not (StrCause...), and the file
+// is as it was.
 UINT WriteUndoList(HWND list, const char* path, int refresh);
+// Settles the saves in place that a crash (a kill, a power loss) cut short, from their journal: a
+// file holding the whole new text stays, any other gets its old text back; a message box names each
+// file and says what was done. At start-up, before the first file is read, and before each save.
+void RecoverInterruptedSaves(void);
+// 1 when the file a save of side writes is no longer as the compare run found it: another file at
+// its name, another size or another time of its last write, or none at all.
+int ChangedSinceCompared(int side);
+// Asks whether path, changed on disk since it was compared, is to be overwritten all the same.
+// 1 for Yes.
+int AskToOverwriteChanged(HWND dialog, const char* path);
 // The save-as dialog; the chosen path, or null when the user cancels.
 const char* ChooseSaveName(HWND dialog);

@@ -10,6 +10,7 @@
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,11 +64,36 @@ struct PrivateRuntimeFolder {
     }
 };
 
+// The test's folder under /tmp (ReachableFolder), removed with the process.
+struct ReachableTempFolder {
+    std::string path;
+    void Remove()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            fs::remove_all(path, ignored);
+        path.clear();
+    }
+    ~ReachableTempFolder() { Remove(); }
+};
+static ReachableTempFolder reachableFolder;
+
+std::string ReachableFolder()
+{
+    if (reachableFolder.path.empty()) {
+        char pattern[] = "/tmp/twinlook-test-XXXXXX";
+        if (mkdtemp(pattern) && chmod(pattern, 0711) == 0)
+            reachableFolder.path = pattern;
+    }
+    return reachableFolder.path;
+}
+
 void FreshProgram()
 {
     static PrivateRuntimeFolder runtimeFolder;
     TestPlatformInit(&TwinlookResources);
     EmptyProgramStorage();
+    reachableFolder.Remove();
     testNow = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now());
     fs::remove_all(TestFolder());
     fs::create_directories(TestFolder() + "/config");
@@ -75,6 +101,7 @@ void FreshProgram()
     // The desktop's choice of applications and the user's editor are the test's own.
     setenv("XDG_DATA_HOME", (TestFolder() + "/data").c_str(), 1);
     unsetenv("TWINLOOK_EDITOR");
+    setenv("XDG_STATE_HOME", (TestFolder() + "/state").c_str(), 1);
     platform::TestClearMessageBoxLog();
     platform::TestMessageBoxAnswer([](const char*, const char*, UINT) { return IDOK; });
     // The program asks for its files in open dialogs when it starts without them: unless a test
@@ -220,6 +247,11 @@ bool MountTinyFolder(const std::string& path, int bytes)
                                 mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     std::string options = "size=" + std::to_string(bytes) + ",mode=1777";
     return privateMounts && mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+bool RemountReadOnly(const std::string& path)
+{
+    return mount("tmpfs", path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 void FillFolder(const std::string& path)

@@ -10,7 +10,8 @@
 #include "app/app.h"
 
 // A fresh program: the platform brought back to its start, the program's global storage emptied,
-// its settings folder ($XDG_CONFIG_HOME) a new empty folder named after the running test, message
+// its settings folder ($XDG_CONFIG_HOME) and state folder ($XDG_STATE_HOME, where the journal of
+// saves lives) new empty folders named after the running test, message
 // boxes answered with OK and logged.
 void FreshProgram();
 
@@ -52,6 +53,15 @@ RECT PaneItemRect(int side, int item);
 bool MountTinyFolder(const std::string& path, int bytes);
 void FillFolder(const std::string& path);
 void UnmountFolder(const std::string& path);
+
+// A folder of the running test's own under /tmp, made at the first call after FreshProgram and
+// removed at the next FreshProgram (or at the end of the process), which every user may pass
+// through but not list (0711): the place for files that the unprivileged user must reach, since the
+// test folder lies in the build tree, which may be inside a folder others may not enter (root's
+// home is 0700, and so is every new home on Debian).
+std::string ReachableFolder();
+// Makes the small file system that MountTinyFolder mounted at path read-only; false when it cannot.
+bool RemountReadOnly(const std::string& path);
 
 // Runs act as the unprivileged user nobody, in a child process, when this process is the superuser
 // (who passes every access check); otherwise here. Returns act's result (100 when the user could

@@ -177,8 +177,9 @@ TEST(CompareRun, EachRunReadsTheFilesFactsAnew)
         std::string left = WriteTestFile("left.ini", "[s]\nk=1\n", 1000);
         std::string right = WriteTestFile("right.ini", "[s]\nk=2\n", 10);
         RunProgram({left, right}, [&] {
-            if (iniMode)
+            if (iniMode) {
                 ASSERT_EQ(ToggleIniMode(0, 0), 0);
+            }
             ASSERT_EQ(model.leftIsNewer, 0);
             std::string longer = "[s]\nk=1\nanother=key with a long value\n";
             WriteTestFile("left.ini", longer, 0);

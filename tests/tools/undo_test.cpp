@@ -2,7 +2,14 @@
 // file it writes, and the undo test that enables the command.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,11 +17,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/testing/commdlg.h"
+#include "platform/testing/msgbox.h"
 #include "platform/testing/testing.h"
 #include "tests/app/program.h"
 
@@ -44,11 +53,12 @@ std::string ReadBytes(const std::string& path)
     return bytes.str();
 }
 
-std::string CrLf(const std::vector<std::string>& lines)
+// The lines, each ended with end.
+std::string Lines(const std::vector<std::string>& lines, const char* end = "\n")
 {
     std::string text;
     for (const std::string& line : lines)
-        text += line + "\r\n";
+        text += line + end;
     return text;
 }
 
@@ -214,7 +224,7 @@ TEST(UndoSave, SaveOverwritesTheNewerFileExactly)
             ASSERT_EQ(NewerSide(), c.newerSide);
             Select(c.newerSide, {1, 6});
             EXPECT_EQ(RunUndo(nullptr, [](HWND dialog) { Press(dialog, IdUndoSave); }), 1);
-            EXPECT_EQ(ReadBytes(newer), CrLf({"one", "two", "three", "four", ""}));
+            EXPECT_EQ(ReadBytes(newer), Lines({"one", "two", "three", "four", ""}));
             EXPECT_EQ(ReadBytes(older), ChangesOlder);
             EXPECT_TRUE(BoxTexts().empty());
             // The posted refresh compares the saved file.
@@ -224,13 +234,146 @@ TEST(UndoSave, SaveOverwritesTheNewerFileExactly)
     }
 }
 
-// The saved file keeps its access and stays behind its link; no copy is left beside it.
+// Each saved line ends as the newer file ends its lines, its first line end deciding: LF, CR LF,
+// or LF for a file without any; the older file's line ends do not count.
+TEST(UndoSave, LinesEndAsTheNewerFileEndsThem)
+{
+    const struct {
+        const char* what;
+        const char* older;
+        const char* newer;
+        const char* saved;  // the older file's lines taken back into the newer one
+    } cases[] = {
+        {"LF and LF", "one\ntwo\n", "one\nTWO 2\n", "one\ntwo\n"},
+        {"an older file with LF, a newer with CR LF", "one\ntwo\n", "one\r\nTWO 2\r\n", "one\r\ntwo\r\n"},
+        {"an older file with CR LF, a newer with LF", "one\r\ntwo\r\n", "one\nTWO 2\n", "one\ntwo\n"},
+        {"no line end after the last line", "one\ntwo", "one\r\nTWO 2", "one\r\ntwo\r\n"},
+        {"a newer file of one line without a line end", "two\r\n", "TWO 2", "two\n"},
+        {"mixed: the first line end decides", "one\ntwo\nthree\n", "one\r\nTWO 2\nthree\n", "one\r\ntwo\r\nthree\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        std::string older = WriteTestFile("older.txt", c.older, OlderAge);
+        std::string newer = WriteTestFile("newer.txt", c.newer, NewerAge);
+        RunProgram({newer, older}, [&] {
+            ASSERT_EQ(NewerSide(), 0);
+            SendMessage(fileSides[0].paneWindow, LB_SETSEL, TRUE, -1);
+            EXPECT_EQ(RunUndo(nullptr, [](HWND dialog) { Press(dialog, IdUndoSave); }), 1);
+        });
+        EXPECT_EQ(ReadBytes(newer), c.saved);
+    }
+}
+
+// A newer file that another program changed since the compare (wrote, replaced by another file of
+// the same size and time, removed) is overwritten only when the user says so to a question that
+// names it; No writes nothing and leaves the dialog open, where a second Save and Yes then write.
+TEST(UndoSave, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo)
+{
+    enum Change { Unchanged, Rewritten, Replaced, Removed };
+    const struct {
+        const char* what;
+        Change change;
+        int answer;
+        bool asked;
+    } cases[] = {
+        {"unchanged: no question", Unchanged, IDYES, false},
+        {"rewritten, and No", Rewritten, IDNO, true},
+        {"rewritten, and Yes", Rewritten, IDYES, true},
+        {"replaced by a file of the same size and time, and No", Replaced, IDNO, true},
+        {"removed, and Yes: made anew", Removed, IDYES, true},
+    };
+    const std::string othersText = "another program's text\n";
+    const std::string savedText = Lines({"one", "two", "three", "four", "", "new only"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        std::string older = WriteTestFile("older.txt", ChangesOlder, OlderAge);
+        std::string newer = WriteTestFile("newer.txt", ChangesNewer, NewerAge);
+        int answer = c.answer;
+        platform::TestMessageBoxAnswer([&](const char*, const char*, UINT style) {
+            return (style & MB_YESNO) == MB_YESNO ? answer : IDOK;
+        });
+        std::string afterFirstSave;
+        int ended = -1;
+        RunProgram({newer, older}, [&] {
+            Select(0, {1});
+            if (c.change == Rewritten) {
+                std::ofstream(newer, std::ios::binary) << othersText;
+            } else if (c.change == Replaced) {
+                std::string twin = TestFolder() + "/twin.txt";
+                std::ofstream(twin, std::ios::binary) << ChangesNewer;
+                fs::last_write_time(twin, fs::last_write_time(newer));
+                fs::rename(twin, newer);
+            } else if (c.change == Removed) {
+                fs::remove(newer);
+            }
+            ended = RunUndo(nullptr, [&](HWND dialog) {
+                Press(dialog, IdUndoSave);
+                afterFirstSave = fs::exists(newer) ? ReadBytes(newer) : "(none)";
+                if (answer == IDNO) {
+                    answer = IDYES;
+                    Press(dialog, IdUndoSave);
+                }
+            });
+        });
+        std::string question = "Файл " + newer + " изменён на диске после сравнения. Записать новый текст поверх него?";
+        std::vector<std::string> boxes;
+        if (c.asked)
+            boxes.assign(c.answer == IDNO ? 2 : 1, question);
+        EXPECT_EQ(BoxTexts(), boxes);
+        std::string left = c.change == Rewritten ? othersText : c.change == Removed ? "(none)" : ChangesNewer;
+        EXPECT_EQ(afterFirstSave, c.answer == IDNO && c.asked ? left : savedText);
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(ReadBytes(newer), savedText);
+    }
+}
+
+// Runs a test tool (setfacl, setfattr) on its arguments, its output kept apart; its exit status.
+int RunTool(const std::vector<std::string>& argv)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> args;
+        for (const std::string& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Every extended attribute of a file (its ACL among them), by name.
+std::map<std::string, std::string> Attributes(const std::string& path)
+{
+    std::map<std::string, std::string> attributes;
+    char names[4096];
+    ssize_t length = listxattr(path.c_str(), names, sizeof names);
+    for (ssize_t at = 0; at < length; at += (ssize_t)strlen(names + at) + 1) {
+        char value[4096];
+        ssize_t size = getxattr(path.c_str(), names + at, value, sizeof value);
+        attributes[names + at] = std::string(value, size > 0 ? (size_t)size : 0);
+    }
+    return attributes;
+}
+
+// The saved file keeps its access (its ACL and extended attributes and exactly its mode) and stays
+// behind its link; no copy is left beside it.
 TEST(UndoSave, SaveKeepsTheFilesAccessAndLinks)
 {
     FreshProgram();
     std::string older = WriteTestFile("older.txt", ChangesOlder, OlderAge);
     std::string real = WriteTestFile("newer.txt", ChangesNewer, NewerAge);
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    if (RunTool({"setfacl", "-m", "u:nobody:r", real}) != 0 || RunTool({"setfattr", "-n", "user.origin", "-v", "mail", real}) != 0)
+        GTEST_SKIP() << "the file system of " << TestFolder() << " takes no ACLs or user.* attributes (or acl and attr are missing)";
+    std::map<std::string, std::string> attributes = Attributes(real);
+    ASSERT_EQ(attributes.count("system.posix_acl_access"), 1u);
+    struct stat before;
+    ASSERT_EQ(stat(real.c_str(), &before), 0);
     std::string link = TestFolder() + "/link.txt";
     fs::create_symlink(real, link);
     fs::last_write_time(link, fs::last_write_time(real));
@@ -239,9 +382,12 @@ TEST(UndoSave, SaveKeepsTheFilesAccessAndLinks)
         RunUndo(nullptr, [](HWND dialog) { Press(dialog, IdUndoSave); });
     });
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadBytes(real), CrLf({"one", "TWO 2", "three", "four", "", "new only"}));
-    EXPECT_EQ(fs::status(real).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(ReadBytes(real), Lines({"one", "TWO 2", "three", "four", "", "new only"}));
+    struct stat after;
+    ASSERT_EQ(stat(real.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);  // the rename path
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(Attributes(real), attributes);
     for (const fs::directory_entry& entry : fs::directory_iterator(TestFolder()))
         EXPECT_EQ(entry.path().filename().string().find("~qv"), std::string::npos) << entry.path();
 }
@@ -284,30 +430,53 @@ TEST(UndoSave, AFailedSaveLosesNothingAndKeepsTheDialogOpen)
         EXPECT_EQ(BoxTexts()[i], causes[i]);
     EXPECT_EQ(ReadBytes(newer), ChangesNewer);
     EXPECT_FALSE(fs::exists(TestFolder() + "/missing"));
-    EXPECT_EQ(ReadBytes(elsewhere), CrLf({"one", "two", "three", "four", "", "new only"}));
+    EXPECT_EQ(ReadBytes(elsewhere), Lines({"one", "two", "three", "four", "", "new only"}));
+}
+
+// chattr +i or -i; false when the file system keeps no such mark.
+bool MarkImmutable(const std::string& path, bool on)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    int flags = 0;
+    bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        close(fd);
+    return done;
 }
 
 // Save as a user who may not do everything (the superuser passes every access check): a file
 // that cannot be replaced by a new one is written in place, keeping its owner, access and links,
-// and whatever fails leaves its text as it was.
+// and whatever fails leaves its text as it was; a file that no one may write says why, and the
+// dialog stays open. The files lie in a folder the user can reach whatever folder the build is in.
 TEST(UndoSave, SaveWritesInPlaceWhenItCannotReplaceAndLosesNothing)
 {
-    enum Setup { WritableFolder, ReadOnlyFolder, TwoLinks, ReadOnlyFile, NoWorkFolder, FullDisk, OthersFile };
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser to make another user's files and folders closed to that user";
+    enum Setup {
+        WritableFolder, ReadOnlyFolder, TwoLinks, ReadOnlyFile, NoJournal, FullDisk, OthersFile, Immutable, ReadOnlyFs
+    };
     const struct {
         const char* what;
         Setup setup;
+        bool asUser;         // saved by the unprivileged user (else by the superuser)
         bool sameFile;       // written in place: the same file, not a new one renamed over it
         const char* cause;   // the message's cause, null when the save succeeds
     } cases[] = {
-        {"one name in a writable folder: replaced", WritableFolder, false, nullptr},
-        {"a read-only folder: in place", ReadOnlyFolder, true, nullptr},
-        {"two hard links: in place, both names see it", TwoLinks, true, nullptr},
-        {"a read-only file", ReadOnlyFile, true, "нет права записи в файл или в его папку."},
-        {"no work folder for the private copy", NoWorkFolder, true,
+        {"one name in a writable folder: replaced", WritableFolder, true, false, nullptr},
+        {"a read-only folder: in place", ReadOnlyFolder, true, true, nullptr},
+        {"two hard links: in place, both names see it", TwoLinks, true, true, nullptr},
+        {"a read-only file", ReadOnlyFile, true, true, "нет права записи в файл или в его папку."},
+        {"no folder for the journal of the save in place", NoJournal, true, true,
          "негде сохранить копию прежнего текста, а без неё файл не переписывается."},
-        {"a full disk in place: the old text comes back", FullDisk, true,
+        {"a full disk in place: the old text comes back", FullDisk, true, true,
          "запись не удалась (возможно, на диске нет места). Прежний текст файла сохранён."},
-        {"another user's file, saved by the superuser: in place, still the user's", OthersFile, true, nullptr},
+        {"another user's file, saved by the superuser: in place, still the user's", OthersFile, false, true, nullptr},
+        {"an immutable file, which not even the superuser may change", Immutable, false, true,
+         "файл помечен как неизменяемый, и менять его нельзя, пока метка не снята."},
+        {"a read-only file system", ReadOnlyFs, false, true,
+         "файловая система, на которой он лежит, доступна только для чтения."},
     };
     // Long lines, so that the saved text (every older line) needs more room than the file has.
     std::string line(100, 'n');
@@ -316,16 +485,21 @@ TEST(UndoSave, SaveWritesInPlaceWhenItCannotReplaceAndLosesNothing)
         newerText += line + std::to_string(i) + "\n";
     for (int i = 0; i < 90; i++)
         olderText += std::string(100, 'o') + std::to_string(i) + "\n";
+    std::vector<std::string> skipped;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FreshProgram();
-        std::string folder = TestFolder() + "/files";
-        std::string tmp = TestFolder() + "/tmp";
+        std::string base = ReachableFolder();
+        ASSERT_FALSE(base.empty());
+        std::string folder = base + "/files";
+        std::string tmp = base + "/tmp";
+        std::string state = base + "/state";
         fs::create_directories(tmp);
-        if (c.setup == OthersFile && geteuid() != 0)
-            continue;  // only the superuser may save another user's file
-        if (c.setup == FullDisk && !MountTinyFolder(folder, 8192))
-            GTEST_SKIP() << "a full file system cannot be mounted here";
+        fs::create_directories(state);
+        if ((c.setup == FullDisk || c.setup == ReadOnlyFs) && !MountTinyFolder(folder, 65536)) {
+            skipped.push_back(std::string(c.what) + ": a small file system cannot be mounted here");
+            continue;
+        }
         fs::create_directories(folder);
         std::string older = WriteTestFile("older.txt", olderText, OlderAge);
         std::string newer = folder + "/newer.txt";
@@ -342,11 +516,21 @@ TEST(UndoSave, SaveWritesInPlaceWhenItCannotReplaceAndLosesNothing)
         ASSERT_EQ(chmod(newer.c_str(), c.setup == ReadOnlyFile ? 0440 : 0640), 0);
         ASSERT_EQ(chown(folder.c_str(), folderIsTheUsers ? user : 0, folderIsTheUsers ? group : 0), 0);
         ASSERT_EQ(chown(tmp.c_str(), user, group), 0);
+        ASSERT_EQ(chown(state.c_str(), user, group), 0);
         chmod(folder.c_str(), c.setup == FullDisk ? 01777 : 0755);
-        setenv("TMP", c.setup == NoWorkFolder ? folder.c_str() : tmp.c_str(), 1);
+        setenv("TMP", tmp.c_str(), 1);
         unsetenv("TMPDIR");  // the work folders after it belong to the superuser: closed to the user
-        if (geteuid() != 0 && c.setup == NoWorkFolder)
-            GTEST_SKIP() << "every other work folder may be the user's own";
+        // The superuser's folder, which the user may not add to.
+        setenv("XDG_STATE_HOME", c.setup == NoJournal ? folder.c_str() : state.c_str(), 1);
+        if (c.setup == Immutable && !MarkImmutable(newer, true)) {
+            skipped.push_back(std::string(c.what) + ": the file system of " + folder + " marks no file immutable");
+            continue;
+        }
+        if (c.setup == ReadOnlyFs && !RemountReadOnly(folder)) {
+            skipped.push_back(std::string(c.what) + ": " + folder + " cannot be made read-only");
+            UnmountFolder(folder);
+            continue;
+        }
         struct stat before;
         ASSERT_EQ(stat(newer.c_str(), &before), 0);
 
@@ -367,17 +551,19 @@ TEST(UndoSave, SaveWritesInPlaceWhenItCannotReplaceAndLosesNothing)
                     return 1;
                 return ended == (c.cause ? 0 : 1) ? 0 : 2;
             };
-            int result = c.setup == OthersFile ? save() : AsUnprivileged(save);
+            int result = c.asUser ? AsUnprivileged(save) : save();
             EXPECT_EQ(result, 0);
         });
         unsetenv("TMP");
+        if (c.setup == Immutable)
+            MarkImmutable(newer, false);
         struct stat after;
         ASSERT_EQ(stat(newer.c_str(), &after), 0);
         std::string expected = newerText;
         if (!c.cause) {
             expected.clear();
             for (int i = 0; i < 90; i++)
-                expected += std::string(100, 'o') + std::to_string(i) + "\r\n";
+                expected += std::string(100, 'o') + std::to_string(i) + "\n";
         }
         EXPECT_EQ(ReadBytes(newer), expected);
         EXPECT_EQ(after.st_ino == before.st_ino, c.sameFile);
@@ -387,11 +573,110 @@ TEST(UndoSave, SaveWritesInPlaceWhenItCannotReplaceAndLosesNothing)
             EXPECT_EQ(after.st_nlink, 2u);
             EXPECT_EQ(ReadBytes(otherName), expected);
         }
-        for (const std::string& dir : {folder, tmp})
-            for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-                EXPECT_EQ(entry.path().filename().string().find("~qv"), std::string::npos) << entry.path();
-        if (c.setup == FullDisk)
+        // Nothing is left behind: no work file beside the file, no copy in the journal.
+        for (const std::string& dir : {folder, tmp, state + "/twinlook"}) {
+            if (!fs::exists(dir))
+                continue;
+            for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+                std::string name = entry.path().filename();
+                EXPECT_TRUE(name == "newer.txt" || name == "other-name.txt" || name == "fill") << entry.path();
+            }
+        }
+        if (c.setup == FullDisk || c.setup == ReadOnlyFs)
             UnmountFolder(folder);
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped.size() << " cases could not be set up here, first: " << skipped[0];
+}
+
+// Runs the program's start-up once more (the probe, on the headless backend, with this process's
+// settings and state folders) on two files; what it printed, message boxes included.
+std::string StartAgain(const std::string& left, const std::string& right)
+{
+    std::string line = std::string("'") + TWINLOOK_STARTUP_PROBE + "' '" + left + "' '" + right + "'";
+    FILE* pipe = popen(line.c_str(), "r");
+    std::string out;
+    char buffer[1024];
+    while (pipe && fgets(buffer, sizeof(buffer), pipe))
+        out += buffer;
+    if (pipe)
+        pclose(pipe);
+    return out;
+}
+
+// Kills the process at once, as a power loss or kill -9 would, with nothing tidied up.
+void DieAtOnce(int)
+{
+    kill(getpid(), SIGKILL);
+}
+
+// A save cut short by the death of its process (here in the middle of writing the file, where
+// the file size limit stops it) is settled at the next start, or before the next save: a file
+// written in place gets its old text back and a message names it; the work file of a save by rename
+// is removed without a word. Either way the journal is empty afterwards.
+TEST(UndoSave, ASaveCutShortIsSettledAtTheNextStartOrBeforeTheNextSave)
+{
+    const struct {
+        const char* what;
+        bool twoLinks;    // written in place (else by rename)
+        bool nextStart;   // settled by the next start (else by the next save)
+    } cases[] = {
+        {"in place, the next start", true, true},
+        {"in place, the next save", true, false},
+        {"by rename, the next start", false, true},
+    };
+    std::string newerText, olderText;
+    for (int i = 0; i < 30; i++)
+        newerText += std::string(100, 'n') + std::to_string(i) + "\n";
+    for (int i = 0; i < 90; i++)
+        olderText += std::string(100, 'o') + std::to_string(i) + "\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        std::string older = WriteTestFile("older.txt", olderText, OlderAge);
+        std::string newer = WriteTestFile("newer.txt", newerText, NewerAge);
+        if (c.twoLinks)
+            fs::create_hard_link(newer, TestFolder() + "/other-name.txt");
+        int died = 0;
+        RunProgram({newer, older}, [&] {
+            SendMessage(fileSides[0].paneWindow, LB_SETSEL, TRUE, -1);
+            pid_t child = fork();
+            if (child == 0) {
+                // Room for the journal's copy of the old text, not for the whole new text.
+                rlimit limit = {newerText.size() + 1000, newerText.size() + 1000};
+                setrlimit(RLIMIT_FSIZE, &limit);
+                signal(SIGXFSZ, DieAtOnce);
+                RunUndo(nullptr, [](HWND dialog) { Press(dialog, IdUndoSave); });
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            died = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            ASSERT_TRUE(died);
+            std::string torn = ReadBytes(c.twoLinks ? newer : TestFolder() + "/~qvs" + std::to_string(child) + "-0.");
+            EXPECT_EQ(torn.size(), newerText.size() + 1000);  // the save was cut while writing
+            if (!c.nextStart)
+                RunUndo(nullptr, [](HWND dialog) { Press(dialog, IdUndoSave); });
+        });
+        if (!died)
+            continue;
+        std::vector<std::string> boxes;
+        if (c.twoLinks)
+            boxes.push_back("Сохранение файла " + newer + " было прервано. Файлу возвращён прежний текст.");
+        if (c.nextStart) {
+            std::string told = StartAgain(newer, older);
+            std::string shown;
+            for (const std::string& box : boxes)
+                shown += "box: " + Ansi(box) + "\n";
+            EXPECT_EQ(told.substr(0, shown.size()), shown);
+            EXPECT_EQ(ReadBytes(newer), newerText);
+        } else {
+            EXPECT_EQ(BoxTexts(), boxes);
+            EXPECT_EQ(ReadBytes(newer).substr(0, 100), std::string(100, 'o'));  // then saved at last
+        }
+        for (const fs::directory_entry& entry : fs::directory_iterator(TestFolder()))
+            EXPECT_EQ(entry.path().filename().string().find("~qv"), std::string::npos) << entry.path();
+        EXPECT_TRUE(fs::is_empty(TestFolder() + "/state/twinlook"));
     }
 }
 
@@ -422,7 +707,7 @@ TEST(UndoSave, APipeIsNotOverwrittenAndItsTextCanBeSavedElsewhere)
     close(ends[0]);
     ASSERT_EQ(BoxTexts().size(), 1u);
     EXPECT_EQ(BoxTexts()[0], "Файл " + pipeName + " не сохранён: это не обычный файл.");
-    EXPECT_EQ(ReadBytes(elsewhere), CrLf({"one", "two", "three", "four", "", "new only"}));
+    EXPECT_EQ(ReadBytes(elsewhere), Lines({"one", "two", "three", "four", "", "new only"}));
 }
 
 TEST(UndoSave, SaveAsAsksForANewNameAndCancelWritesNothing)
@@ -452,7 +737,7 @@ TEST(UndoSave, SaveAsAsksForANewNameAndCancelWritesNothing)
     EXPECT_EQ(seen[1].Flags & (OFN_HIDEREADONLY | OFN_PATHMUSTEXIST), (DWORD)(OFN_HIDEREADONLY | OFN_PATHMUSTEXIST));
     EXPECT_EQ(seen[1].lpstrFilter, nullptr);
     EXPECT_EQ(startNames[1], "");
-    EXPECT_EQ(ReadBytes(chosen), CrLf({"one", "TWO 2", "three", "old only", "four", "", "new only"}));
+    EXPECT_EQ(ReadBytes(chosen), Lines({"one", "TWO 2", "three", "old only", "four", "", "new only"}));
     EXPECT_EQ(ReadBytes(newer), ChangesNewer);
     EXPECT_TRUE(BoxTexts().empty());
 }
@@ -518,15 +803,25 @@ namespace {
 const char IniOlder[] = "[Alpha]\nkey0=only old\nkey1=old1\nkey2=same\n[Beta]\nb1=x\n[Gamma]\ng=1\n";
 const char IniNewer[] = "[Gamma]\ng=1\n[Alpha]\nkey1=new1\nkey2=same\nkey3=added\n[Delta]\nd=1\n[Beta]\nb1=y\n";
 
-// Runs the program on the INI pair in INI mode, with work files made in a folder of the test's own.
-void RunIniPair(const std::function<void(const std::string& newer)>& work)
+// text with each LF made lineEnd.
+std::string WithLineEnds(const std::string& text, const char* lineEnd)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string(lineEnd) : std::string(1, c);
+    return out;
+}
+
+// Runs the program on the INI pair in INI mode, with work files made in a folder of the test's own,
+// the files' lines ended with lineEnd.
+void RunIniPair(const std::function<void(const std::string& newer)>& work, const char* lineEnd = "\n")
 {
     FreshProgram();
     std::string tmp = TestFolder() + "/tmp";
     fs::create_directories(tmp);
     setenv("TMP", tmp.c_str(), 1);
-    std::string older = WriteTestFile("older.ini", IniOlder, OlderAge);
-    std::string newer = WriteTestFile("newer.ini", IniNewer, NewerAge);
+    std::string older = WriteTestFile("older.ini", WithLineEnds(IniOlder, lineEnd), OlderAge);
+    std::string newer = WriteTestFile("newer.ini", WithLineEnds(IniNewer, lineEnd), NewerAge);
     RunProgram({newer, older}, [&] {
         ToggleIniMode(0, 1);
         TestRunUntilIdle();
@@ -582,12 +877,28 @@ TEST(UndoIni, SelectedKeysAndSectionsAreRewrittenInTheRealFile)
                 if (!line.empty())
                     shown.push_back(line);
             EXPECT_EQ(shown, c.lines);
-            EXPECT_EQ(ReadBytes(newer), CrLf(preview.lines));
+            EXPECT_EQ(ReadBytes(newer), Lines(preview.lines));
         });
     }
 }
 
 // A pipe cannot be read a second time: INI mode's preview of a pipe's text starts from its copy.
+// In INI mode too the saved lines end as the newer file's do, whatever the sorted work files use.
+TEST(UndoIni, TheSavedLinesEndAsTheNewerFilesDo)
+{
+    for (const char* lineEnd : {"\r\n", "\n"}) {
+        SCOPED_TRACE(lineEnd[0] == '\r' ? "CR LF" : "LF");
+        RunIniPair([&](const std::string& newer) {
+            Select(0, {3});
+            EXPECT_EQ(RunUndo(nullptr, [](HWND dialog) { Press(dialog, IdUndoSave); }), 1);
+            EXPECT_EQ(ReadBytes(newer),
+                      Lines({"[Gamma]", "g=1", "[Alpha]", "key1=old1", "key2=same", "key3=added", "[Delta]", "d=1",
+                             "[Beta]", "b1=y"},
+                            lineEnd));
+        }, lineEnd);
+    }
+}
+
 TEST(UndoIni, APipesPreviewStartsFromItsCopy)
 {
     FreshProgram();

@@ -79,6 +79,13 @@ bool CopyWhole(int from, int to) {
     return ftruncate(to, at) == 0 && fsync(to) == 0;
 }
 
+// The file is as it was: its old text, and the time of that text's last write, so that it is the
+// file the program compared, not one changed since.
+void SetWriteTime(int fd, const timespec& when) {
+    timespec times[2] = {{0, UTIME_OMIT}, when};
+    futimens(fd, times);
+}
+
 bool HashOfFile(int fd, uint64_t* hash) {
     std::vector<char> block(kCopyBlock);
     *hash = kHashStart;
@@ -130,6 +137,8 @@ std::string RecordText(const char* kind, const std::string& target, const std::s
                             std::to_string(static_cast<uint64_t>(file.st_dev)),
                             std::to_string(static_cast<uint64_t>(file.st_ino)),
                             std::to_string(static_cast<int64_t>(file.st_size)),
+                            std::to_string(static_cast<int64_t>(file.st_mtim.tv_sec)),
+                            std::to_string(static_cast<int64_t>(file.st_mtim.tv_nsec)),
                             std::to_string(newSize),
                             std::to_string(hash),
                             kEndMark};
@@ -162,7 +171,10 @@ struct Record {
     std::string kind, target, other;
     uint64_t device = 0, number = 0, newHash = 0;
     int64_t oldSize = 0, newSize = 0;
+    timespec oldWrite = {};  // the time of the old text's last write, which comes back with it
 };
+
+constexpr size_t kRecordFields = 12;
 
 bool ReadRecord(int fd, Record* record) {
     struct stat info;
@@ -176,15 +188,18 @@ bool ReadRecord(int fd, Record* record) {
         fields.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    if (fields.size() != 10 || fields[0] != kRecordMark || fields[9] != kEndMark) return false;
+    if (fields.size() != kRecordFields || fields[0] != kRecordMark || fields[kRecordFields - 1] != kEndMark)
+        return false;
     record->kind = fields[1];
     record->target = fields[2];
     record->other = fields[3];
     record->device = std::strtoull(fields[4].c_str(), nullptr, 10);
     record->number = std::strtoull(fields[5].c_str(), nullptr, 10);
     record->oldSize = std::strtoll(fields[6].c_str(), nullptr, 10);
-    record->newSize = std::strtoll(fields[7].c_str(), nullptr, 10);
-    record->newHash = std::strtoull(fields[8].c_str(), nullptr, 10);
+    record->oldWrite.tv_sec = static_cast<time_t>(std::strtoll(fields[7].c_str(), nullptr, 10));
+    record->oldWrite.tv_nsec = std::strtol(fields[8].c_str(), nullptr, 10);
+    record->newSize = std::strtoll(fields[9].c_str(), nullptr, 10);
+    record->newHash = std::strtoull(fields[10].c_str(), nullptr, 10);
     return true;
 }
 
@@ -203,8 +218,10 @@ int SettleInPlace(const Record& record) {
             int copy = OpenRetrying(record.other.c_str(), O_RDONLY);
             struct stat copyInfo;
             if (copy >= 0 && fstat(copy, &copyInfo) == 0 && copyInfo.st_size == record.oldSize &&
-                CopyWhole(copy, target))
+                CopyWhole(copy, target)) {
+                SetWriteTime(target, record.oldWrite);
                 outcome = PLATFORM_RECOVERED_OLD;
+            }
             if (copy >= 0) close(copy);
         }
     }
@@ -290,8 +307,10 @@ void JournalKeep(JournalEntry* entry) {
 }
 
 bool JournalRestore(const JournalEntry& entry, int fd) {
+    Record record;
     int copy = OpenRetrying(entry.copy.c_str(), O_RDONLY);
-    bool restored = copy >= 0 && CopyWhole(copy, fd);
+    bool restored = copy >= 0 && ReadRecord(entry.lock, &record) && CopyWhole(copy, fd);
+    if (restored) SetWriteTime(fd, record.oldWrite);
     if (copy >= 0) close(copy);
     return restored;
 }

@@ -2,8 +2,8 @@
 // PlatformRecoverSaves.
 //
 // A save in place first copies the file's old text into the journal folder and then writes a record
-// beside the copy: which file, where its copy is, which file it was (device and number), the old and
-// the new size and a hash of the new text. Both are flushed before the first byte of the file is
+// beside the copy: which file, where its copy is, which file it was (device and number), the old
+// size and time of the last write, the new size and a hash of the new text. Both are flushed before the first byte of the file is
 // overwritten, and both are removed once the new text is flushed. A record found later, whose process
 // is gone, means that the save may have been cut anywhere: the file is whole when it has the new
 // size and the new text's hash, and gets its old text back from the copy otherwise.
@@ -48,7 +48,8 @@ void JournalEnd(JournalEntry* entry);
 // The save failed and its old text could not be put back: the record and the copy stay for
 // PlatformRecoverSaves, and the lock goes, so that the next save of this process settles it too.
 void JournalKeep(JournalEntry* entry);
-// Puts the old text of a save in place back from its copy into the file open as fd, flushed.
+// Puts the old text of a save in place back from its copy into the file open as fd, flushed, with
+// the time of its last write as it was.
 bool JournalRestore(const JournalEntry& entry, int fd);
 
 // Work files of saves by rename, beside their targets: "~qvs<process id>-<n>.".

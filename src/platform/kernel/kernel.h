@@ -123,7 +123,7 @@ BOOL WINAPI PlatformFileFacts(LPCSTR path, PLATFORMFILEFACTS* facts);
 int WINAPI PlatformSaveFile(LPCSTR path, LPCVOID text, DWORD length, LPCSTR journalFolder);
 // PlatformRecoverSaves: the records left in journalFolder by saves in place whose process ended
 // before the save did (a kill, a power loss). A file that holds the whole new text is left as it
-// is; any other gets its old text back from the copy. proc is told each file and the outcome;
+// is; any other gets its old text back from the copy, and the time of its last write with it. proc is told each file and the outcome;
 // then the record and the copy go. A record that cannot be settled (the file cannot be written,
 // or another file now stands at its name) stays with its copy, whose path proc is given, for the
 // next start. Work files of interrupted rename saves are removed without a word. Records of saves

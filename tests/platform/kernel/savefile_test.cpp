@@ -196,6 +196,7 @@ TEST(SaveJournal, ACutSaveInPlaceIsSettledFromItsRecord) {
         std::string path = folder / "file.txt";
         std::string journal = folder / "journal";
         WriteFile(path, oldText);
+        timespec written = StatOf(path).st_mtim;
         int fd = open(path.c_str(), O_RDWR);
         platform::JournalEntry entry;
         ASSERT_TRUE(platform::JournalInPlace(journal, path, fd, c.text.data(), c.text.size(), &entry));
@@ -215,6 +216,11 @@ TEST(SaveJournal, ACutSaveInPlaceIsSettledFromItsRecord) {
         EXPECT_EQ(told[0].first, path);
         EXPECT_EQ(told[0].second, c.outcome);
         EXPECT_EQ(ReadFile(path), c.outcome == PLATFORM_RECOVERED_NEW ? c.text : oldText);
+        if (c.outcome == PLATFORM_RECOVERED_OLD) {
+            // The file is the one compared before the save, to the time of its last write.
+            EXPECT_EQ(StatOf(path).st_mtim.tv_sec, written.tv_sec);
+            EXPECT_EQ(StatOf(path).st_mtim.tv_nsec, written.tv_nsec);
+        }
         EXPECT_EQ(Names(journal), std::vector<std::string>{});
     }
 }
