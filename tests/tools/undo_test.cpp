@@ -501,7 +501,10 @@ TEST(UndoSave, SaveWritesInPlaceWhenItCannotReplaceAndLosesNothing)
             continue;
         }
         fs::create_directories(folder);
-        std::string older = WriteTestFile("older.txt", olderText, OlderAge);
+        // The older file too: the save's refresh compares it again, as the user.
+        std::string older = base + "/older.txt";
+        std::ofstream(older, std::ios::binary) << olderText;
+        fs::last_write_time(older, fs::last_write_time(TestFolder()) - std::chrono::seconds(OlderAge));
         std::string newer = folder + "/newer.txt";
         std::ofstream(newer, std::ios::binary) << newerText;
         fs::last_write_time(newer, fs::last_write_time(older) + std::chrono::seconds(OlderAge - NewerAge));

@@ -100,11 +100,12 @@ bool HashOfFile(int fd, uint64_t* hash) {
     }
 }
 
-// The folder and every missing folder above it, each made for the user alone.
+// The folder, made for the user alone, and every missing folder above it, made as any folder is.
 bool MakeFolder(const std::string& folder) {
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        mode_t mode = slash == std::string::npos ? 0700 : 0777;
+        if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST) return false;
         if (slash == std::string::npos) break;
     }
     struct stat info;
