@@ -656,8 +656,12 @@ TEST(UndoSave, ASaveCutShortIsSettledAtTheNextStartOrBeforeTheNextSave)
             waitpid(child, &status, 0);
             died = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
             ASSERT_TRUE(died);
-            std::string torn = ReadBytes(c.twoLinks ? newer : TestFolder() + "/~qvs" + std::to_string(child) + "-0.");
-            EXPECT_EQ(torn.size(), newerText.size() + 1000);  // the save was cut while writing
+            // The save was cut while writing: the file in place, or the work file beside it.
+            std::string written = newer;
+            for (const fs::directory_entry& entry : fs::directory_iterator(TestFolder()))
+                if (!c.twoLinks && entry.path().filename().string().find("~qvs" + std::to_string(child) + "-") == 0)
+                    written = entry.path();
+            EXPECT_EQ(fs::file_size(written), newerText.size() + 1000);
             if (!c.nextStart)
                 RunUndo(nullptr, [](HWND dialog) { Press(dialog, IdUndoSave); });
         });

@@ -17,6 +17,7 @@
 
 #include "platform/kernel/journal.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/paths.h"
 
 namespace platform {
 namespace {
@@ -214,7 +215,9 @@ using namespace platform;
 
 int WINAPI PlatformSaveFile(LPCSTR path, LPCVOID text, DWORD length, LPCSTR journalFolder) {
     if (!path || !path[0] || (!text && length)) return PLATFORM_SAVE_NO_RIGHT;
-    std::string target = FileBehindLinks(path);
+    // The journal names the file by its full path: the start that settles a save cut short may
+    // stand in another folder.
+    std::string target = FullPath(FileBehindLinks(path));
     std::string folder = FolderOf(target);
     std::string journal = journalFolder ? journalFolder : "";
     struct stat info;

@@ -3,6 +3,8 @@
 // place settles a save cut at any point, and the work files of dead saves go.
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -223,6 +225,39 @@ TEST(SaveJournal, ACutSaveInPlaceIsSettledFromItsRecord) {
         }
         EXPECT_EQ(Names(journal), std::vector<std::string>{});
     }
+}
+
+// A save in place whose process dies while writing the file (the file size limit kills it here):
+// the next start, in whatever folder it stands, gives the file its old text back, although the
+// save named the file relative to its own folder.
+TEST(SaveJournal, ASaveKilledWhileWritingIsUndoneFromAnyFolder) {
+    ScratchFolder folder;
+    std::string journal = folder / "journal";
+    std::string oldText(3000, 'o'), newText(9000, 'n');
+    WriteFile(folder / "file.txt", oldText);
+    ASSERT_EQ(link((folder / "file.txt").c_str(), (folder / "second name").c_str()), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        rlimit limit = {5000, 5000};  // room for the copy of the old text, not for the new text
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, [](int) { kill(getpid(), SIGKILL); });
+        if (chdir(folder.path().c_str()) != 0) _exit(1);
+        PlatformSaveFile("file.txt", newText.data(), static_cast<DWORD>(newText.size()), journal.c_str());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(ReadFile(folder / "file.txt"), newText.substr(0, 5000));  // torn
+    ASSERT_EQ(chdir("/"), 0);
+    std::string told;
+    auto proc = [](LPCSTR target, int outcome, LPCSTR, LPARAM data) {
+        if (outcome == PLATFORM_RECOVERED_OLD) *reinterpret_cast<std::string*>(data) = target;
+    };
+    EXPECT_EQ(PlatformRecoverSaves(journal.c_str(), proc, reinterpret_cast<LPARAM>(&told)), 1);
+    EXPECT_EQ(told, folder / "file.txt");
+    EXPECT_EQ(ReadFile(folder / "second name"), oldText);
+    EXPECT_EQ(Names(journal), std::vector<std::string>{});
 }
 
 // The journal of a save still running (its lock held) is not touched; leftovers of processes that
