@@ -241,4 +241,42 @@ TEST(CompareRun, FailuresShowTheirBoxAndTheFileThatCanBeShown)
     }
 }
 
+// A file shown alone is compared with itself, and only the one copy counts against the engine's
+// limit of 32,767 lines: 16,384 lines, twice that together, are shown, every row matching.
+TEST(CompareRun, AFileShownAloneCountsOnceAgainstTheLimit)
+{
+    std::string lines;
+    for (int i = 0; i < 16384; i++)
+        lines += "line " + std::to_string(i) + "\n";
+    const struct {
+        const char* what;
+        bool both;          // named with a second file as long, which together pass the limit
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"named alone", false, {}},
+        {"beside a file too long to go with it", true, {"Twinlook: файл велик для обработки"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        std::string left = WriteTestFile("left.txt", lines);
+        std::vector<std::string> args = {left};
+        if (c.both)
+            args.push_back(WriteTestFile("right.txt", lines + "one more\n"));
+        RunProgram(args, [&] {
+            ASSERT_TRUE(SideHasFile(0));
+            EXPECT_FALSE(SideHasFile(1));
+            ASSERT_EQ(model.rowCount, 16384);
+            EXPECT_EQ(model.diffCount, 0);
+            for (int row : {0, 8191, 16383}) {
+                EXPECT_EQ(model.RowTable[row].kind, RowSame);
+                EXPECT_EQ(RowTextAt(row, 0).substr(model.lineNumberWidth), "line " + std::to_string(row));
+                EXPECT_EQ(RowTextAt(row, 1), "");
+            }
+            EXPECT_EQ(PaneItems(0), 16384);
+        });
+        EXPECT_EQ(BoxTexts(), c.boxes);
+    }
+}
+
 }  // namespace

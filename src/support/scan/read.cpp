@@ -242,12 +242,22 @@ int16_t ReadSide(ScanContext* ctx, ScanSide* side, FILE* file, const char* name,
 }  // namespace
 
 // Opens both files (1001, 1002), then reads and splits the first and the second, the second with
-// the lines the first leaves of the limit.
+// the lines the first leaves of the limit. One name given twice is a file compared with itself (a
+// file shown alone): it is read once, both sides share its lines, and it is held to the limit once.
 int16_t ScanReadFiles(ScanContext* ctx, const char* first, const char* second)
 {
     FILE* file1 = std::fopen(first, "rb");
     if (!file1)
         return SCAN_ERR_OPEN1;
+    if (std::strcmp(first, second) == 0) {
+        int16_t result = ReadSide(ctx, &ctx->side[0], file1, first, SCAN_MAXLINES);
+        std::fclose(file1);
+        const ScanSide& read = ctx->side[0];
+        ScanSide& twin = ctx->side[1];
+        twin.data = read.data, twin.size = read.size, twin.lineCount = read.lineCount;
+        twin.firstHigh = read.firstHigh, twin.start = read.start, twin.length = read.length;
+        return result;
+    }
     FILE* file2 = std::fopen(second, "rb");
     if (!file2) {
         std::fclose(file1);

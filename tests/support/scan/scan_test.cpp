@@ -132,7 +132,9 @@ TEST(ScanRead, ErrorResults)
         {"one file of 32,768 lines", WriteTestFile("huge.txt", Repeat("x", 32768)),
          WriteTestFile("empty.txt", ""), SCAN_ERR_SIZE},
         {"32,768 lines together", WriteTestFile("half.txt", Repeat("x", 16384)),
-         WriteTestFile("half.txt", Repeat("x", 16384)), SCAN_ERR_SIZE},
+         WriteTestFile("otherhalf.txt", Repeat("x", 16384)), SCAN_ERR_SIZE},
+        {"a file of 32,768 lines with itself", WriteTestFile("huge.txt", Repeat("x", 32768)),
+         WriteTestFile("huge.txt", Repeat("x", 32768)), SCAN_ERR_SIZE},
     };
     for (const ErrorCase& c : cases) {
         ScanRun run = CompareFiles(c.first, c.second, 0);
@@ -142,6 +144,15 @@ TEST(ScanRead, ErrorResults)
     ScanRun limit = CompareFiles(WriteTestFile("max1.txt", Repeat("x", 16384)),
                                  WriteTestFile("max2.txt", Repeat("y", 16383)), 0);
     EXPECT_EQ(limit.result, 0) << "32,767 lines together are allowed";
+    // A file compared with itself (one name twice) is held to the limit once: every line matched.
+    std::string most = WriteTestFile("most.txt", Repeat("x", 32767));
+    ScanRun alone = CompareFiles(most, most, 0);
+    ASSERT_EQ(alone.result, 0);
+    EXPECT_EQ(alone.count1, 32767);
+    EXPECT_EQ(alone.count2, 32767);
+    EXPECT_EQ(alone.rows.size(), 32767u);
+    EXPECT_EQ(CheckProtocol(alone, Repeat("x", 32767), Repeat("x", 32767), 0), "");
+    EXPECT_EQ(alone.stats[0], 32767);
 }
 
 // The address space of a child process is capped just above what it uses, so the engine's first
