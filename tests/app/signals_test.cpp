@@ -134,7 +134,7 @@ TEST(Signals, ASecondSignalEndsTheProgramAtOnce)
     std::string tmp = TestFolder() + "/tmp";
     pid_t program = StartInIniMode(tmp);
     ASSERT_GT(program, 0) << "the program did not start comparing";
-    // The settings file's lock is held elsewhere: saving them waits for it, key after key.
+    // The settings file's lock is held elsewhere: saving them waits for it a few seconds.
     int lock = open((TestFolder() + "/config/twinlook/.orbcfg.ini.lock").c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(flock(lock, LOCK_EX), 0);
