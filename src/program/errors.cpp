@@ -23,7 +23,7 @@ int ReportError(UINT stringId, const char* argument)
     return MessageBox(app.mainWindow, message, programCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
-int ReportFileError(UINT messageId, const char* name, UINT causeId)
+int ReportFileError(HWND owner, UINT messageId, const char* name, UINT causeId)
 {
     char format[MessageSize];
     char cause[MessageSize];
@@ -33,7 +33,7 @@ int ReportFileError(UINT messageId, const char* name, UINT causeId)
     // A long path is shown whole: the room is wsprintf's own limit, not the short messages' one.
     char message[FormatRoom];
     wsprintf(message, format, name, cause);
-    return MessageBox(app.mainWindow, message, programCaption, MB_OK | MB_ICONEXCLAMATION);
+    return MessageBox(owner, message, programCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 int ReportWholeError(UINT stringId, const char* argument)

@@ -194,8 +194,9 @@ void ResetProgramState(void);
 // such string numbers. Returns MessageBox's result (IDOK, or 0 when the box could not be shown).
 int ReportError(UINT stringId, const char* argument);
 // A message about a file that names it and says why: messageId's text holds two "%s", the name and
-// then the text of causeId.
-int ReportFileError(UINT messageId, const char* name, UINT causeId);
+// then the text of causeId. The box belongs to owner, which takes no input while it is up: the
+// dialog the failure happened in.
+int ReportFileError(HWND owner, UINT messageId, const char* name, UINT causeId);
 // ReportError for an argument that must be seen whole (a long command line): the message is cut
 // only at wsprintf's own limit.
 int ReportWholeError(UINT stringId, const char* argument);

@@ -131,7 +131,7 @@ static void OnUndoSave(HWND dialog)
         return;
     UINT cause = WriteUndoList(tools.undo.list, path, 1);
     if (cause) {
-        ReportFileError(StrSaveFailed, path, cause);
+        ReportFileError(dialog, StrSaveFailed, path, cause);
         return;
     }
     EndUndoDialog(dialog, 1);
@@ -142,7 +142,7 @@ static void OnUndoSaveAs(HWND dialog)
     const char* path = ChooseSaveName(dialog);
     UINT cause = path ? WriteUndoList(tools.undo.list, path, 0) : 0;
     if (cause) {
-        ReportFileError(StrSaveFailed, path, cause);
+        ReportFileError(dialog, StrSaveFailed, path, cause);
         return;
     }
     EndUndoDialog(dialog, 1);

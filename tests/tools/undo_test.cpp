@@ -409,7 +409,24 @@ TEST(UndoSave, AFailedSaveLosesNothingAndKeepsTheDialogOpen)
         Select(0, {1});
         lstrcpy(fileSides[0].chosenName, (TestFolder() + "/missing/newer.txt").c_str());
         int result = RunUndo(nullptr, [&](HWND dialog) {
+            // The first box is shown as a user sees it: the dialog's own, which takes no input
+            // while the box is up.
+            HWND owner = 0;
+            BOOL dialogTakesInput = TRUE;
+            platform::TestMessageBoxAnswer(nullptr);
+            WhileModal([&] {
+                HWND box = platform::TestMessageBoxWindow();
+                if (!box)
+                    return;
+                owner = GetWindow(box, GW_OWNER);
+                dialogTakesInput = IsWindowEnabled(dialog);
+                SendMessage(box, WM_COMMAND, IDOK, 0);
+            });
             Press(dialog, IdUndoSave);          // its folder is gone
+            WhileModal(nullptr);
+            platform::TestMessageBoxAnswer([](const char*, const char*, UINT) { return IDOK; });
+            EXPECT_EQ(owner, dialog);
+            EXPECT_FALSE(dialogTakesInput);
             Press(dialog, IdUndoSaveAs);        // a folder that does not exist
             Press(dialog, IdUndoSaveAs);        // a folder, not a file
             EXPECT_TRUE(IsWindow(dialog));
