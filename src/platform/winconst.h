@@ -84,6 +84,12 @@
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSELAST 0x0209
+// The wheel, as later Windows versions report it: wParam has the keys held (MK_) in the low word
+// and the turn in the high word, WHEEL_DELTA for each notch (away from the user, or to the right,
+// positive); lParam the pointer's screen position.
+#define WM_MOUSEWHEEL 0x020A
+#define WM_MOUSEHWHEEL 0x020E
+#define WHEEL_DELTA 120
 #define WM_PARENTNOTIFY 0x0210
 #define WM_DROPFILES 0x0233
 #define WM_USER 0x0400

@@ -26,7 +26,7 @@ struct Event {
         MouseMove,    // x, y: framebuffer position in `window`
         MouseDown,    // button 1 left, 2 right, 3 middle
         MouseUp,
-        MouseWheel,   // wheel: +1 away from the user, -1 towards
+        MouseWheel,   // wheel: notches, + away from the user, - towards; sideways: + right, - left
         KeyDown,      // vk, repeat
         KeyUp,
         Text,         // text: UTF-8 typed characters
@@ -47,8 +47,12 @@ struct Event {
     int x = 0, y = 0;
     int button = 0;
     int wheel = 0;
+    int sideways = 0;
     int vk = 0;
     int character = 0;  // key events: the Windows-1251 character the key types, 0 if none
+    // Key events: the character the same key types in the other installed layout (Latin where the
+    // active one is Cyrillic, Cyrillic where it is Latin), 0 if none is known.
+    int otherCharacter = 0;
     bool repeat = false;
     UINT modifiers = 0;  // MK_SHIFT, MK_CONTROL, and kAltModifier
     std::string text;
@@ -117,6 +121,9 @@ struct Backend {
     // X11 window id): shown again when minimised, then activated through the window manager.
     // False when the desktop has no such window.
     bool (*activateDesktopWindow)(unsigned long id);
+    // The desktop's clipboard (its CLIPBOARD selection), in UTF-8: false when it holds no text.
+    bool (*getClipboard)(std::string* utf8);
+    void (*setClipboard)(const std::string& utf8);
 };
 
 // The backend in use (null before PlatformStartBackend).

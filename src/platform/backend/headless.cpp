@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "platform/backend/backend.h"
 
@@ -28,6 +29,7 @@ struct State {
     std::map<HWND, HeadlessWindow> windows;
     int scale = 1;  // the factor its pictures are taken at
     std::vector<unsigned long> desktopActivations;
+    std::string clipboard;  // the clipboard of this screen, which tests read and set; "" is empty
 };
 
 State state;
@@ -87,6 +89,13 @@ bool ActivateDesktopWindow(unsigned long id) {
     return false;
 }
 
+bool GetClipboard(std::string* utf8) {
+    *utf8 = state.clipboard;
+    return !utf8->empty();
+}
+
+void SetClipboard(const std::string& utf8) { state.clipboard = utf8; }
+
 void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable) {
     bool ending = TakeEndSignal();
     if (!ending) PollDescriptors(timeoutMs, fds, readable, EndSignalWakeFd());
@@ -125,6 +134,8 @@ const Backend& Headless() {
         .wait = Wait,
         .scale = Scale,
         .activateDesktopWindow = ActivateDesktopWindow,
+        .getClipboard = GetClipboard,
+        .setClipboard = SetClipboard,
     };
     return backend;
 }

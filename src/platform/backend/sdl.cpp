@@ -56,6 +56,7 @@ bool Init(EventSink sink) {
     SDL_EventState(SDL_DROPTEXT, SDL_ENABLE);
     SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
     SDL_EventState(SDL_DROPCOMPLETE, SDL_ENABLE);
+    SdlWatchKeyboardMap();
     SDL_StartTextInput();
     CatchEndSignals();
     return true;
@@ -110,6 +111,8 @@ const Backend& Sdl() {
         .wait = Wait,
         .scale = Scale,
         .activateDesktopWindow = SdlActivateDesktopWindow,
+        .getClipboard = GetClipboard,
+        .setClipboard = SetClipboard,
     };
     return backend;
 }

@@ -111,6 +111,7 @@ void Translate(const SDL_Event& ev) {
             SDL_free(ev.drop.file);
             break;
         case SDL_DROPCOMPLETE: FinishDrop(); break;
+        case SDL_SYSWMEVENT: SdlNoteSystemEvent(ev.syswm.msg); break;
     }
 }
 

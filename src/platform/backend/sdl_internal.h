@@ -8,10 +8,12 @@
 //   sdl_windows.cpp  creating, placing, showing and focusing windows
 //   sdl_present.cpp  putting framebuffer rectangles on the screen
 //   sdl_cursor.cpp   cursor images
+//   sdl_clipboard.cpp the desktop's clipboard
 //   sdl_x11.cpp      what only X11 can do (the one file that sees X11 headers)
 #pragma once
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <map>
 #include <string>
@@ -32,6 +34,14 @@ void SdlMarkDialog(SDL_Window* window);
 int SdlXftDpi();
 bool SdlActivateDesktopWindow(unsigned long id);
 void SdlOnDisplayLost(void (*handler)());
+// The keyboard map: the display's events are watched for key presses (SDL_SYSWMEVENT), and for
+// the press seen last, once, the character its key types in each group (installed layout) of
+// the keyboard, 0 where it types none, with the group that was active. Returns the number of
+// groups the key has, 0 when no press is known.
+inline constexpr int kKeyGroups = 4;  // XKB's number of groups
+void SdlWatchKeyboardMap();
+void SdlNoteSystemEvent(const SDL_SysWMmsg* msg);
+int SdlKeyGroups(char32_t characters[kKeyGroups], int* active);
 
 namespace sdl {
 
@@ -119,6 +129,10 @@ void Present(HWND hwnd, const Surface& fb, const std::vector<RECT>& rects);
 
 // sdl_cursor.cpp
 void SetCursor(const CursorImage* image);
+
+// sdl_clipboard.cpp
+bool GetClipboard(std::string* utf8);
+void SetClipboard(const std::string& utf8);
 
 }  // namespace sdl
 }  // namespace platform::backend

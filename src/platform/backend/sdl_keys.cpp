@@ -1,7 +1,8 @@
 // sdl_keys.cpp: the keyboard. Keys become Events by their physical position, as Windows virtual
-// keys, with the Windows-1251 character they type under the current layout; text input is handed
-// on as typed, except while Alt or Ctrl is held, where the window system makes those characters
-// itself.
+// keys, with the Windows-1251 character they type under the current layout and the one the same
+// key types in the other installed layout (a Latin letter for a Cyrillic one and back), read from
+// the keyboard map where the display has one (X11); text input is handed on as typed, except while
+// Alt or Ctrl is held, where the window system makes those characters itself.
 #include "platform/backend/sdl_internal.h"
 #include "platform/kernel/codepage.h"
 #include "platform/winconst.h"
@@ -63,6 +64,33 @@ bool SwallowsText(Uint16 mod) {
     return (mod & KMOD_LALT) || ((mod & KMOD_CTRL) && !(mod & KMOD_RALT));
 }
 
+// The Windows-1251 character of a Unicode one, 0 when the code page lacks it.
+int AnsiOf(char32_t ch) {
+    int ansi = ch >= 0x20 ? UnicodeToAnsi(ch) : -1;
+    return ansi > 0 ? ansi : 0;
+}
+
+bool IsLatin(char32_t ch) { return ch < 0x80; }
+
+// The characters of the key just pressed from the keyboard map: what its active group types, and
+// what the first group of the other script types. False when the map tells nothing.
+bool CharactersFromMap(Event* e) {
+    char32_t groups[kKeyGroups] = {};
+    int active = 0;
+    int count = SdlKeyGroups(groups, &active);
+    if (count == 0) return false;
+    if (active >= count || !groups[active]) active = 0;  // a key with fewer groups types its first
+    char32_t typed = groups[active];
+    if (!typed) return false;
+    e->character = AnsiOf(typed);
+    for (int g = 0; g < count; ++g)
+        if (g != active && groups[g] && IsLatin(groups[g]) != IsLatin(typed)) {
+            e->otherCharacter = AnsiOf(groups[g]);
+            break;
+        }
+    return true;
+}
+
 }  // namespace
 
 UINT CurrentModifiers() { return Modifiers(static_cast<Uint16>(SDL_GetModState())); }
@@ -75,10 +103,8 @@ void OnKey(const SDL_KeyboardEvent& k) {
     e.repeat = k.repeat != 0;
     e.modifiers = Modifiers(k.keysym.mod);
     SDL_Keycode sym = k.keysym.sym;
-    if (sym >= 0x20 && !(sym & SDLK_SCANCODE_MASK)) {
-        int ansi = UnicodeToAnsi(static_cast<char32_t>(sym));
-        if (ansi > 0) e.character = ansi;
-    }
+    bool fromMap = k.type == SDL_KEYDOWN && CharactersFromMap(&e);
+    if (!fromMap && sym >= 0x20 && !(sym & SDLK_SCANCODE_MASK)) e.character = AnsiOf(static_cast<char32_t>(sym));
     if (e.vk) Send(e);
 }
 

@@ -48,23 +48,36 @@ void PlaceByPointer(Event* e) {
     e->y = Down(y - wy);
 }
 
+// A turn of the wheel: one event for each way it turned (a touchpad gives both at once), in
+// notches as the desktop reports them (its "natural" setting included), positive away from the
+// user and to the right.
+void OnWheel(const SDL_MouseWheelEvent& w) {
+    for (bool sideways : {false, true}) {
+        Sint32 amount = sideways ? w.x : w.y;
+        if (!amount) continue;
+        Event e;
+        e.type = Event::MouseWheel;
+        e.window = WindowOf(w.windowID);
+        (sideways ? e.sideways : e.wheel) = amount;
+        PlaceByPointer(&e);
+        e.modifiers = CurrentModifiers();
+        if (e.window) Send(e);
+    }
+}
+
 }  // namespace
 
 void OnMouse(const SDL_Event& ev) {
+    if (ev.type == SDL_MOUSEWHEEL) {
+        OnWheel(ev.wheel);
+        return;
+    }
     Event e;
     if (ev.type == SDL_MOUSEMOTION) {
         e.type = Event::MouseMove;
         e.window = WindowOf(ev.motion.windowID);
         e.x = Down(ev.motion.x);
         e.y = Down(ev.motion.y);
-    } else if (ev.type == SDL_MOUSEWHEEL) {
-        e.type = Event::MouseWheel;
-        e.window = WindowOf(ev.wheel.windowID);
-        SDL_GetMouseState(&e.x, &e.y);
-        e.x = Down(e.x);
-        e.y = Down(e.y);
-        e.wheel = ev.wheel.y > 0 ? 1 : ev.wheel.y < 0 ? -1 : 0;
-        if (!e.wheel) return;
     } else {
         e.type = ev.type == SDL_MOUSEBUTTONDOWN ? Event::MouseDown : Event::MouseUp;
         e.window = WindowOf(ev.button.windowID);

@@ -5,9 +5,12 @@
 // end of the connection; and the keyboard focus on a display without a window manager. There SDL
 // gives the X focus to every window it shows (with no window to fall back to), so a menu's popup
 // takes the keys from its owner and, once closed, leaves the focus nowhere: no window hears a key
-// until the user clicks. The backend hands the focus to the active window itself.
+// until the user clicks. The backend hands the focus to the active window itself. And the
+// keyboard map: the characters a key types in each installed layout (XKB's groups), which SDL
+// does not tell.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
@@ -223,6 +226,55 @@ int OnDisplayLost(Display*) {
 void SdlOnDisplayLost(void (*handler)()) {
     displayLost = handler;
     XSetIOErrorHandler(OnDisplayLost);
+}
+
+namespace {
+
+// The key press seen last among the display's events, until the key event SDL makes of it takes it.
+struct NotedKey {
+    bool fresh = false;
+    Display* display = nullptr;
+    unsigned keycode = 0;
+    unsigned state = 0;
+};
+NotedKey noted;
+
+// Cyrillic keysyms 0x6A1 to 0x6BF, and the letters from 0x6C0 on, as the X protocol numbers them
+// (the order of KOI8).
+constexpr char16_t kCyrillicSigns[] = u"ђѓёєѕіїјљњћќґўџ№ЂЃЁЄЅІЇЈЉЊЋЌҐЎЏ";
+constexpr char16_t kCyrillicLetters[] = u"юабцдефгхийклмнопярстужвьызшэщчъЮАБЦДЕФГХИЙКЛМНОПЯРСТУЖВЬЫЗШЭЩЧЪ";
+
+char32_t UnicodeOfKeysym(KeySym sym) {
+    if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF)) return static_cast<char32_t>(sym);
+    if (sym >= 0x01000100 && sym <= 0x0110FFFF) return static_cast<char32_t>(sym - 0x01000000);
+    if (sym >= 0x6A1 && sym <= 0x6BF) return kCyrillicSigns[sym - 0x6A1];
+    if (sym >= 0x6C0 && sym <= 0x6FF) return kCyrillicLetters[sym - 0x6C0];
+    return 0;
+}
+
+}  // namespace
+
+void SdlWatchKeyboardMap() { SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE); }
+
+void SdlNoteSystemEvent(const SDL_SysWMmsg* msg) {
+    if (!msg || msg->subsystem != SDL_SYSWM_X11 || msg->msg.x11.event.type != KeyPress) return;
+    const XKeyEvent& key = msg->msg.x11.event.xkey;
+    noted = NotedKey{true, key.display, key.keycode, key.state};
+}
+
+// This file cannot see sdl_internal.h, whose kKeyGroups is XKB's number of groups.
+int SdlKeyGroups(char32_t characters[XkbNumKbdGroups], int* active) {
+    if (!noted.fresh) return 0;
+    noted.fresh = false;
+    int level = (noted.state & ShiftMask) ? 1 : 0;
+    int groups = 0;
+    for (int g = 0; g < XkbNumKbdGroups; ++g) {
+        KeySym sym = XkbKeycodeToKeysym(noted.display, static_cast<KeyCode>(noted.keycode), g, level);
+        characters[g] = sym == NoSymbol ? 0 : UnicodeOfKeysym(sym);
+        if (sym != NoSymbol) groups = g + 1;
+    }
+    *active = static_cast<int>(XkbGroupForCoreState(noted.state));
+    return groups;
 }
 
 int SdlDisplayDescriptor(SDL_Window* window) {

@@ -3,6 +3,9 @@
 // same queue as GetMessage does, without waiting.
 #include <unistd.h>
 
+#include <map>
+#include <string>
+
 #include "platform/user/window.h"
 #include "platform/backend/backend.h"
 #include "platform/kernel/codepage.h"
@@ -11,8 +14,14 @@
 
 namespace {
 
+struct KeyCharacters {
+    int typed = 0;
+    int other = 0;
+};
+
 struct TestState {
     DWORD clockOffset = 0;
+    std::map<int, KeyCharacters> layouts;  // TestKeyCharacters
     bool quitTaken = false;
     int quitCode = 0;
     long presentedArea = 0;
@@ -92,6 +101,11 @@ void Key(int vk, UINT modifiers, bool down) {
     e.vk = vk;
     e.modifiers = modifiers & (MK_SHIFT | MK_CONTROL | TEST_ALT);
     e.time = EventTime();
+    auto known = Hooks().layouts.find(vk);
+    if (known != Hooks().layouts.end()) {
+        e.character = known->second.typed;
+        e.otherCharacter = known->second.other;
+    }
     OnBackendEvent(e);
 }
 
@@ -136,6 +150,8 @@ void TestPlatformInit(const ResourceSet* resources) {
     ResetCursorState();
     ForgetProgramClasses();
     Hooks().clockOffset = 0;
+    Hooks().layouts.clear();
+    if (const platform::backend::Backend* b = platform::backend::Current()) b->setClipboard("");
     Hooks().quitTaken = false;
     Hooks().presentedArea = 0;
 }
@@ -202,12 +218,12 @@ void TestDrag(HWND hwnd, int x0, int y0, int x1, int y1, int steps, UINT keys) {
         TestMouseMove(hwnd, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, keys | MK_LBUTTON);
     TestMouseUp(hwnd, x1, y1, TEST_LEFT, keys);
 }
-void TestMouseWheel(HWND hwnd, int x, int y, int clicks) {
+void TestMouseWheel(HWND hwnd, int x, int y, int clicks, UINT keys, bool sideways) {
     HWND top;
     POINT frame;
     if (!ToFrame(hwnd, x, y, &top, &frame)) return;
-    platform::backend::Event e = MouseEvent(top, frame, platform::backend::Event::MouseWheel, 0, 0);
-    e.wheel = clicks;
+    platform::backend::Event e = MouseEvent(top, frame, platform::backend::Event::MouseWheel, 0, keys);
+    (sideways ? e.sideways : e.wheel) = clicks;
     OnBackendEvent(e);
 }
 void TestMouseMoveScreen(int x, int y, UINT keys) {
@@ -243,6 +259,18 @@ void TestKey(int vk, UINT modifiers) {
             Key(m.vk, held, false);
             held &= ~m.flag;
         }
+}
+
+void TestKeyCharacters(int vk, int typed, int other) { Hooks().layouts[vk] = KeyCharacters{typed, other}; }
+
+std::string TestClipboardText() {
+    std::string utf8;
+    const platform::backend::Backend* b = platform::backend::Current();
+    return b && b->getClipboard(&utf8) ? utf8 : std::string();
+}
+
+void TestSetClipboardText(const char* utf8) {
+    if (const platform::backend::Backend* b = platform::backend::Current()) b->setClipboard(utf8 ? utf8 : "");
 }
 
 void TestTypeUtf8(const char* text) {

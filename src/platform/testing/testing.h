@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/internal/surface.h"
@@ -55,7 +56,8 @@ void TestClick(HWND hwnd, int x, int y, int button = TEST_LEFT, UINT keys = 0);
 void TestDoubleClick(HWND hwnd, int x, int y, UINT keys = 0);
 // A press, moves in `steps` equal steps, and the release at (x1, y1).
 void TestDrag(HWND hwnd, int x0, int y0, int x1, int y1, int steps = 4, UINT keys = 0);
-void TestMouseWheel(HWND hwnd, int x, int y, int clicks);
+// Notches of the wheel (+ away from the user), or of a sideways wheel (+ to the right).
+void TestMouseWheel(HWND hwnd, int x, int y, int clicks, UINT keys = 0, bool sideways = false);
 // Screen coordinates: the event goes to the front top-level window there.
 void TestMouseMoveScreen(int x, int y, UINT keys = 0);
 void TestMouseDownScreen(int x, int y, int button = TEST_LEFT, UINT keys = 0);
@@ -67,6 +69,15 @@ void TestKeyUp(int vk, UINT modifiers = 0);
 void TestKey(int vk, UINT modifiers = 0);
 void TestTypeUtf8(const char* text);
 void TestTypeAnsi(const char* text);
+// The characters (Windows-1251) key `vk` types from now on: in the active keyboard layout and in
+// the other installed one, as two layouts such as Latin and Cyrillic give them. Without it a key
+// types no character of its own (Alt+letter then stands for the key's Latin letter).
+void TestKeyCharacters(int vk, int typed, int other);
+
+// The headless screen's clipboard, which stands for the desktop's: its text in UTF-8 ("" when
+// empty), and text put there as another program would. TestPlatformInit empties it.
+std::string TestClipboardText();
+void TestSetClipboardText(const char* utf8);
 
 // What the desktop does to a top-level window: its close button, a resize of the framebuffer
 // (the client area with the menu bar), a move of the framebuffer to a screen position, the

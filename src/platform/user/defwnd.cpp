@@ -2,12 +2,13 @@
 // cases follow Windows 3.1: the text, the background from the class brush, closing (WM_CLOSE
 // destroys, SC_CLOSE closes), the menu bar from a click on it or from Alt, F10 and Alt+letter
 // (SC_KEYMENU), Alt+F4, the class cursor, the default colours of controls, the window scroll
-// bars, and the non-client parts we draw.
+// bars, the wheel, and the non-client parts we draw.
 #include <algorithm>
 #include <cstring>
 
 #include "platform/user/window.h"
 #include "platform/internal/hooks.h"
+#include "platform/user/wheel.h"
 
 namespace platform::user {
 namespace {
@@ -142,6 +143,15 @@ LRESULT OnSysChar(HWND hwnd, WPARAM ch, LPARAM lParam) {
     return 0;
 }
 
+// A window scrolls by the wheel when it has the scroll bar for it; else its parent may.
+LRESULT OnMouseWheel(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = Find(hwnd);
+    if (!w) return 0;
+    if (ScrollByWheel(hwnd, message, wParam, (w->style & WS_VSCROLL) != 0, (w->style & WS_HSCROLL) != 0)) return 0;
+    if ((w->style & WS_CHILD) && w->parent) return SendMessage(w->parent, message, wParam, lParam);
+    return 0;
+}
+
 LRESULT OnSetRedraw(HWND hwnd, WPARAM on) {
     Window* w = Find(hwnd);
     if (w) w->redraw = on != 0;
@@ -172,6 +182,23 @@ LRESULT OnNcPaint(HWND hwnd) {
 
 }  // namespace platform::user
 
+namespace platform {
+
+bool ScrollByWheel(HWND hwnd, UINT message, WPARAM wParam, bool canScrollDown, bool canScrollSideways) {
+    bool sideways = message == WM_MOUSEHWHEEL || (LOWORD(wParam) & MK_SHIFT);
+    if (sideways ? !canScrollSideways : !canScrollDown) return false;
+    int notches = static_cast<int16_t>(HIWORD(wParam)) / WHEEL_DELTA;
+    // Away from the user scrolls up; with Shift, left. A sideways wheel pushed right scrolls right.
+    bool back = message == WM_MOUSEHWHEEL ? notches < 0 : notches > 0;
+    UINT bar = sideways ? WM_HSCROLL : WM_VSCROLL;
+    WPARAM code = sideways ? (back ? SB_LINELEFT : SB_LINERIGHT) : (back ? SB_LINEUP : SB_LINEDOWN);
+    for (int i = 0; i < kWheelLines * std::abs(notches); ++i) SendMessage(hwnd, bar, code, 0);
+    if (notches) SendMessage(hwnd, bar, SB_ENDSCROLL, 0);
+    return true;
+}
+
+}  // namespace platform
+
 using namespace platform;
 using namespace platform::user;
 
@@ -193,6 +220,8 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         case WM_SYSKEYUP: return OnSysKeyUp(hwnd, wParam);
         case WM_SYSCHAR: return OnSysChar(hwnd, wParam, lParam);
         case WM_SETREDRAW: return OnSetRedraw(hwnd, wParam);
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL: return OnMouseWheel(hwnd, message, wParam, lParam);
         case WM_QUERYDRAGICON: return OnQueryDragIcon(hwnd);
         case WM_ACTIVATE: return OnActivate(hwnd, wParam);
         case WM_NCACTIVATE: return TRUE;

@@ -26,14 +26,11 @@ constexpr LPARAM kKeyContextAlt = 1L << 29;
 constexpr LPARAM kKeyPreviousDown = 1L << 30;
 constexpr LPARAM kKeyTransitionUp = 1L << 31;
 
-// Lines one turn of the mouse wheel scrolls, as the desktop's default.
-constexpr int kWheelLines = 3;
-
 struct Entry {
     backend::Event event;
     LPARAM charFlags = 0;  // CHAR_UTF8_BYTE for a byte of a character Windows-1251 lacks
     bool bound = false;
-    bool dropped = false;  // bound to nothing (a disabled window, or the wheel, acted on at once)
+    bool dropped = false;  // bound to nothing (a disabled window)
     MSG msg{};
 };
 
@@ -51,6 +48,7 @@ struct InputState {
     UINT buttons = 0;  // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON held
     int lastKeyVk = 0;
     int lastKeyChar = 0;
+    int lastKeyOther = 0;  // what the same key types in the other installed layout
     HWND focusLost = 0;  // the active window lost the desktop's focus in this batch of events
 };
 
@@ -119,15 +117,18 @@ bool IsDoubleClick(HWND hwnd, int button, DWORD time, POINT at) {
            dx <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 && dy <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
 }
 
-void WheelScroll(HWND hwnd, int wheel) {
-    for (Window* w = Find(hwnd); w; w = Find(w->parent)) {
-        if (!(w->style & WS_VSCROLL)) continue;
-        HWND target = w->hwnd;
-        WPARAM code = wheel > 0 ? SB_LINEUP : SB_LINEDOWN;
-        for (int i = 0; i < kWheelLines * std::abs(wheel); ++i) SendMessage(target, WM_VSCROLL, code, 0);
-        SendMessage(target, WM_VSCROLL, SB_ENDSCROLL, 0);
-        return;
-    }
+// The wheel goes to the window under the pointer (or the capture) as WM_MOUSEWHEEL, or
+// WM_MOUSEHWHEEL when it turns sideways.
+void BindWheel(Entry& e, HWND target, POINT screen) {
+    const backend::Event& ev = e.event;
+    int notches = ev.sideways ? ev.sideways : ev.wheel;
+    WORD keys = static_cast<WORD>(Input().buttons | (ev.modifiers & (MK_SHIFT | MK_CONTROL)));
+    e.msg.hwnd = target;
+    e.msg.message = ev.sideways ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
+    e.msg.wParam = MAKELONG(keys, static_cast<WORD>(static_cast<int16_t>(notches * WHEEL_DELTA)));
+    e.msg.lParam = MAKELPARAM(screen.x, screen.y);
+    e.msg.time = ev.time;
+    e.msg.pt = screen;
 }
 
 bool IsPopupMenuLike(const Window& top) {
@@ -152,8 +153,8 @@ bool BindMouse(Entry& e) {
         return false;
     }
     if (ev.type == backend::Event::MouseWheel) {
-        WheelScroll(target, ev.wheel);
-        return false;
+        BindWheel(e, target, screen);
+        return true;
     }
     int hit = HTCLIENT;
     UINT kindMessage = ev.type == backend::Event::MouseMove ? WM_MOUSEMOVE : ClientButtonMessage(ev.button, ev.type == backend::Event::MouseUp ? 1 : 0);
@@ -285,6 +286,7 @@ void Consumed(const Entry& e) {
             SetKeyDown(ev.vk, true);
             Input().lastKeyVk = ev.vk;
             Input().lastKeyChar = ev.character;
+            Input().lastKeyOther = ev.otherCharacter;
             break;
         case backend::Event::KeyUp: SetKeyDown(ev.vk, false); break;
         case backend::Event::MouseDown:
@@ -460,6 +462,14 @@ void ClearInput() {
 }
 
 int LastKeyCharacter(int vk) { return Input().lastKeyVk == vk ? Input().lastKeyChar : 0; }
+
+int OtherLayoutCharacter(int ch) {
+    const InputState& in = Input();
+    int typed = in.lastKeyChar;
+    if (!typed && in.lastKeyVk >= 'A' && in.lastKeyVk <= 'Z') typed = in.lastKeyVk;
+    auto lower = [](int c) { return AnsiLowerChar(static_cast<unsigned char>(c)); };
+    return typed && lower(typed) == lower(ch) ? in.lastKeyOther : 0;
+}
 
 }  // namespace platform::user
 

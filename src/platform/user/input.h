@@ -22,5 +22,10 @@ void ClearInput();
 
 // The character the key of the last keyboard message taken would type with Alt (0 if unknown).
 int LastKeyCharacter(int vk);
+// The character that the key which typed `ch` (the last key pressed, in either case) types in the
+// other installed layout: a Latin letter for a Cyrillic one and back; 0 when not known. Where a
+// typed character matches no accelerator or mnemonic, this one is tried, so that the keys work
+// whichever layout is active.
+int OtherLayoutCharacter(int ch);
 
 }  // namespace platform::user

@@ -141,6 +141,15 @@ void WINAPI ShowCaret(HWND hwnd);
 void WINAPI HideCaret(HWND hwnd);
 void WINAPI SetCaretPos(int x, int y);
 
+// The clipboard: the desktop's, holding text (CF_TEXT) only (clipboard.cpp).
+#define CF_TEXT 1
+BOOL WINAPI OpenClipboard(HWND hwnd);
+BOOL WINAPI CloseClipboard(void);
+BOOL WINAPI EmptyClipboard(void);
+HANDLE WINAPI SetClipboardData(UINT format, HANDLE data);
+HANDLE WINAPI GetClipboardData(UINT format);
+BOOL WINAPI IsClipboardFormatAvailable(UINT format);
+
 // System metrics and colours: GetSystemMetrics, GetSysColor, GetDoubleClickTime (metrics.h).
 
 // Window scroll bars (WS_HSCROLL, WS_VSCROLL) and scroll bar controls (SB_CTL).

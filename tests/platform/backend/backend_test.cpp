@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -633,6 +634,121 @@ TEST(Desktop, AMessageBoxIsAModalTransientOfItsOwner) {
     EXPECT_TRUE(heard) << "the window heard no key after the box closed";
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitExit(pid, 20), 0);
+}
+
+// The probe of PROBE_INPUT on Xvfb with openbox, its window active; `settings` are more variables.
+struct InputProbe {
+    Xvfb xvfb;
+    Openbox openbox;
+    pid_t pid = -1;
+    std::string log;
+    std::string x;  // the display for a command: "DISPLAY=:N "
+
+    bool Start(const char* name, const std::vector<std::string>& settings = {}) {
+        if (!xvfb.Start() || !openbox.Start(xvfb.display())) return false;
+        x = "DISPLAY=" + xvfb.display() + " ";
+        std::string ready = Out((std::string("probe_ready_") + name).c_str());
+        log = Out((std::string("probe_") + name + ".log").c_str());
+        std::remove(ready.c_str());
+        std::remove(log.c_str());
+        std::vector<std::string> env = {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "PROBE_READY=" + ready,
+                                        "PROBE_LOG=" + log, "PROBE_INPUT=1"};
+        env.insert(env.end(), settings.begin(), settings.end());
+        pid = Spawn({PROBE_PATH}, env);
+        return WaitForFile(ready, 20) && Logged(log, "activateapp 1");
+    }
+    bool Run(const std::string& command) { return std::system((x + command).c_str()) == 0; }
+    ~InputProbe() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            WaitExit(pid, 20);
+        }
+    }
+};
+
+// The clipboard is the desktop's CLIPBOARD selection: what the program copies another program
+// reads in UTF-8 with LF, and what another program copies arrives as program text with CR LF.
+TEST(Desktop, TheClipboardIsTheDesktopsSelection) {
+    if (!HaveDesktopTools() || !OnPath("xclip")) GTEST_SKIP() << "the desktop's tools or xclip is missing";
+    InputProbe probe;
+    // "one", CR LF, "Пётр" with its ё in UTF-8 as the program keeps it, "中".
+    ASSERT_TRUE(probe.Start("clipboard", {"PROBE_COPY=6F6E650D0ACFD191F2F020E4B8AD"})) << "the probe did not start";
+    EXPECT_EQ(WaitForOutput(probe.x + "timeout 5 xclip -selection clipboard -o", "one"),
+              "one\n\xD0\x9F\xD1\x91\xD1\x82\xD1\x80 \xE4\xB8\xAD");
+    std::string in = Out("clipboard_in.txt");
+    std::ofstream(in) << "x\n\xD0\x9F\xD1\x91\xD1\x82\xD1\x80 \xC3\xBC";
+    // xclip keeps the selection in the foreground (-quiet) until it is ended.
+    pid_t xclip = Spawn({"xclip", "-selection", "clipboard", "-i", "-quiet", in}, {"DISPLAY=" + probe.xvfb.display()});
+    std::string pasted;
+    for (int attempt = 0; attempt < 30 && !Contains(pasted, "pasted 78"); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(probe.Run("xdotool key p"));
+        pasted = Slurp(probe.log);
+    }
+    EXPECT_TRUE(Contains(pasted, "pasted 78 0D 0A CF D1 91 F2 F0 20 C3 BC\n")) << pasted;
+    kill(xclip, SIGTERM);
+    WaitExit(xclip, 10);
+}
+
+// With the layouts us and ru and a group switch (the right Ctrl key here, which types nothing), Alt
+// and the key of Ф opens "&Файл" and Alt and the key of L runs the accelerator Alt+L in either
+// layout: the character the key types in the other layout is tried when the typed one matches
+// nothing.
+TEST(Desktop, KeysWorkInEitherKeyboardLayout) {
+    if (!HaveDesktopTools() || !OnPath("setxkbmap")) GTEST_SKIP() << "the desktop's tools or setxkbmap is missing";
+    InputProbe probe;
+    ASSERT_TRUE(probe.Start("layouts")) << "the probe did not start";
+    ASSERT_TRUE(probe.Run("setxkbmap us,ru -option grp:rctrl_toggle"));
+    struct Step {
+        const char* keys;      // for xdotool: keysyms of the active layout
+        const char* expected;  // the log's new lines
+    };
+    const Step steps[] = {
+        {"Control_R", ""},  // to ru
+        {"alt+Cyrillic_ef", "syschar F4\ninitmenu\n"},
+        {"Escape Escape", ""},
+        {"alt+Cyrillic_de", "syschar E4\ncommand 200\n"},
+        {"Control_R", ""},  // back to us
+        {"alt+a", "syschar 61\ninitmenu\n"},
+        {"Escape Escape", ""},
+        {"alt+l", "syschar 6C\ncommand 200\n"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.keys);
+        size_t before = Slurp(probe.log).size();
+        ASSERT_TRUE(probe.Run(std::string("xdotool key ") + s.keys));
+        std::string added;
+        for (int i = 0; i < 40 && added.size() < std::strlen(s.expected); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            added = Slurp(probe.log).substr(before);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // nothing more comes
+        EXPECT_EQ(Slurp(probe.log).substr(before), s.expected);
+    }
+}
+
+// The wheel reaches the window under the pointer, a notch at a time, sideways for Shift and for
+// the horizontal wheel (buttons 6 and 7).
+TEST(Desktop, TheWheelReachesTheWindowUnderThePointer) {
+    if (!HaveDesktopTools()) GTEST_SKIP() << "the desktop's tools are missing";
+    InputProbe probe;
+    ASSERT_TRUE(probe.Start("wheel")) << "the probe did not start";
+    ASSERT_TRUE(probe.Run("xdotool mousemove " + std::to_string(kClientLeft + 100) + " " +
+                          std::to_string(kClientTop + 100)));
+    const struct {
+        const char* action;
+        const char* line;
+    } cases[] = {
+        {"click 4", "wheel 120 0"},
+        {"click 5", "wheel -120 0"},
+        {"keydown shift click 5 keyup shift", "wheel -120 4"},
+        {"click 6", "hwheel -120 0"},
+        {"click 7", "hwheel 120 0"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(probe.Run(std::string("xdotool ") + c.action));
+        EXPECT_TRUE(Logged(probe.log, c.line)) << c.action << "\n" << Slurp(probe.log);
+    }
 }
 
 }  // namespace

@@ -10,14 +10,29 @@
 // appends what the desktop did to its window to the file named by PROBE_LOG, a line each:
 // "size N" (the WM_SIZE type, with "iconic" or "zoomed" when IsIconic or IsZoomed say so), "close"
 // (WM_CLOSE), "activateapp N". Its title is "Проба" (Windows-1251).
+//
+// With PROBE_INPUT set it has a menu bar ("&Файл" with "&Открыть", command 100) and an accelerator
+// table (Alt+L, command 200) in its loop, and logs what arrives: "syschar XX" (each WM_SYSCHAR
+// the loop takes, before the accelerators), "initmenu", "command N",
+// "wheel DELTA KEYS" and "hwheel DELTA KEYS" (the high and low words of WM_MOUSEWHEEL's wParam),
+// and on the P key "pasted" with the clipboard's text as hexadecimal bytes. PROBE_COPY (hexadecimal
+// bytes of program text) is put on the clipboard as the loop starts.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 
 namespace {
 
 constexpr COLORREF kFill = RGB(0, 128, 255);
+
+// The accelerators of PROBE_INPUT: Alt+L, a character as the program's are.
+constexpr char kProbeKeys[] = "PROBEKEYS";
+const ResAccel kProbeKeyEntries[] = {{FALT, 'l', 200}};
+const ResAccelTable kProbeKeyTable[] = {{kProbeKeys, kProbeKeyEntries, 1}};
+const ResourceSet kProbeResources = {nullptr, 0, nullptr, 0, nullptr, 0, kProbeKeyTable, 1, nullptr, 0};
 constexpr COLORREF kOwnedFill = RGB(0, 255, 0);
 
 void WriteFile(const char* variable, const char* text) {
@@ -90,13 +105,60 @@ LRESULT OnButtonDown(HWND hwnd, LPARAM lParam) {
     return 0;
 }
 
+// "pasted" and the clipboard's bytes in hexadecimal.
+void LogClipboard(HWND hwnd) {
+    std::string line = "pasted";
+    if (OpenClipboard(hwnd)) {
+        HANDLE block = GetClipboardData(CF_TEXT);
+        const char* text = block ? static_cast<const char*>(GlobalLock(block)) : nullptr;
+        for (const char* p = text; p && *p; ++p) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, " %02X", static_cast<unsigned char>(*p));
+            line += hex;
+        }
+        if (text) GlobalUnlock(block);
+        CloseClipboard();
+    }
+    Log(line.c_str());
+}
+
+void Copy(HWND hwnd, const char* hex) {
+    std::string text;
+    for (const char* p = hex; p[0] && p[1]; p += 2) text += static_cast<char>(std::strtol(std::string(p, 2).c_str(), nullptr, 16));
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(text.size() + 1));
+    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    if (OpenClipboard(hwnd)) {
+        EmptyClipboard();
+        SetClipboardData(CF_TEXT, block);
+        CloseClipboard();
+    }
+}
+
+void LogWheel(const char* name, WPARAM wParam) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%s %d %u", name, static_cast<int16_t>(HIWORD(wParam)), LOWORD(wParam));
+    Log(line);
+}
+
 LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
     if (key == 'A' && GetWindow(hwnd, GW_OWNER) == 0) WriteFile("PROBE_KEYS", "key");
+    if (key == 'P' && std::getenv("PROBE_INPUT")) LogClipboard(hwnd);
     return 0;
 }
 
 LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_INITMENU: Log("initmenu"); return 0;
+        case WM_COMMAND: {
+            char line[32];
+            std::snprintf(line, sizeof line, "command %u", static_cast<unsigned>(LOWORD(wParam)));
+            Log(line);
+            return 0;
+        }
+        case WM_MOUSEWHEEL: LogWheel("wheel", wParam); return 0;
+        case WM_MOUSEHWHEEL: LogWheel("hwheel", wParam); return 0;
+        case WM_USER + 4: Copy(hwnd, std::getenv("PROBE_COPY")); return 0;
         case WM_PAINT: return OnPaint(hwnd);
         case WM_ENDSESSION: WriteFile("PROBE_MARKER", "endsession"); return 0;
         case WM_USER: MessageBox(hwnd, "Probe", "Probe", MB_OK); return 0;
@@ -131,15 +193,30 @@ int PASCAL ProbeMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     wc.hbrBackground = CreateSolidBrush(kOwnedFill);
     wc.lpszClassName = "ProbeOwned";
     if (!RegisterClass(&wc)) return 1;
-    HWND hwnd = CreateWindow("Probe", "\xcf\xf0\xee\xe1\xe0", WS_OVERLAPPEDWINDOW, 60, 40, 320, 240, 0, 0, instance, nullptr);
+    HMENU menu = 0;
+    if (std::getenv("PROBE_INPUT")) {
+        menu = CreateMenu();
+        HMENU file = CreateMenu();
+        AppendMenu(file, MF_STRING, 100, "&\xce\xf2\xea\xf0\xfb\xf2\xfc");  // &Открыть
+        AppendMenu(menu, MF_POPUP, static_cast<UINT>(file), "&\xd4\xe0\xe9\xeb");  // &Файл
+    }
+    HWND hwnd = CreateWindow("Probe", "\xcf\xf0\xee\xe1\xe0", WS_OVERLAPPEDWINDOW, 60, 40, 320, 240, 0, menu, instance, nullptr);
     if (!hwnd) return 2;
     ShowWindow(hwnd, show);
     if (std::getenv("PROBE_MESSAGEBOX")) PostMessage(hwnd, WM_USER, 0, 0);
     if (std::getenv("PROBE_POPUP")) PostMessage(hwnd, WM_USER + 1, 0, 0);
     if (std::getenv("PROBE_CAPTURE")) PostMessage(hwnd, WM_USER + 2, 0, 0);
     if (std::getenv("PROBE_OWNED")) PostMessage(hwnd, WM_USER + 3, 0, 0);
+    if (std::getenv("PROBE_COPY")) PostMessage(hwnd, WM_USER + 4, 0, 0);
+    HACCEL keys = LoadAccelerators(instance, kProbeKeys);
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) {
+        if (keys && msg.message == WM_SYSCHAR) {
+            char line[32];
+            std::snprintf(line, sizeof line, "syschar %02X", static_cast<unsigned>(msg.wParam));
+            Log(line);
+        }
+        if (keys && TranslateAccelerator(hwnd, keys, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
@@ -148,4 +225,6 @@ int PASCAL ProbeMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return PlatformMain(argc, argv, nullptr, ProbeMain); }
+int main(int argc, char** argv) {
+    return PlatformMain(argc, argv, std::getenv("PROBE_INPUT") ? &kProbeResources : nullptr, ProbeMain);
+}

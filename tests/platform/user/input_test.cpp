@@ -176,16 +176,18 @@ TEST_F(UserTest, DisabledWindowsGetNoInput) {
     EXPECT_TRUE(EnableWindow(top, TRUE)) << "it was disabled";
 }
 
+// A character Windows-1251 lacks comes as the bytes of its UTF-8 sequence, each marked.
 TEST_F(UserTest, TextBecomesWindows1251Characters) {
     HWND top = Top(0, 0, 300, 200);
     SetFocus(top);
     Log().seen.clear();
-    TestTypeUtf8("a\xd0\xaf\xe2\x82\xac");  // a, Cyrillic Ya, the euro sign
+    TestTypeUtf8("a\xd0\xaf\xe2\x82\xac\xc3\xbc");  // a, Cyrillic Ya, the euro sign, u umlaut
     ASSERT_TRUE(TestRunUntilIdle());
-    std::vector<WPARAM> chars;
+    std::vector<std::pair<WPARAM, bool>> chars;
     for (const Seen& s : Log().seen)
-        if (s.message == WM_CHAR) chars.push_back(s.wParam);
-    EXPECT_EQ(chars, (std::vector<WPARAM>{'a', 0xDF, 0x88}));
+        if (s.message == WM_CHAR) chars.emplace_back(s.wParam, (s.lParam & CHAR_UTF8_BYTE) != 0);
+    std::vector<std::pair<WPARAM, bool>> expected = {{'a', false}, {0xDF, false}, {0x88, false}, {0xC3, true}, {0xBC, true}};
+    EXPECT_EQ(chars, expected);
 }
 
 TEST_F(UserTest, TranslateMessageMakesControlAndSystemCharacters) {
@@ -229,6 +231,57 @@ TEST_F(UserTest, AltOrF10AloneAsksForTheMenuBar) {
     TestKey(VK_LEFT, TEST_ALT);
     ASSERT_TRUE(TestRunUntilIdle());
     EXPECT_EQ(Log().Count(top, WM_SYSCOMMAND), 0);
+}
+
+// The wheel goes to the window under the pointer as WM_MOUSEWHEEL (WM_MOUSEHWHEEL sideways);
+// DefWindowProc scrolls a window that has the bar for it three lines a notch and hands the wheel
+// to the parent otherwise.
+TEST_F(UserTest, TheWheelScrollsTheWindowUnderThePointer) {
+    HWND top = Top(0, 0, 400, 300);
+    HWND bars = Child(top, 1, 10, 10, 150, 150, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL);
+    HWND plain = Child(top, 2, 200, 10, 150, 150);
+    ASSERT_TRUE(TestRunUntilIdle());
+    struct Case {
+        const char* name;
+        HWND under;
+        int notches;
+        UINT keys;
+        bool sideways;
+        HWND scrolled;  // the window that hears the scroll messages, 0 for none
+        UINT bar;
+        WPARAM code;
+        int lines;
+    };
+    const Case cases[] = {
+        {"away", bars, 1, 0, false, bars, WM_VSCROLL, SB_LINEUP, 3},
+        {"towards, two notches", bars, -2, 0, false, bars, WM_VSCROLL, SB_LINEDOWN, 6},
+        {"with Shift", bars, 1, MK_SHIFT, false, bars, WM_HSCROLL, SB_LINELEFT, 3},
+        {"sideways to the right", bars, 1, 0, true, bars, WM_HSCROLL, SB_LINERIGHT, 3},
+        {"over a window without bars", plain, 1, 0, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log().seen.clear();
+        TestMouseWheel(c.under, 20, 20, c.notches, c.keys, c.sideways);
+        ASSERT_TRUE(TestRunUntilIdle());
+        const Seen* wheel = Last(c.under, c.sideways ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL);
+        ASSERT_NE(wheel, nullptr);
+        EXPECT_EQ(static_cast<int16_t>(HIWORD(wheel->wParam)), c.notches * WHEEL_DELTA);
+        EXPECT_EQ(LOWORD(wheel->wParam), c.keys);
+        int lines = 0;
+        for (const Seen& s : Log().seen)
+            if (s.message == WM_VSCROLL || s.message == WM_HSCROLL) {
+                EXPECT_EQ(s.hwnd, c.scrolled);
+                EXPECT_EQ(s.message, c.bar);
+                if (s.wParam != SB_ENDSCROLL) {
+                    EXPECT_EQ(s.wParam, c.code);
+                    ++lines;
+                }
+            }
+        EXPECT_EQ(lines, c.lines);
+    }
+    // The window without bars handed the wheel to its parent.
+    EXPECT_EQ(Log().Count(top, WM_MOUSEWHEEL), 1);
 }
 
 TEST_F(UserTest, KeyStateFollowsTheMessagesTaken) {

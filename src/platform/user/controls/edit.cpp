@@ -6,8 +6,8 @@
 //
 // The selection runs from `anchor` to `caret` (either may be the larger). Every change the user
 // makes goes through ReplaceSelection, which keeps the text limit of EM_LIMITTEXT and tells the
-// parent: EN_UPDATE before the new text shows, EN_CHANGE after. Cut, copy and paste use a
-// clipboard of the process (Shift+Del, Ctrl+Ins, Shift+Ins, and Ctrl+X, Ctrl+C, Ctrl+V).
+// parent: EN_UPDATE before the new text shows, EN_CHANGE after. Cut, copy and paste use the
+// clipboard (Shift+Del, Ctrl+Ins, Shift+Ins, and Ctrl+X, Ctrl+C, Ctrl+V), which is the desktop's.
 //
 // The text is read as all text output reads it: a valid UTF-8 multi-byte sequence is one
 // character (a character Windows-1251 lacks, typed as the bytes of its sequence), every other byte
@@ -20,6 +20,7 @@
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/controls/edit_lines.h"
+#include "platform/user/wheel.h"
 
 namespace platform::controls {
 
@@ -40,11 +41,6 @@ constexpr UINT kCharBackspace = 8;
 constexpr UINT kCharCopy = 3;    // Ctrl+C
 constexpr UINT kCharPaste = 22;  // Ctrl+V
 constexpr UINT kCharCut = 24;    // Ctrl+X
-
-std::string& Clipboard() {
-    static std::string text;
-    return text;
-}
 
 struct Edit {
     HWND hwnd = 0;
@@ -459,8 +455,36 @@ void DeleteSelection(Edit& e) {
 
 void Copy(const Edit& e) {
     // A password is never given away.
-    if (e.SelStart() < e.SelEnd() && !(e.Style() & ES_PASSWORD))
-        Clipboard() = e.text.substr(e.SelStart(), e.SelEnd() - e.SelStart());
+    if (e.SelStart() >= e.SelEnd() || (e.Style() & ES_PASSWORD)) return;
+    std::string text = e.text.substr(e.SelStart(), e.SelEnd() - e.SelStart());
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(text.size() + 1));
+    char* data = static_cast<char*>(GlobalLock(block));
+    if (!data) {
+        if (block) GlobalFree(block);
+        return;
+    }
+    std::memcpy(data, text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    if (!OpenClipboard(e.hwnd)) {
+        GlobalFree(block);
+        return;
+    }
+    EmptyClipboard();
+    if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
+    CloseClipboard();
+}
+
+// The clipboard's text, "" when it holds none.
+std::string ClipboardText(HWND hwnd) {
+    std::string text;
+    if (!OpenClipboard(hwnd)) return text;
+    HANDLE block = GetClipboardData(CF_TEXT);
+    if (const char* data = block ? static_cast<const char*>(GlobalLock(block)) : nullptr) {
+        text = data;
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return text;
 }
 
 void Cut(Edit& e) {
@@ -473,7 +497,8 @@ void Paste(Edit& e) {
     if (e.ReadOnly()) return;
     // A single line takes a pasted text up to its first line break. What is pasted is read as
     // text is read, and put in as typed characters are.
-    std::string text = TextFromUnicode(DecodeText(Clipboard().data(), Clipboard().size()));
+    std::string pasted = ClipboardText(e.hwnd);
+    std::string text = TextFromUnicode(DecodeText(pasted.data(), pasted.size()));
     size_t lineEnd = text.find_first_of("\r\n");
     if (lineEnd != std::string::npos && !e.Multi()) text.resize(lineEnd);
     ReplaceSelection(e, text, true);
@@ -832,6 +857,11 @@ LRESULT HandleEditMessage(Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH: return e.Length();
     case WM_GETDLGCODE: return DialogCode(e);
     case WM_VSCROLL: OnVScroll(e, wParam, lParam); return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+        // A multi-line control scrolls its lines by the wheel; a single line leaves it to its parent.
+        if (e.Multi() && ScrollByWheel(hwnd, message, wParam, true, false)) return 0;
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case EM_GETSEL: return MAKELRESULT(e.SelStart(), e.SelEnd());
     case EM_SETSEL: OnSetSel(e, lParam); return 0;
     case EM_REPLACESEL: OnReplaceSel(e, reinterpret_cast<LPCSTR>(lParam)); return 0;

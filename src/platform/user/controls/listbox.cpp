@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/user/controls/listbox.h"
+#include "platform/user/wheel.h"
 #include "platform/kernel/kernel.h"
 
 namespace platform::controls {
@@ -397,6 +398,11 @@ LRESULT HandleListMessage(ListBox& lb, UINT message, WPARAM wParam, LPARAM lPara
     case WM_VSCROLL: OnListVScroll(lb, static_cast<int>(wParam), (int16_t)LOWORD(lParam)); return 0;
     case WM_HSCROLL: OnListHScroll(lb, static_cast<int>(wParam), (int16_t)LOWORD(lParam)); return 0;
     case kComboListTrack: OnComboListTrack(lb, wParam != 0); return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+        // A list scrolls its items by the wheel, with a scroll bar or without; sideways it needs one.
+        if (ScrollByWheel(hwnd, message, wParam, true, (StyleOf(hwnd) & WS_HSCROLL) != 0)) return 0;
+        return DefWindowProc(hwnd, message, wParam, lParam);
 
     case LB_ADDSTRING: return OnAddString(lb, lParam);
     case LB_INSERTSTRING: return OnInsertString(lb, wParam, lParam);

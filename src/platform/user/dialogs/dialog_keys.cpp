@@ -9,6 +9,7 @@
 // Enter and Esc press the buttons of the page that has the focus.
 #include <vector>
 
+#include "platform/user/input.h"
 #include "platform/user/dialogs/dialog_internal.h"
 #include "platform/user/dialogs/texts.h"
 
@@ -256,13 +257,18 @@ bool OnKeyDown(HWND dialog, const MSG* msg) {
 }
 
 // A letter with Alt (WM_SYSCHAR) always looks for a mnemonic; without Alt only when the focused
-// control does not take characters itself.
+// control does not take characters itself. A letter that no control has is tried as the letter
+// its key types in the other installed layout.
 bool OnChar(HWND dialog, const MSG* msg, bool alt) {
     char letter = static_cast<char>(msg->wParam);
     if (static_cast<BYTE>(letter) <= ' ' || (msg->lParam & CHAR_UTF8_BYTE)) return false;
     if (!alt && (ControlDlgCode(msg->hwnd, msg) & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)))
         return false;
-    HWND target = FindMnemonic(dialog, ControlOf(dialog, msg->hwnd), letter);
+    HWND from = ControlOf(dialog, msg->hwnd);
+    HWND target = FindMnemonic(dialog, from, letter);
+    // A letter no control has may be the other installed layout's letter on the same key.
+    if (int other = target ? 0 : user::OtherLayoutCharacter(static_cast<BYTE>(letter)))
+        target = FindMnemonic(dialog, from, static_cast<char>(other));
     if (!target) return false;
     ActivateMnemonic(dialog, target);
     return true;

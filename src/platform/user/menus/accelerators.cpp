@@ -3,10 +3,13 @@
 // is held (WM_SYSCHAR, either case), without it the character itself (WM_CHAR). A match becomes
 // WM_COMMAND with 1 in the high word of lParam, sent to the window; when the command is an item of
 // the window's menu, the window first hears WM_INITMENU as if the menu were opening, and a greyed
-// item sends nothing.
+// item sends nothing. A character that neither an entry nor a title of the window's menu bar takes
+// is tried once more as the character its key types in the other installed layout, so that
+// Alt+L works while a Cyrillic layout is active.
 #include <unordered_map>
 #include <vector>
 
+#include "platform/user/input.h"
 #include "platform/internal/handles.h"
 #include "platform/user/dialogs/texts.h"
 #include "platform/user/menus/menu_internal.h"
@@ -65,6 +68,29 @@ const ResAccel* FindEntry(const AccelTable& table, const MSG& msg) {
     return nullptr;
 }
 
+// Whether a title of the window's menu bar has the letter as its mnemonic (Alt+letter opens it).
+bool BarTakes(HWND hwnd, char letter) {
+    const Menu* bar = MenuOf(GetMenu(hwnd));
+    if (!bar) return false;
+    for (const MenuItem& item : bar->items)
+        if (SameLetter(MnemonicOf(item.text.c_str()), letter)) return true;
+    return false;
+}
+
+// The entry for a message, or for its character typed in the other layout (see above).
+const ResAccel* FindEntryInEitherLayout(const AccelTable& table, HWND hwnd, const MSG& msg) {
+    if (const ResAccel* entry = FindEntry(table, msg)) return entry;
+    bool character = msg.message == WM_CHAR || msg.message == WM_SYSCHAR;
+    if (!character || (msg.lParam & CHAR_UTF8_BYTE)) return nullptr;
+    char typed = static_cast<char>(msg.wParam);
+    if (msg.message == WM_SYSCHAR && BarTakes(hwnd, typed)) return nullptr;
+    int other = user::OtherLayoutCharacter(static_cast<BYTE>(typed));
+    if (!other) return nullptr;
+    MSG retyped = msg;
+    retyped.wParam = static_cast<WPARAM>(other);
+    return FindEntry(table, retyped);
+}
+
 // The command of an entry goes to the window unless its menu item is greyed; the menu is told
 // it is about to be used first, so that its items are up to date.
 void SendAcceleratorCommand(HWND hwnd, WORD command) {
@@ -98,7 +124,7 @@ HACCEL WINAPI LoadAccelerators(HINSTANCE instance, LPCSTR name) {
 int WINAPI TranslateAccelerator(HWND hwnd, HACCEL accel, MSG FAR* msg) {
     const AccelTable* table = Tables().Get(accel);
     if (!table || !msg || !IsWindow(hwnd)) return 0;
-    const ResAccel* entry = FindEntry(*table, *msg);
+    const ResAccel* entry = FindEntryInEitherLayout(*table, hwnd, *msg);
     if (!entry) return 0;
     SendAcceleratorCommand(hwnd, entry->cmd);
     return 1;

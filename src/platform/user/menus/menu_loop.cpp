@@ -5,6 +5,7 @@
 // TrackPopupMenu. The owner hears WM_INITMENU once, WM_INITMENUPOPUP before each popup opens,
 // WM_MENUSELECT as the selection moves, WM_ENTERIDLE while the queue is empty, and after the menu
 // has closed the chosen command as a posted WM_COMMAND.
+#include "platform/user/input.h"
 #include "platform/internal/hooks.h"
 #include "platform/user/dialogs/texts.h"
 #include "platform/user/menus/menu_internal.h"
@@ -327,8 +328,24 @@ bool OnKeyDown(MenuTracker& t, UINT key) {
     }
 }
 
+// The first item after `current` (going round) whose "&" is the letter, and how many have it.
+int FindMnemonicItem(const Menu& menu, int current, char letter, int* matches) {
+    int n = static_cast<int>(menu.items.size());
+    int found = -1;
+    *matches = 0;
+    for (int k = 1; k <= n; ++k) {
+        int i = ((current < 0 ? n - 1 : current) + k) % n;
+        if (!SameLetter(MnemonicOf(menu.items[i].text.c_str()), letter)) continue;
+        if (found < 0) found = i;
+        ++*matches;
+    }
+    return found;
+}
+
 // A letter chooses the item whose "&" it is; when several items share it, the selection moves to
-// the next of them instead. Without a match the owner is asked (WM_MENUCHAR).
+// the next of them instead. A letter no item has is tried as the letter its key types in the other
+// installed layout (Alt+F opens "&Файл" while a Latin layout is active). Without a match the owner
+// is asked (WM_MENUCHAR).
 void OnChar(MenuTracker& t, char letter) {
     size_t depth = t.levels.size();
     HMENU handle = depth == 0 ? t.bar : t.levels.back().menu;
@@ -336,13 +353,10 @@ void OnChar(MenuTracker& t, char letter) {
     if (!menu) return;
     int current = depth == 0 ? t.barSelection : t.levels.back().selection;
     int n = static_cast<int>(menu->items.size());
-    int found = -1, matches = 0;
-    for (int k = 1; k <= n; ++k) {
-        int i = ((current < 0 ? n - 1 : current) + k) % n;
-        if (!SameLetter(MnemonicOf(menu->items[i].text.c_str()), letter)) continue;
-        if (found < 0) found = i;
-        ++matches;
-    }
+    int matches = 0;
+    int found = FindMnemonicItem(*menu, current, letter, &matches);
+    int other = found < 0 ? user::OtherLayoutCharacter(static_cast<BYTE>(letter)) : 0;
+    if (other) found = FindMnemonicItem(*menu, current, static_cast<char>(other), &matches);
     if (found < 0) {
         LRESULT answer = SendMessage(t.owner, WM_MENUCHAR, static_cast<BYTE>(letter),
                                      MAKELPARAM(depth == 0 ? 0 : MF_POPUP, handle));

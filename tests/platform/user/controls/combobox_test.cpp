@@ -1,8 +1,10 @@
 // Combo box (drop-down list): opening by mouse and keyboard, choosing from the list, Esc, and
 // the notifications in their order.
 #include <algorithm>
+#include <string>
 
 #include "fixture.h"
+#include "platform/testing/testing.h"
 
 namespace controls_test {
 namespace {
@@ -115,6 +117,18 @@ TEST_F(ComboBoxTest, ItemMessages) {
     EXPECT_EQ(SendMessage(combo_, CB_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(SendMessage(combo_, CB_GETCURSEL, 0, 0), CB_ERR);
     EXPECT_EQ(GetWindowTextLength(combo_), 0);
+}
+
+// The open list scrolls by the wheel like any list.
+TEST_F(ComboBoxTest, TheOpenListScrollsByTheWheel) {
+    for (int i = 0; i < 20; ++i) SendMessage(combo_, CB_ADDSTRING, 0, (LPARAM)("item " + std::to_string(i)).c_str());
+    Click(combo_, 10, 5);
+    HWND list = OpenList();
+    ASSERT_TRUE(list);
+    TestMouseWheel(list, 10, 10, -1);
+    RunUntilIdle();
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 3);
+    EXPECT_TRUE(OpenList());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Multi-line edit: how the text breaks into lines (hard breaks, word wrap, words longer than the
 // width), and a read-only help text that shows its lines, scrolls them with its bar and the keys.
 #include "fixture.h"
+#include "platform/testing/testing.h"
 #include "platform/user/controls/edit_lines.h"
 
 namespace controls_test {
@@ -99,6 +100,11 @@ TEST_F(MultiLineEditTest, ShowsItsLinesAndScrollsThem) {
     EXPECT_EQ(LOWORD(SendMessage(e, EM_GETSEL, 0, 0)), lineStart);
     KeyWith(VK_CONTROL, VK_END);
     EXPECT_EQ(GetScrollPos(e, SB_VERT), high);
+    // The wheel moves the lines three a notch.
+    SendMessage(e, WM_VSCROLL, SB_TOP, 0);
+    TestMouseWheel(e, 10, 10, -2);
+    RunUntilIdle();
+    EXPECT_EQ(GetScrollPos(e, SB_VERT), 6);
 }
 
 }  // namespace

@@ -236,6 +236,48 @@ TEST_F(EditTest, LettersThatWouldReadAsUtf8AreKeptApart) {
     EXPECT_STREQ(utf8, "\xD0\x9F\xD1\x91");
 }
 
+// The clipboard keys reach the desktop's clipboard: copy and cut give it the selection in UTF-8,
+// paste takes its text (up to the first line break in a single line) as typed characters.
+TEST_F(EditTest, ClipboardKeysUseTheDesktopClipboard) {
+    struct Keys {
+        int vk;
+        UINT modifiers;
+    };
+    const char* program = "Ann \xCF\xD1\x91\xF2\xF0 \xC3\xBC";            // "Ann Пётр ü" as the field holds it
+    const char* desktop = "Ann \xD0\x9F\xD1\x91\xD1\x82\xD1\x80 \xC3\xBC";  // the same in UTF-8
+    for (Keys copy : {Keys{'C', MK_CONTROL}, Keys{VK_INSERT, MK_CONTROL}}) {
+        HWND e = Create(ES_AUTOHSCROLL, program);
+        SetFocus(e);
+        SendMessage(e, EM_SETSEL, 0, MAKELPARAM(0, -1));
+        TestSetClipboardText("");
+        TestKey(copy.vk, copy.modifiers);
+        RunUntilIdle();
+        EXPECT_EQ(TestClipboardText(), desktop) << copy.vk;
+        EXPECT_EQ(Text(e), program);
+        DestroyWindow(e);
+    }
+    for (Keys cut : {Keys{'X', MK_CONTROL}, Keys{VK_DELETE, MK_SHIFT}}) {
+        HWND e = Create(ES_AUTOHSCROLL, program);
+        SetFocus(e);
+        SendMessage(e, EM_SETSEL, 0, MAKELPARAM(4, -1));
+        TestKey(cut.vk, cut.modifiers);
+        RunUntilIdle();
+        EXPECT_EQ(TestClipboardText(), desktop + 4) << cut.vk;
+        EXPECT_EQ(Text(e), "Ann ");
+        DestroyWindow(e);
+    }
+    for (Keys paste : {Keys{'V', MK_CONTROL}, Keys{VK_INSERT, MK_SHIFT}}) {
+        HWND e = Create(ES_AUTOHSCROLL, "Ann ");
+        SetFocus(e);
+        Key(VK_END);
+        TestSetClipboardText("\xD0\x9F\xD1\x91\xD1\x82\xD1\x80 \xC3\xBC\nsecond line");
+        TestKey(paste.vk, paste.modifiers);
+        RunUntilIdle();
+        EXPECT_EQ(Text(e), program) << paste.vk;
+        DestroyWindow(e);
+    }
+}
+
 // What the control draws: a character beyond the code page is its own glyph, not the two
 // Windows-1251 letters of its bytes.
 TEST_F(EditTest, DrawsACharacterBeyondTheCodePageAsOneGlyph) {

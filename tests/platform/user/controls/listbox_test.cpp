@@ -5,6 +5,7 @@
 #include <set>
 
 #include "fixture.h"
+#include "platform/testing/testing.h"
 
 namespace controls_test {
 namespace {
@@ -418,6 +419,32 @@ TEST_F(ListBoxTest, StringsSortFindAndDelete) {
     // A double click tells the owner.
     DoubleClick(lb, 10, 5);
     EXPECT_EQ(CountCommands(lb, LBN_DBLCLK), 1);
+}
+
+// The wheel scrolls a list three rows a notch whether it shows a scroll bar or not (the left
+// pane has none); Shift or a sideways wheel moves a list with a horizontal bar sideways.
+TEST_F(ListBoxTest, TheWheelScrollsThreeRowsANotch) {
+    for (DWORD bar : {DWORD(0), DWORD(WS_VSCROLL)}) {
+        SCOPED_TRACE(bar);
+        HWND lb = Create(kPaneStyle | bar | WS_HSCROLL, 40);
+        SendMessage(lb, LB_SETHORIZONTALEXTENT, 3 * kWidth, 0);
+        TestMouseWheel(lb, 20, 20, -2);
+        RunUntilIdle();
+        EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), 6);
+        TestMouseWheel(lb, 20, 20, 1);
+        RunUntilIdle();
+        EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), 3);
+        EXPECT_EQ(GetScrollPos(lb, SB_HORZ), 0);
+        TestMouseWheel(lb, 20, 20, -1, MK_SHIFT);
+        RunUntilIdle();
+        int right = GetScrollPos(lb, SB_HORZ);
+        EXPECT_GT(right, 0);
+        TestMouseWheel(lb, 20, 20, 1, 0, true);
+        RunUntilIdle();
+        EXPECT_EQ(GetScrollPos(lb, SB_HORZ), 2 * right);
+        EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), 3);
+        DestroyWindow(lb);
+    }
 }
 
 }  // namespace

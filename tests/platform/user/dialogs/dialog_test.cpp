@@ -184,6 +184,27 @@ TEST_F(DialogTest, KeyboardAloneDrivesEveryControlKind) {
     EXPECT_TRUE(HasCommand(202) && HasCommand(203) && HasCommand(220) && HasCommand(221));
 }
 
+// A letter that no control has is tried as the letter its key types in the other installed layout;
+// a letter a control has wins.
+TEST_F(DialogTest, MnemonicsWorkWhicheverLayoutIsActive) {
+    TestKeyCharacters('D', 'd', 0xE2);  // Latin active: d, in the other layout в
+    TestKeyCharacters('C', 0xF1, 'c');  // Cyrillic active: с, in the other layout c
+    Script script(EndStuckDialog);
+    script.Then([] { TestKey('D', TEST_ALT); });
+    script.Then([] {
+        EXPECT_EQ(FocusId(), 202) << "Alt+D: no control has d, \"&Второй\" has в";
+        EXPECT_TRUE(Checked(202));
+        TestKey('C', TEST_ALT);
+    });
+    script.Then([] {
+        EXPECT_EQ(FocusId(), 230) << "Alt+С: \"&Список:\" has the letter typed; \"&Case\" is not tried";
+        EXPECT_FALSE(Checked(220));
+        TestKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(RunAllControls(), IDCANCEL);
+    EXPECT_EQ(script.Done(), script.Size());
+}
+
 TEST_F(DialogTest, EnterPressesTheFocusedButtonAndEscCancels) {
     Script script(EndStuckDialog);
     script.Then([] { TestKey(VK_TAB, MK_SHIFT); })

@@ -371,6 +371,57 @@ TEST_F(MenuTest, AcceleratorsOfBothKindsSendCommands) {
     }
 }
 
+// Whichever layout is active, Alt+key opens the title or sends the accelerator of that key: a
+// character that matches nothing is tried as the one the key types in the other layout; a title
+// that has the character typed wins over an accelerator of the other layout's.
+TEST_F(MenuTest, KeysWorkWhicheverLayoutIsActive) {
+    HACCEL accel = LoadAccelerators(PROGRAM_INSTANCE, kAcceleratorsName);
+    const struct {
+        const char* name;
+        int vk, typed, other;  // the key, and what it types in the active and the other layout
+        int title;             // the title that opens, -1 none
+        WPARAM command;        // the accelerator's command, 0 none
+    } cases[] = {
+        {"Cyrillic active, Alt+A is Alt+ф", 'A', 0xF4, 'a', kFileTitle, 0},
+        {"Latin active, Alt+A is the key of ф", 'A', 'a', 0xF4, kFileTitle, 0},
+        {"Cyrillic active, Alt+D is the accelerator Alt+D", 'D', 0xE2, 'd', -1, 106},
+        {"a title with the typed letter wins", 'D', 0xEF, 'd', kOptionsTitle, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log().clear();
+        TestKeyCharacters(c.vk, c.typed, c.other);
+        int opened = -1;  // the title the menu loop opened with, -1 when none opened
+        {
+            Script script(CloseStuckMenu);
+            script.Then([&] {
+                opened = BarSelection();
+                TestKey(VK_ESCAPE);  // the popup
+                TestKey(VK_ESCAPE);  // the bar
+            });
+            TestKey(c.vk, TEST_ALT);
+            PumpAccelerators(main_, accel);
+        }
+        EXPECT_EQ(opened, c.title);
+        EXPECT_EQ(Commands(), c.command ? std::vector<WPARAM>{c.command} : std::vector<WPARAM>{});
+    }
+    // In an open popup, a Latin letter picks the item of its key's Cyrillic letter.
+    TestKeyCharacters('G', 'g', 0xEF);
+    Log().clear();
+    {
+        Script script(CloseStuckMenu);
+        script.Then([] {
+            TestKeyDown('G');
+            TestTypeUtf8("g");
+            TestKeyUp('G');
+        });
+        PostAltChar("ф");
+        TestRunUntilIdle();
+        EXPECT_EQ(script.Done(), script.Size());
+    }
+    EXPECT_EQ(Commands(), std::vector<WPARAM>{101}) << "\"Открыть &правое окно...\"";
+}
+
 TEST_F(MenuTest, PictureOfTheBarWithAnOpenPopup) {
     Script script(CloseStuckMenu);
     script.Then([] { TestKey(VK_RIGHT); })

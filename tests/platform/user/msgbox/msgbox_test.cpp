@@ -78,6 +78,13 @@ TEST_F(MessageBoxTest, KeysAnswerAShownBoxOverItsDisabledOwner) {
               PostAltChar("д");
           }},
          IDYES},
+        {"Alt+L under a Latin layout: the key of Д, Yes",
+         MB_YESNO,
+         {[] {
+             TestKeyCharacters('L', 'l', 0xE4);
+             TestKey('L', TEST_ALT);
+         }},
+         IDYES},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
