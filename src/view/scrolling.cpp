@@ -6,6 +6,9 @@
 // moving between the main window's controls.
 #include "view/view.h"
 
+// The character Ctrl+C types.
+static const WPARAM CtrlCCharacter = 3;
+
 static int SelectingSide(void)
 {
     return model.leftIsNewer ? 0 : 1;
@@ -96,10 +99,12 @@ void LinkSectionSelection(int side, int16_t row, int selected, int useOtherSide)
     view.linkBusy = 0;
 }
 
-// Tab moves to the next control of the main window (Shift+Tab to the previous one); no other
-// character does anything, so the panes do no search by typing.
-static LRESULT OnPaneChar(HWND pane, WPARAM ch)
+// Tab moves to the next control of the main window (Shift+Tab to the previous one) and Ctrl+C
+// copies the selected lines; no other character does anything, so the panes do no search by typing.
+static LRESULT OnPaneChar(int side, HWND pane, WPARAM ch)
 {
+    if (ch == CtrlCCharacter)
+        CopySelectedLines(side);
     if (ch == '\t') {
         HWND next = GetNextDlgTabItem(app.mainWindow, pane, GetKeyState(VK_SHIFT) < 0);
         if (next)
@@ -136,7 +141,13 @@ LRESULT CALLBACK LISTBOXPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
 {
     int side = window == fileSides[0].paneWindow ? 0 : 1;
     switch (message) {
-    case WM_CHAR: return OnPaneChar(window, wParam);
+    case WM_CHAR: return OnPaneChar(side, window, wParam);
+    case WM_KEYDOWN:
+        if (wParam == VK_INSERT && GetKeyState(VK_CONTROL) < 0) {
+            CopySelectedLines(side);
+            return 0;
+        }
+        break;
     case WM_LBUTTONDOWN: if (KeepsClick(side, window, wParam, lParam)) return 0; break;
     default: break;
     }

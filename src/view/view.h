@@ -47,6 +47,9 @@ LRESULT MeasurePaneRow(MEASUREITEMSTRUCT* measure);
 LRESULT DrawPaneRow(const DRAWITEMSTRUCT* draw);
 // The window procedure installed over each pane list box (FileSide.paneProc).
 LRESULT CALLBACK LISTBOXPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Ctrl+C and Ctrl+Insert in side's pane: the lines of that side in the selected rows go to the
+// clipboard, one line each, without number columns and notes (copyrows.cpp).
+void CopySelectedLines(int side);
 
 // Inside the view.
 // Draws count characters of text (-1: all) with DrawText's format; a text that ends in the end of

@@ -4,8 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/user/menus/menu_internal.h"
+#include "platform/testing/commdlg.h"
 #include "platform/testing/testing.h"
 #include "support/gui/bar.h"
 #include "tests/app/program.h"
@@ -302,6 +306,70 @@ TEST(Commands, SearchOpensOneDialogOnly)
         EXPECT_EQ(dialogs, 1);
         TestRunUntilIdle();
         EXPECT_TRUE(TestWriteWindowPng(first, (TestFolder() + "/search.png").c_str()));
+    });
+}
+
+// The program's keys under either keyboard layout. Under a Cyrillic layout Alt+L types "д", which
+// no accelerator and no title has: the accelerator of the key's Latin letter runs. Alt+Ф, Alt+Ч,
+// Alt+П and Alt+С open their titles, whichever layout is active; Alt+X under the Cyrillic layout
+// is Alt+Ч, which the title "Пе&чать" takes before the Latin x of the same key.
+TEST(Commands, KeysWorkWhicheverLayoutIsActive)
+{
+    FreshProgram();
+    std::string left = WriteTestFile("a.txt", "x\n", 200);
+    std::string right = WriteTestFile("b.txt", "y\n");
+    std::vector<std::string> asked;  // the titles of the open dialogs the keys asked for
+    platform::SetFileDialogAnswer([&](OPENFILENAME* ofn, bool) {
+        asked.push_back(ofn->lpstrTitle);
+        return FALSE;
+    });
+    RunProgram({left, right}, [&] {
+        HACCEL keys = LoadAccelerators(app.instance, AccelNormal);
+        struct Case {
+            const char* name;
+            int vk, typed, other;  // the key, what it types in the active and in the other layout
+            int title;             // the menu title that opens, -1 none
+            std::function<bool()> done;
+        };
+        const Case cases[] = {
+            {"Alt+L, Cyrillic active", 'L', 0xE4, 'l', -1, [&] { return asked.size() == 1 && asked[0] == Ansi("Открыть левый файл"); }},
+            {"Alt+R, Cyrillic active", 'R', 0xEA, 'r', -1, [&] { return asked.size() == 2 && asked[1] == Ansi("Открыть правый файл"); }},
+            {"Alt+D, Cyrillic active", 'D', 0xE2, 'd', -1, [] { return settings.ShowDiffs != 0; }},
+            {"Alt+S, Cyrillic active", 'S', 0xFB, 's', -1, [] { return app.searchDialog != 0; }},
+            {"Alt+Ф, Cyrillic active", 'A', 0xF4, 'a', 0, nullptr},
+            {"Alt+A, Latin active", 'A', 'a', 0xF4, 0, nullptr},
+            {"Alt+Ч, Cyrillic active", 'X', 0xF7, 'x', 1, nullptr},
+            {"Alt+G, Latin active", 'G', 'g', 0xEF, 2, nullptr},
+            {"Alt+С, Cyrillic active", 'C', 0xF1, 'c', 3, nullptr},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            TestKeyCharacters(c.vk, c.typed, c.other);
+            int opened = -1;
+            WhileModal([&] {
+                if (const platform::MenuTracker* menu = platform::ActiveMenuTracker()) {
+                    opened = menu->barSelection;
+                    TestKey(VK_ESCAPE);
+                    TestKey(VK_ESCAPE);
+                }
+            });
+            if (app.searchDialog)
+                DestroyWindow(app.searchDialog);
+            SetActiveWindow(app.mainWindow);
+            SetFocus(fileSides[1].paneWindow);
+            TestKey(c.vk, TEST_ALT);
+            MSG msg;  // the program's loop
+            while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+                if (!TranslateAccelerator(app.mainWindow, keys, &msg)) {
+                    TranslateMessage(&msg);
+                    DispatchMessage(&msg);
+                }
+            WhileModal(nullptr);
+            EXPECT_EQ(opened, c.title);
+            if (c.done) {
+                EXPECT_TRUE(c.done());
+            }
+        }
     });
 }
 

@@ -332,4 +332,85 @@ TEST(PaneRows, PanesKeepTheSameTopRow)
     });
 }
 
+// Ctrl+C and Ctrl+Insert in a pane put that pane's lines of the selected rows on the clipboard:
+// without number columns and move notes, one line each, LF between, in UTF-8 whatever the file's
+// encoding. The rows are the newer file's pane's selection; the older file's pane copies its own
+// lines of them.
+TEST(PaneRows, CopyGivesThatPanesLinesOfTheSelectedRows)
+{
+    FreshProgram();
+    // Windows-1251 with "Пётр", whose "ё" after "П" would read as UTF-8 if copied byte for byte.
+    std::string left = WriteTestFile("left.txt", "one\n\xCF\xB8\xF2\xF0\nthe line that moves\nthree\n", 1000);
+    std::string right = WriteTestFile(
+        "right.txt", "one\n\xD0\x9F\xD1\x91\xD1\x82\xD1\x80 \xE4\xB8\xAD\nthree\nthe line that moves\n", 10);
+    RunProgram({left, right}, [] {
+        ASSERT_EQ(model.leftIsNewer, 0);
+        HWND newer = fileSides[1].paneWindow, older = fileSides[0].paneWindow;
+        struct Case {
+            const char* name;
+            bool all;  // every row, else only the changed row of line 2
+            HWND pane;
+            int vk;
+            UINT modifiers;
+            const char* expected;
+        };
+        const Case cases[] = {
+            {"all, Ctrl+C in the newer pane", true, newer, 'C', MK_CONTROL,
+             "one\n\xD0\x9F\xD1\x91\xD1\x82\xD1\x80 \xE4\xB8\xAD\nthree\nthe line that moves"},
+            {"all, Ctrl+Insert in the older pane", true, older, VK_INSERT, MK_CONTROL,
+             "one\n\xD0\x9F\xD1\x91\xD1\x82\xD1\x80\nthe line that moves\nthree"},
+            {"one row, Ctrl+Insert in the newer pane", false, newer, VK_INSERT, MK_CONTROL,
+             "\xD0\x9F\xD1\x91\xD1\x82\xD1\x80 \xE4\xB8\xAD"},
+            {"one row, Ctrl+C in the older pane", false, older, 'C', MK_CONTROL, "\xD0\x9F\xD1\x91\xD1\x82\xD1\x80"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SendMessage(newer, LB_SETSEL, FALSE, -1);
+            if (c.all)
+                SendMessage(newer, LB_SETSEL, TRUE, -1);
+            else
+                SendMessage(newer, LB_SETSEL, TRUE, RowOfLine(1, 1));
+            TestSetClipboardText("untouched");
+            SetFocus(c.pane);
+            TestKey(c.vk, c.modifiers);
+            TestRunUntilIdle();
+            EXPECT_EQ(TestClipboardText(), c.expected);
+        }
+    });
+}
+
+// The wheel over either pane moves both, as the right pane's scroll bar does, three rows a notch;
+// with Shift it moves the pane under the pointer sideways.
+TEST(PaneRows, TheWheelOverEitherPaneMovesBoth)
+{
+    FreshProgram();
+    std::string text;
+    for (int i = 0; i < 200; i++)
+        text += "line " + std::to_string(i) + std::string(150, '.') + "\n";
+    std::string left = WriteTestFile("left.txt", text);
+    std::string right = WriteTestFile("right.txt", text);
+    RunProgram({left, right}, [] {
+        HWND panes[2] = {fileSides[0].paneWindow, fileSides[1].paneWindow};
+        auto top = [&](int side) { return (int)SendMessage(panes[side], LB_GETTOPINDEX, 0, 0); };
+        TestMouseWheel(panes[0], 30, 30, -1);
+        TestRunUntilIdle();
+        EXPECT_EQ(top(0), 3);
+        EXPECT_EQ(top(1), 3);
+        EXPECT_EQ(GetScrollPos(panes[1], SB_VERT), 3);
+        TestMouseWheel(panes[1], 30, 30, -2);
+        TestRunUntilIdle();
+        EXPECT_EQ(top(0), 9);
+        EXPECT_EQ(top(1), 9);
+        TestMouseWheel(panes[0], 30, 30, 1);
+        TestRunUntilIdle();
+        EXPECT_EQ(top(0), 6);
+        EXPECT_EQ(top(1), 6);
+        TestMouseWheel(panes[0], 30, 30, -1, MK_SHIFT);
+        TestRunUntilIdle();
+        EXPECT_GT(GetScrollPos(panes[0], SB_HORZ), 0);
+        EXPECT_EQ(GetScrollPos(panes[1], SB_HORZ), 0);
+        EXPECT_EQ(top(0), 6);
+    });
+}
+
 }  // namespace

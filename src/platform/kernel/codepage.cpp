@@ -144,18 +144,32 @@ std::string TextToUtf8(const char* text, size_t length) {
 
 }  // namespace platform
 
-long PlatformTextToUtf8(const char* text, long length, char* out, long outSize) {
-    std::string utf8 = platform::TextToUtf8(text, length > 0 ? static_cast<size_t>(length) : 0);
-    if (outSize <= 0) return static_cast<long>(utf8.size());
+namespace {
+
+// Copies as much of `text` (UTF-8 or program text) as fits, outSize - 1 bytes and a zero, never
+// cutting a character; returns the length written. With no buffer (outSize 0) it returns the
+// length of the whole text.
+long CopyWholeCharacters(const std::string& text, char* out, long outSize) {
+    if (outSize <= 0) return static_cast<long>(text.size());
     size_t room = static_cast<size_t>(outSize - 1), written = 0;
-    // Whole characters only: a lead byte starts one, continuation bytes (10xxxxxx) follow it.
-    for (size_t at = 0; at < utf8.size();) {
-        size_t end = at + 1;
-        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = at + platform::TextCharLength(text.data() + at, text.size() - at);
         if (end > room) break;
         at = written = end;
     }
-    std::memcpy(out, utf8.data(), written);
+    std::memcpy(out, text.data(), written);
     out[written] = '\0';
     return static_cast<long>(written);
+}
+
+}  // namespace
+
+long PlatformTextToUtf8(const char* text, long length, char* out, long outSize) {
+    return CopyWholeCharacters(platform::TextToUtf8(text, length > 0 ? static_cast<size_t>(length) : 0), out, outSize);
+}
+
+long PlatformAnsiToText(const char* ansi, long length, char* out, long outSize) {
+    std::u32string chars;
+    for (long i = 0; i < length; ++i) chars += platform::AnsiToUnicode(static_cast<unsigned char>(ansi[i]));
+    return CopyWholeCharacters(platform::TextFromUnicode(chars), out, outSize);
 }

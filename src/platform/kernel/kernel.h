@@ -186,6 +186,11 @@ BOOL WINAPI IsCharLower(char c);
 // as print jobs. Writes as much as fits (outSize - 1 bytes and a zero, never cutting a character)
 // and returns the length written; with no buffer (outSize 0) returns the length the whole form needs.
 long PlatformTextToUtf8(const char* text, long length, char* out, long outSize);
+// Windows-1251 text (each byte one character of the code page, as a Windows-1251 file's lines
+// hold it) as program text that reads as the same characters: a letter that would make a UTF-8
+// sequence with the one before it ("ё" after "П") is written in UTF-8. Writes and measures as
+// PlatformTextToUtf8 does.
+long PlatformAnsiToText(const char* ansi, long length, char* out, long outSize);
 // Where `text` first occurs in `line`, both read as text output reads them and compared character
 // by character, the letters of Windows-1251 (Latin and Cyrillic) in either case: for the lines of
 // a UTF-8 file, whose Cyrillic letters are two bytes each. Null when it does not occur, and for an
