@@ -58,9 +58,16 @@ std::string FromDesktop(const std::string& utf8) {
     return crlf;
 }
 
+// A backend without a clipboard of the desktop's (none started yet, or one that has no way to it)
+// holds no text and takes none.
 bool DesktopText(std::string* utf8) {
     const backend::Backend* b = backend::Current();
-    return b && b->getClipboard(utf8);
+    return b && b->getClipboard && b->getClipboard(utf8);
+}
+
+void SetDesktopText(const std::string& utf8) {
+    const backend::Backend* b = backend::Current();
+    if (b && b->setClipboard) b->setClipboard(utf8);
 }
 
 }  // namespace
@@ -96,8 +103,7 @@ BOOL WINAPI EmptyClipboard(void) {
 HANDLE WINAPI SetClipboardData(UINT format, HANDLE data) {
     Clipboard& c = State();
     if (!c.open || format != CF_TEXT || !data) return 0;
-    if (const platform::backend::Backend* b = platform::backend::Current())
-        b->setClipboard(ToDesktop(BlockText(static_cast<HGLOBAL>(data))));
+    SetDesktopText(ToDesktop(BlockText(static_cast<HGLOBAL>(data))));
     if (c.set != static_cast<HGLOBAL>(data)) Release(c.set);
     c.set = static_cast<HGLOBAL>(data);
     return data;
