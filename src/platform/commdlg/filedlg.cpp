@@ -203,9 +203,11 @@ void Accept(HWND dialog, FileDialog& d, const std::string& path) {
     LRESULT type = SendDlgItemMessage(dialog, cmb1, CB_GETCURSEL, 0, 0);
     if (type >= 0) ofn->nFilterIndex = static_cast<DWORD>(type + 1);
     StoreCustomFilter(d);
+    // Windows moves the process into the chosen folder; here it stays where the user started it,
+    // whatever the flags say, so that relative names from the command line or a driving program
+    // keep naming the files they named. The dialog gives full paths and starts in the folder the
+    // caller asks for, so nothing needs the move.
     g_lastFolder = FolderPart(path);
-    // As in Windows the process moves into the chosen folder; should it fail, the choice stands.
-    if (!(ofn->Flags & OFN_NOCHANGEDIR)) (void)!chdir(g_lastFolder.c_str());
     EndDialog(dialog, TRUE);
 }
 

@@ -168,6 +168,8 @@ protected:
 };
 
 TEST_F(FileDialogTest, ChoosesAFileByTyping) {
+    ofn_.Flags &= ~OFN_NOCHANGEDIR;  // the process stays in its folder even without the flag
+    const std::string before = std::filesystem::current_path();
     HWND dialog = 0;
     Script script{
         [&] {
@@ -197,6 +199,7 @@ TEST_F(FileDialogTest, ChoosesAFileByTyping) {
     EXPECT_STREQ(file_ + ofn_.nFileExtension, "ini");
     EXPECT_EQ(ofn_.nFilterIndex, 1u);
     EXPECT_TRUE(IsWindowEnabled(owner_));  // the owner is enabled again
+    EXPECT_EQ(std::filesystem::current_path(), before);
 }
 
 TEST_F(FileDialogTest, ChoosesAFileThroughPatternAndLists) {
