@@ -78,16 +78,37 @@ constexpr CharTables MakeTables()
 
 constexpr CharTables Tables = MakeTables();
 
-int32_t CountContent(const char* text, int32_t length, bool utf8)
+// Set bits of a 16-bit mask, by halves (the run-time library's routine is a call on processors
+// without a population count instruction).
+inline int32_t CountBits16(uint32_t x)
 {
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return (int32_t)((x + (x >> 8)) & 0x1Fu);
+}
+
+// Letters and digits of text[0, length), counted sixteen bytes at a time until there are at least
+// limit; a group with a byte above 127 goes byte by byte. Reads up to 15 bytes past the end.
+int32_t CountContent(const char* text, int32_t length, bool utf8, int32_t limit)
+{
+    const ScanBytes16 index = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const unsigned char* p = (const unsigned char*)text;
     int32_t count = 0;
-    for (int32_t k = 0; k < length; k++) {
-        unsigned c = p[k];
-        if (utf8 && c >= 0x80)
-            count += (c & 0xC0) == 0xC0;
-        else
-            count += Tables.letterOrDigit[c];
+    for (int32_t k = 0; k < length && count < limit; k += 16) {
+        ScanBytes16 x;
+        std::memcpy(&x, text + k, 16);
+        uint32_t valid = length - k >= 16 ? 0xFFFF : ScanMask16((ScanBytes16)(index < (char)(length - k)));
+        if (ScanMask16(x) & valid) {
+            for (int32_t j = k; j < k + 16 && j < length; j++) {
+                unsigned c = p[j];
+                count += utf8 && c >= 0x80 ? (c & 0xC0) == 0xC0 : Tables.letterOrDigit[c];
+            }
+            continue;
+        }
+        ScanBytes16 lower = x | 0x20;
+        ScanBytes16 content = (ScanBytes16)(((lower > 'a' - 1) & (lower < 'z' + 1)) | ((x > '0' - 1) & (x < '9' + 1)));
+        count += CountBits16(ScanMask16(content) & valid);
     }
     return count;
 }
@@ -137,7 +158,8 @@ int32_t PutCharacters(const KeyForm& form, const char* text, int32_t k, int32_t 
 
 // Writes the n bytes of group (already folded), less the blanks the form drops. keep has a bit
 // for each byte that is no blank; the bytes between blanks are written as whole runs, each with
-// one store of sixteen bytes (the key has room past its end for the excess).
+// one store of sixteen bytes (the key has room past its end for the excess), the runs found from
+// the masks of their first and last bytes.
 void PutGroup(const KeyForm& form, const char* group, int32_t n, uint32_t keep, KeyOut* key)
 {
     uint32_t all = (1u << n) - 1;
@@ -150,19 +172,21 @@ void PutGroup(const KeyForm& form, const char* group, int32_t n, uint32_t keep, 
         key->used += n;
         return;
     }
+    uint32_t firsts = keep & ~(keep << 1), lasts = keep & ~(keep >> 1);
     int32_t pos = 0;
-    while (keep) {
-        int32_t first = __builtin_ctz(keep);
-        int32_t run = __builtin_ctz(~(keep >> first));
+    char* out = key->out;
+    int32_t used = key->used;
+    for (; firsts; firsts &= firsts - 1, lasts &= lasts - 1) {
+        int32_t first = __builtin_ctz(firsts), last = __builtin_ctz(lasts);
         if (form.collapseBlanks && (key->pendingBlank || first > pos)) {
-            key->out[key->used++] = ' ';
+            out[used++] = ' ';
             key->pendingBlank = false;
         }
-        std::memcpy(key->out + key->used, group + first, 16);
-        key->used += run;
-        pos = first + run;
-        keep &= ~(((1u << run) - 1) << first);
+        std::memcpy(out + used, group + first, 16);
+        used += last + 1 - first;
+        pos = last + 1;
     }
+    key->used = used;
     if (pos < n)
         key->pendingBlank = form.collapseBlanks;
 }
@@ -221,41 +245,10 @@ bool ScanHasHighBytes(const char* text, int32_t length)
     return false;
 }
 
-bool ScanSameBytes(const char* text1, const char* text2, int32_t length)
-{
-    int32_t k = 0;
-    for (; k + 16 <= length; k += 16) {
-        ScanBytes16 x, y;
-        std::memcpy(&x, text1 + k, 16);
-        std::memcpy(&y, text2 + k, 16);
-        if (ScanMask16((ScanBytes16)(x == y)) != 0xFFFF)
-            return false;
-    }
-    if (k == length)
-        return true;
-    ScanBytes16 x, y;
-    std::memcpy(&x, text1 + k, 16);
-    std::memcpy(&y, text2 + k, 16);
-    uint32_t valid = (1u << (length - k)) - 1;
-    return (ScanMask16((ScanBytes16)(x == y)) & valid) == valid;
-}
-
-bool ScanSameText(const ScanSide* a, int32_t line1, const ScanSide* b, int32_t line2)
-{
-    int32_t length = a->length[line1];
-    const char* text = ScanLineText(a, line1);
-    return length == b->length[line2] && ScanSameBytes(text, ScanLineText(b, line2), length) &&
-           (a->utf8 == b->utf8 || a->firstHigh < 0 || !ScanHasHighBytes(text, length));
-}
-
-bool ScanKeysAreTexts(const ScanContext* ctx, const ScanSide* side)
-{
-    return ctx->options == 0 && !(side->utf8Keys && !side->utf8);
-}
-
 int32_t ScanContentOf(const ScanSide* side, int32_t line)
 {
-    return CountContent(ScanLineText(side, line), side->length[line], side->utf8);
+    int32_t count = CountContent(ScanLineText(side, line), side->length[line], side->utf8, ScanMovedContentMinimum);
+    return count < ScanMovedContentMinimum ? count : ScanMovedContentMinimum;
 }
 
 bool ScanIsSubstantial(const ScanSide* side, int32_t line)
@@ -268,11 +261,11 @@ int32_t ScanMakeKey(const ScanSide* side, int32_t line, uint16_t options, char* 
     return MakeKey(FormOf(*side, options), ScanLineText(side, line), side->length[line], out);
 }
 
-int32_t ScanKeyOf(const ScanContext* ctx, const ScanSide* side, int32_t line, char* buffer, const char** key)
+int32_t ScanMakeKeyOf(const ScanContext* ctx, const ScanSide* side, int32_t line, char* buffer, const char** key)
 {
     const char* text = ScanLineText(side, line);
     int32_t length = side->length[line];
-    if (ScanKeysAreTexts(ctx, side) || (ctx->options == 0 && !ScanHasHighBytes(text, length))) {
+    if (ctx->options == 0 && !ScanHasHighBytes(text, length)) {
         *key = text;
         return length;
     }

@@ -122,79 +122,91 @@ bool IsBlank(unsigned char c)
     return c == ' ' || c == '\t';
 }
 
-constexpr uint64_t Bytes(unsigned c)
+// The sum of the sixteen bytes of v, each 0 to 255.
+inline int32_t SumBytes(ScanBytes16 v)
 {
-    return 0x0101010101010101ull * c;
+#if defined(__SSE2__)
+    typedef long long Longs2 __attribute__((vector_size(16)));
+    Longs2 sums = (Longs2)__builtin_ia32_psadbw128(v, (ScanBytes16){});
+    return (int32_t)(sums[0] + sums[1]);
+#else
+    int32_t sum = 0;
+    for (int k = 0; k < 16; k++)
+        sum += (unsigned char)v[k];
+    return sum;
+#endif
 }
 
-constexpr uint64_t HighBits = Bytes(0x80);
-
-// 0x80 in each byte of x (bytes below 128) equal to c, at or above low, or inside [low, high].
-constexpr uint64_t EqualBytes(uint64_t x, unsigned c)
+// Counts the characters other than blanks and the words of key[0, length); reads up to 15 bytes
+// past its end, which do not count. Sixteen bytes are taken at a time: the blanks and the first
+// bytes of words (a word byte after a byte that is none) are counted in one byte lane each, so
+// that a key costs a few vector operations per sixteen bytes and no bit count; a group with a
+// byte above 127 goes byte by byte through the table.
+// The word bytes of sixteen ASCII bytes: letters, digits and the underscore (each range test one
+// signed comparison a side).
+inline ScanBytes16 AsciiWordBytes(ScanBytes16 x)
 {
-    uint64_t t = x ^ Bytes(c);
-    return ~(((t & ~HighBits) + ~HighBits) | t) & HighBits;
+    ScanBytes16 lower = x | 0x20;
+    return (ScanBytes16)(((lower > 'a' - 1) & (lower < 'z' + 1)) | ((x > '0' - 1) & (x < '9' + 1)) | (x == '_'));
 }
 
-constexpr uint64_t AtLeast(uint64_t x, unsigned low)
+// The counts of CountKey so far: blanks and word starts of the ASCII groups one per byte lane,
+// those of the other groups as numbers; lane 15 of lastWord tells whether the last byte seen is a
+// word byte.
+struct KeyCounts {
+    ScanBytes16 blankLanes;
+    ScanBytes16 startLanes;
+    ScanBytes16 lastWord;
+    int32_t blanks;
+    int32_t starts;
+};
+
+// Counts the bytes of group x (from key + k) where valid is set.
+inline void CountGroup(const PairLines& lines, const unsigned char* key, int32_t k, int32_t end, ScanBytes16 x,
+                       ScanBytes16 valid, KeyCounts* counts)
 {
-    return ((x | HighBits) - Bytes(low)) & HighBits;
+    const ScanBytes16 zero = {};
+    if (ScanMask16(x & valid) != 0) {
+        bool inWord = counts->lastWord[15] != 0;
+        for (int32_t j = k; j < end; j++) {
+            uint32_t kind = lines.kind[key[j]];
+            counts->starts += (kind & 1) && !inWord;
+            counts->blanks += (kind & 2) == 0;
+            inWord = kind & 1;
+        }
+        counts->lastWord[15] = inWord ? -1 : 0;
+        return;
+    }
+    ScanBytes16 isWord = AsciiWordBytes(x);
+    // Each byte's neighbour before it: the group moved up one byte, the last one's top byte
+    // shifted in (two byte shifts; a shuffle of two groups costs far more without SSSE3).
+    ScanBytes16 before = __builtin_shufflevector(isWord, zero, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14) |
+                         __builtin_shufflevector(counts->lastWord, zero, 15, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16,
+                                                 16, 16, 16, 16, 16);
+    counts->blankLanes -= (ScanBytes16)((x == ' ') | (x == '\t')) & valid;
+    counts->startLanes -= isWord & ~before & valid;
+    counts->lastWord = isWord;
 }
 
-constexpr uint64_t Within(uint64_t x, unsigned low, unsigned high)
-{
-    return AtLeast(x, low) & ~AtLeast(x, high + 1);
-}
-
-// Counts the characters other than blanks and the words of one key. Eight ASCII bytes are taken
-// at a time (letters, digits and the underscore found by byte arithmetic); a group with a byte
-// above 127 goes byte by byte through the table.
 void CountKey(const PairLines& lines, const unsigned char* key, int32_t length, uint16_t* bare, uint16_t* words)
 {
-    int32_t blanks = 0, starts = 0;
-    uint64_t before = 0;        // 0x80 when the byte before the group is a word byte
+    KeyCounts counts = {{}, {}, {}, 0, 0};
+    const ScanBytes16 all = ~(ScanBytes16){};
     int32_t k = 0;
-#if defined(__SSE2__)
-    // Sixteen ASCII bytes at a time where the processor gives a comparison's byte mask at once;
-    // the first group with a byte above 127 goes on in the groups of eight below.
     for (; k + 16 <= length; k += 16) {
         ScanBytes16 x;
         std::memcpy(&x, key + k, 16);
-        if (__builtin_ia32_pmovmskb128(x) != 0)
-            break;
-        ScanBytes16 lower = x | 0x20;
-        ScanBytes16 isWord = (ScanBytes16)(((lower >= 'a') & (lower <= 'z')) | ((x >= '0') & (x <= '9')) | (x == '_'));
-        uint64_t word = (uint32_t)__builtin_ia32_pmovmskb128(isWord);
-        uint64_t blank = (uint32_t)__builtin_ia32_pmovmskb128((ScanBytes16)((x == ' ') | (x == '\t')));
-        blanks += CountBits(blank);
-        starts += CountBits(word & ~(word << 1 | before >> 7));
-        before = (word >> 15 & 1) << 7;
+        CountGroup(lines, key, k, k + 16, x, all, &counts);
     }
-#endif
-    for (; k + 8 <= length; k += 8) {
-        uint64_t x;
-        std::memcpy(&x, key + k, 8);
-        uint64_t word;
-        if (x & HighBits) {
-            word = 0;
-            for (int j = 0; j < 8; j++)
-                word |= (uint64_t)(lines.kind[key[k + j]] & 1) << (8 * j + 7);
-        } else {
-            word = Within(x | Bytes(0x20), 'a', 'z') | Within(x, '0', '9') | EqualBytes(x, '_');
-        }
-        blanks += CountBits(EqualBytes(x, ' ') | EqualBytes(x, '\t'));
-        starts += CountBits(word & ~(word << 8 | before));
-        before = word >> 56;
+    if (k < length) {
+        const ScanBytes16 index = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        ScanBytes16 x;
+        std::memcpy(&x, key + k, 16);
+        CountGroup(lines, key, k, length, x, (ScanBytes16)(index < (char)(length - k)), &counts);
     }
-    bool inWord = before != 0;
-    for (; k < length; k++) {
-        uint32_t kind = lines.kind[key[k]];
-        starts += (kind & 1) && !inWord;
-        blanks += (kind & 2) == 0;
-        inWord = kind & 1;
-    }
+    int32_t blanks = counts.blanks + SumBytes(counts.blankLanes);
     *bare = (uint16_t)(length - blanks);
-    *words = (uint16_t)starts;
+    *words = (uint16_t)(counts.starts + SumBytes(counts.startLanes));
 }
 
 // A word's hash: each byte rotated in, one multiplication at the word's end to spread the bits.
@@ -209,22 +221,27 @@ constexpr uint32_t WordEnd(uint32_t hash)
     return hash ^ hash >> 15;
 }
 
-// Sets the keys of the run's lines of side s, made in the arena when they are not the lines.
-void MakeKeys(const ScanContext* ctx, int s, const ScanIndex* lines, int32_t count, PairLines* out)
+// Sets the key of the run's line k (line of side s), made at the arena's place at when the keys
+// are not the lines; returns the room it took there.
+int32_t SetKey(const ScanContext* ctx, int s, int32_t k, int32_t line, char* at, PairLines* out)
 {
     const ScanSide& side = ctx->side[s];
-    char* arena = out->arena;
-    for (int32_t k = 0; k < count; k++) {
-        int32_t line = lines[k];
-        if (!arena) {       // every line reads as it stands
-            out->key[k] = ScanLineText(&side, line);
-            out->keyLength[k] = side.length[line];
-            continue;
-        }
-        out->key[k] = arena;
-        out->keyLength[k] = (uint16_t)ScanMakeKey(&side, line, ctx->options & SCAN_IGNORECASE, arena);
-        arena += out->keyLength[k] + 1;
+    if (!out->arena) {       // every line reads as it stands
+        out->key[k] = ScanLineText(&side, line);
+        out->keyLength[k] = side.length[line];
+        return 0;
     }
+    out->key[k] = at;
+    out->keyLength[k] = (uint16_t)ScanMakeKey(&side, line, ctx->options & SCAN_IGNORECASE, at);
+    return out->keyLength[k] + 1;
+}
+
+// Sets the keys of all the run's lines of side s.
+void MakeKeys(const ScanContext* ctx, int s, const ScanIndex* lines, int32_t count, PairLines* out)
+{
+    char* at = out->arena;
+    for (int32_t k = 0; k < count; k++)
+        at += SetKey(ctx, s, k, lines[k], at, out);
 }
 
 // Counts the characters and words of the run's lines, for the grid.
@@ -253,32 +270,34 @@ void CountLines(int32_t count, PairLines* out)
     }
 }
 
-// The length of the common beginning of two texts, eight bytes at a time.
+// The length of the common beginning of two texts, at most limit, sixteen bytes at a time; both
+// may be read up to 15 bytes past limit.
 int32_t CommonHead(const unsigned char* a, const unsigned char* b, int32_t limit)
 {
-    int32_t k = 0;
-    for (; k + 8 <= limit; k += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a + k, 8);
-        std::memcpy(&y, b + k, 8);
-        if (x != y)
-            break;
+    for (int32_t k = 0; k < limit; k += 16) {
+        ScanBytes16 x, y;
+        std::memcpy(&x, a + k, 16);
+        std::memcpy(&y, b + k, 16);
+        uint32_t differ = ~ScanMask16((ScanBytes16)(x == y)) & 0xFFFF;
+        if (differ) {
+            int32_t n = k + __builtin_ctz(differ);
+            return n < limit ? n : limit;
+        }
     }
-    while (k < limit && a[k] == b[k])
-        k++;
-    return k;
+    return limit;
 }
 
 // The length of the common end of a[0, na) and b[0, nb), at most limit.
 int32_t CommonTail(const unsigned char* a, int32_t na, const unsigned char* b, int32_t nb, int32_t limit)
 {
     int32_t k = 0;
-    for (; k + 8 <= limit; k += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a + na - k - 8, 8);
-        std::memcpy(&y, b + nb - k - 8, 8);
-        if (x != y)
-            break;
+    for (; k + 16 <= limit; k += 16) {
+        ScanBytes16 x, y;
+        std::memcpy(&x, a + na - k - 16, 16);
+        std::memcpy(&y, b + nb - k - 16, 16);
+        uint32_t differ = ~ScanMask16((ScanBytes16)(x == y)) & 0xFFFF;
+        if (differ)
+            return k + __builtin_clz(differ) - 16;
     }
     while (k < limit && a[na - 1 - k] == b[nb - 1 - k])
         k++;
@@ -463,10 +482,17 @@ int32_t Similarity(ScanContext* ctx, int32_t i, int32_t j, bool counted)
     return similarity >= PairSimilarityMinimum ? similarity : 0;
 }
 
-void PairByPosition(ScanContext* ctx, int32_t p, int32_t q, ScanIndex* pairOf)
+// Pairs the k-th deleted line with the k-th inserted one while they are pairs. The keys are made
+// as the positions are reached, each in its side's arena's first bytes: two files that share
+// nothing give up after PositionMissLimit positions and make no more keys than that.
+void PairByPosition(ScanContext* ctx, const ScanIndex* first, int32_t p, const ScanIndex* second, int32_t q,
+                    ScanIndex* pairOf)
 {
+    PairWork* work = WorkOf(ctx);
     int32_t misses = 0;
     for (int32_t i = 0; i < p && i < q && misses < PositionMissLimit; i++) {
+        SetKey(ctx, 0, i, first[i], work->lines[0].arena, &work->lines[0]);
+        SetKey(ctx, 1, i, second[i], work->lines[1].arena, &work->lines[1]);
         if (Similarity(ctx, i, i, false) > 0)
             pairOf[i] = (ScanIndex)i, misses = 0;
         else
@@ -591,6 +617,11 @@ int16_t ScanPairRun(ScanContext* ctx, const ScanIndex* first, int32_t p, const S
     if (p == 0 || q == 0)
         return SCAN_OK;
     PairWork* work = WorkOf(ctx);
+    int64_t cells = (int64_t)(p + 1) * (q + 1);
+    if (cells > PairCellLimit) {
+        PairByPosition(ctx, first, p, second, q, pairOf);
+        return SCAN_OK;
+    }
     MakeKeys(ctx, 0, first, p, &work->lines[0]);
     MakeKeys(ctx, 1, second, q, &work->lines[1]);
     int16_t result = SetIniKeys(ctx, first, p, second, q);
@@ -602,9 +633,8 @@ int16_t ScanPairRun(ScanContext* ctx, const ScanIndex* first, int32_t p, const S
     for (int32_t j = 0; j < q; j++)
         lengthSecond += work->lines[1].keyLength[j];
     int64_t gridWork = wordsFirst * lengthSecond;
-    int64_t cells = (int64_t)(p + 1) * (q + 1);
-    if (cells > PairCellLimit || gridWork > ctx->pairBudget) {
-        PairByPosition(ctx, p, q, pairOf);
+    if (gridWork > ctx->pairBudget) {
+        PairByPosition(ctx, first, p, second, q, pairOf);
         return SCAN_OK;
     }
     if (!work->score) {

@@ -77,9 +77,13 @@ BlockMasks MasksOf(const char* data, int32_t count)
         std::memcpy(&v1, data + 16, 16);
         std::memcpy(&v2, data + 32, 16);
         std::memcpy(&v3, data + 48, 16);
-        masks.ends = EndsOf(v0) | EndsOf(v1) << 16 | EndsOf(v2) << 32 | EndsOf(v3) << 48;
-        masks.nul = ScanMask16((ScanBytes16)(SmallestBytes(SmallestBytes(v0, v1), SmallestBytes(v2, v3)) == 0)) != 0;
         masks.high = ScanMask16((v0 | v1) | (v2 | v3)) != 0;
+        // A block with no byte below 14 (CR) has no end and no NUL: within a long line, most.
+        ScanBytes16 least = SmallestBytes(SmallestBytes(v0, v1), SmallestBytes(v2, v3));
+        if (ScanMask16((ScanBytes16)(SmallestBytes(least, (ScanBytes16){} + '\r') == least)) == 0)
+            return masks;
+        masks.ends = EndsOf(v0) | EndsOf(v1) << 16 | EndsOf(v2) << 32 | EndsOf(v3) << 48;
+        masks.nul = ScanMask16((ScanBytes16)(least == 0)) != 0;
         return masks;
     }
     for (int32_t k = 0; k < count; k++) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "support/scan/scan.h"
 
@@ -153,24 +154,61 @@ int16_t ScanNumberLines(ScanContext* ctx);
 bool ScanSameLines(const ScanContext* ctx, int s, int32_t line1, int32_t line2);
 
 // key.cpp: a line's key under the options; a line's letters and digits.
-int32_t ScanContentOf(const ScanSide* side, int32_t line);   // letters and digits of the line
+// Letters and digits of the line (a multi-byte UTF-8 character counts as one letter), counted up
+// to ScanMovedContentMinimum: all that any step asks is whether a line or a block reaches it.
+int32_t ScanContentOf(const ScanSide* side, int32_t line);
 bool ScanIsSubstantial(const ScanSide* side, int32_t line);  // at least ScanMovedContentMinimum
 // Writes the key of line under the given options (the compare's or fewer) to out, which has room
 // for ScanKeyBufferBytes; returns its length. Up to 16 bytes past the key's end are overwritten.
 int32_t ScanMakeKey(const ScanSide* side, int32_t line, uint16_t options, char* out);
 // Sets key to the line's key under the compare's options, made in buffer (ScanKeyBufferBytes) or
-// the line's text itself where that is its key; returns its length.
-int32_t ScanKeyOf(const ScanContext* ctx, const ScanSide* side, int32_t line, char* buffer, const char** key);
+// the line's text itself where that is its key; returns its length. ScanKeyOf takes the usual
+// case, a line that is its own key, without a call.
+int32_t ScanMakeKeyOf(const ScanContext* ctx, const ScanSide* side, int32_t line, char* buffer, const char** key);
+inline int32_t ScanKeyOf(const ScanContext* ctx, const ScanSide* side, int32_t line, char* buffer, const char** key)
+{
+    if (ctx->options == 0 && !(side->utf8Keys && !side->utf8)) {
+        *key = ScanLineText(side, line);
+        return side->length[line];
+    }
+    return ScanMakeKeyOf(ctx, side, line, buffer, key);
+}
 // True when the line has a byte above 127.
 bool ScanHasHighBytes(const char* text, int32_t length);
 // True when text1 and text2 hold the same length bytes; compares sixteen at a time, reading up to
 // 15 bytes past the ends of both.
-bool ScanSameBytes(const char* text1, const char* text2, int32_t length);
+inline bool ScanSameBytes(const char* text1, const char* text2, int32_t length)
+{
+    int32_t k = 0;
+    for (; k + 16 <= length; k += 16) {
+        ScanBytes16 x, y;
+        std::memcpy(&x, text1 + k, 16);
+        std::memcpy(&y, text2 + k, 16);
+        if (ScanMask16((ScanBytes16)(x == y)) != 0xFFFF)
+            return false;
+    }
+    if (k == length)
+        return true;
+    ScanBytes16 x, y;
+    std::memcpy(&x, text1 + k, 16);
+    std::memcpy(&y, text2 + k, 16);
+    uint32_t valid = (1u << (length - k)) - 1;
+    return (ScanMask16((ScanBytes16)(x == y)) & valid) == valid;
+}
 // True when line1 of side a and line2 of side b hold the same bytes, which makes them equal under
 // any options unless they are read in different encodings and have bytes above 127.
-bool ScanSameText(const ScanSide* a, int32_t line1, const ScanSide* b, int32_t line2);
+inline bool ScanSameText(const ScanSide* a, int32_t line1, const ScanSide* b, int32_t line2)
+{
+    int32_t length = a->length[line1];
+    const char* text = ScanLineText(a, line1);
+    return length == b->length[line2] && ScanSameBytes(text, ScanLineText(b, line2), length) &&
+           (a->utf8 == b->utf8 || a->firstHigh < 0 || !ScanHasHighBytes(text, length));
+}
 // True when every line of side is its own key under the compare's options.
-bool ScanKeysAreTexts(const ScanContext* ctx, const ScanSide* side);
+inline bool ScanKeysAreTexts(const ScanContext* ctx, const ScanSide* side)
+{
+    return ctx->options == 0 && !(side->utf8Keys && !side->utf8);
+}
 // True when line1 of side a and line2 of side b are equal under the compare's options.
 bool ScanSameKeys(const ScanContext* ctx, const ScanSide* a, int32_t line1, const ScanSide* b, int32_t line2);
 // True when byte c of one of side's keys belongs to a word: a letter, a digit or an underscore.
