@@ -143,12 +143,9 @@ int32_t ScanPutUtf8(uint32_t ch, char* out)
     return 4;
 }
 
-// Decides both files' encodings and whether their keys are written in UTF-8. Reading found each
-// file's first byte above 127: what comes before it is ASCII, and an ASCII file is no UTF-8 file.
+// Decides whether the files' keys are written in UTF-8.
 void ScanDecideEncodings(ScanContext* ctx)
 {
-    for (ScanSide& side : ctx->side)
-        side.utf8 = side.firstHigh >= 0 && ScanIsUtf8Text(side.data + side.firstHigh, side.size - side.firstHigh);
     bool mixed = ctx->side[0].utf8 != ctx->side[1].utf8;
     for (ScanSide& side : ctx->side)
         side.utf8Keys = side.utf8 || mixed;

@@ -239,9 +239,15 @@ KeyForm FormOf(const ScanSide& side, uint16_t options)
 
 bool ScanHasHighBytes(const char* text, int32_t length)
 {
-    for (int32_t k = 0; k < length; k++)
-        if ((unsigned char)text[k] >= 0x80)
+    for (int32_t k = 0; k < length; k += 16) {
+        ScanBytes16 x;
+        std::memcpy(&x, text + k, 16);
+        uint32_t high = ScanMask16(x);
+        if (length - k < 16)
+            high &= (1u << (length - k)) - 1;
+        if (high)
             return true;
+    }
     return false;
 }
 
@@ -261,10 +267,9 @@ int32_t ScanMakeKey(const ScanSide* side, int32_t line, uint16_t options, char* 
     return MakeKey(FormOf(*side, options), ScanLineText(side, line), side->length[line], out);
 }
 
-int32_t ScanMakeKeyOf(const ScanContext* ctx, const ScanSide* side, int32_t line, char* buffer, const char** key)
+int32_t ScanMakeKeyOf(const ScanContext* ctx, const ScanSide* side, const char* text, int32_t length, char* buffer,
+                      const char** key)
 {
-    const char* text = ScanLineText(side, line);
-    int32_t length = side->length[line];
     if (ctx->options == 0 && !ScanHasHighBytes(text, length)) {
         *key = text;
         return length;

@@ -1,12 +1,19 @@
 // Numbering: every line gets a class, a small number that is equal for two lines exactly when the
 // lines are equal under the options, so that all later steps compare integers instead of texts.
 //
-// The common head and tail of the two files are matched first, by bytes and then by key, so that
-// a change in the middle of two large files costs little more than reading them. Each line between
-// them is given its key (key.cpp), which is hashed under a secret drawn for each compare (a
+// Each line is given its key (key.cpp), which is hashed under a secret drawn for each compare (a
 // universal hash, which no file can steer) and looked up in one open-addressing table of both
 // files' lines, with the probe length bounded; a hit is confirmed by comparing the lines (their
 // bytes, and where those differ their keys), so a hash collision never joins two different lines.
+// The first file's lines are numbered as soon as it is read, the second's as they are read
+// (read.cpp), and a line of the second found to hold the bytes of one of the first is given that
+// line's text. Most lines of two versions of one file follow each other in both: a line of the
+// second is first compared with the line after the last one it followed, which finds it without a
+// hash. The second file is numbered as if in the first's encoding; when it turns out to be in the
+// other, or the table grew crowded, every line is numbered again once both are read.
+//
+// Then the common head and tail of the two files are matched, by bytes and then by class, and
+// lose their classes: the later steps align only what lies between them.
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -114,33 +121,79 @@ struct ClassTable {
     bool bounded;
 };
 
-// The line a key was made from, and room for the key of the line it is compared with.
+// Lines of the second file in a row that hold neither the first file's line after the last one
+// they followed nor the one after that, before every line is numbered as it comes: two versions of
+// one file that differ in a few places seldom have more, and then only their middles are numbered,
+// once both are read.
+constexpr int32_t FollowMissLimit = 16;
+
+// Lines of the second file in a row numbered as they come that hold the bytes of no line before
+// them, after which the rest of the file is numbered once it is read, in one pass: two files that
+// share few lines gain nothing from the lookups.
+constexpr int32_t ShareMissLimit = 64;
+
+// How the second file's lines are numbered while it is read.
+enum NumberingMode : uint8_t {
+    Following,  // not yet: a line is only compared with the first file's lines it likely follows
+    Streaming,  // every line, as it comes, by its key
+    Later,      // from bulkFrom on, once the file is read (the lines before it are numbered)
+};
+
+// The numbering of a compare, kept while the second file is read.
+struct Numbering {
+    ClassTable table;
+    int32_t cursor;         // the first file's line the next line of the second most likely holds
+    int32_t misses;         // lines of the second file in a row that followed none, or shared none
+    int32_t expected;       // the lines the second file may have, by its size
+    int32_t bulkFrom;       // the first line numbered Later
+    NumberingMode mode;
+    bool crowded;           // the table needs more room or a new secret: number all again at the end
+};
+
+Numbering* NumberingOf(const ScanContext* ctx)
+{
+    return (Numbering*)ctx->numbering;
+}
+
+// A line to be numbered, as read, with its key and room for the key of a line it is compared with.
 struct KeyedLine {
     const ScanSide* side;
-    int32_t line;
-    const char* key;
+    const char* text;
     int32_t length;
+    const char* key;
+    int32_t keyLength;
     char* other;
 };
 
-// True when the keyed line equals line of side under the options: by bytes, or by key where the
-// keys are not the texts.
-bool SameAsKeyed(const ScanContext* ctx, const KeyedLine& keyed, const ScanSide& side, int32_t line)
+// True when the keyed line holds the bytes of line of side, and so equals it under any options
+// unless the two are read in different encodings and have bytes above 127.
+bool SameBytesAs(const KeyedLine& keyed, const ScanSide& side, int32_t line)
 {
-    if (ScanSameText(keyed.side, keyed.line, &side, line))
+    return keyed.length == side.length[line] && ScanSameBytes(keyed.text, ScanLineText(&side, line), keyed.length) &&
+           (keyed.side->utf8 == side.utf8 || !ScanHasHighBytes(keyed.text, keyed.length));
+}
+
+// True when the keyed line equals line of side under the options, by bytes or by key. Out of line:
+// it runs only when a probe meets the key's tag, and the probe loop stays small.
+[[gnu::noinline]] bool SameAsKeyed(const ScanContext* ctx, const KeyedLine& keyed, const ScanSide& side, int32_t line, bool* sameBytes)
+{
+    *sameBytes = SameBytesAs(keyed, side, line);
+    if (*sameBytes)
         return true;
     if (ScanKeysAreTexts(ctx, keyed.side) && ScanKeysAreTexts(ctx, &side))
         return false;
     const char* key;
     int32_t length = ScanKeyOf(ctx, &side, line, keyed.other, &key);
-    return length == keyed.length && ScanSameBytes(key, keyed.key, length);
+    return length == keyed.keyLength && ScanSameBytes(key, keyed.key, length);
 }
 
-// The class of a keyed line, a new one when it is new; -1 when the probe grew longer than
-// ProbeLimit.
-int32_t ClassOf(ScanContext* ctx, ClassTable* table, const KeyedLine& keyed, int32_t globalLine)
+// The class of a keyed line (globalLine: side 0's lines, then side 1's), a new one when it is new;
+// -1 when the probe grew longer than ProbeLimit. *first is the class's first line, *sameBytes
+// whether the keyed line holds its bytes.
+[[gnu::always_inline]] inline int32_t ClassOf(ScanContext* ctx, ClassTable* table, const KeyedLine& keyed,
+                                              int32_t globalLine, int32_t* first, bool* sameBytes)
 {
-    uint64_t hash = HashKey(table->secret, keyed.key, keyed.length);
+    uint64_t hash = HashKey(table->secret, keyed.key, keyed.keyLength);
     uint32_t index = (uint32_t)hash & table->mask;
     uint32_t tag = (uint32_t)(hash >> 48) << 16;
     const int32_t n1 = ctx->side[0].lineCount;
@@ -152,8 +205,8 @@ int32_t ClassOf(ScanContext* ctx, ClassTable* table, const KeyedLine& keyed, int
             return -1;
         if ((entry & 0xFFFF0000u) == tag) {
             int32_t cls = (int32_t)(entry & 0xFFFF) - 1;
-            int32_t first = table->line[cls];
-            if (SameAsKeyed(ctx, keyed, ctx->side[first >= n1], first >= n1 ? first - n1 : first))
+            *first = table->line[cls];
+            if (SameAsKeyed(ctx, keyed, ctx->side[*first >= n1], *first >= n1 ? *first - n1 : *first, sameBytes))
                 return cls;
         }
         index = (index + 1) & table->mask;
@@ -161,77 +214,95 @@ int32_t ClassOf(ScanContext* ctx, ClassTable* table, const KeyedLine& keyed, int
     int32_t cls = ctx->classCount++;
     table->slot[index] = tag | (uint32_t)(cls + 1);
     table->line[cls] = (ScanIndex)globalLine;
+    *first = globalLine;
+    *sameBytes = false;
     return cls;
 }
 
-// Numbers the lines between the common head and tail; false when a probe was too long.
-bool NumberMiddle(ScanContext* ctx, ClassTable* table)
+// A table of slots (at least twice the lines it will hold) under a fresh secret; false when out of
+// memory.
+bool MakeTable(ScanContext* ctx, ClassTable* table, int32_t lines, int32_t round)
+{
+    uint32_t slots = 16;
+    while (slots < (uint32_t)lines * 2)
+        slots *= 2;
+    slots <<= round;
+    // Cleared at once: every page of the table is read before it is written (ScanAllocate).
+    table->slot = (uint32_t*)ScanAllocate(ctx, slots, sizeof(uint32_t));
+    if (table->slot)
+        std::memset(table->slot, 0, slots * sizeof(uint32_t));
+    table->mask = slots - 1;
+    MakeSecret(ctx, (uint64_t)round, &table->secret);
+    table->bounded = round < RekeyLimit;
+    ctx->classCount = 0;
+    return table->slot != nullptr;
+}
+
+// Numbers lines [from, to) of side s; false when a probe was too long.
+bool NumberRange(ScanContext* ctx, ClassTable* table, int s, int32_t from, int32_t to)
 {
     char key[ScanKeyBufferBytes], other[ScanKeyBufferBytes];
-    ctx->classCount = 0;
-    for (int s = 0; s < 2; s++) {
-        ScanSide& side = ctx->side[s];
-        int32_t base = s == 0 ? 0 : ctx->side[0].lineCount;
-        KeyedLine keyed = {&side, 0, nullptr, 0, other};
-        for (int32_t line = ctx->head; line < side.lineCount - ctx->tail; line++) {
-            keyed.line = line;
-            keyed.length = ScanKeyOf(ctx, &side, line, key, &keyed.key);
-            int32_t cls = ClassOf(ctx, table, keyed, base + line);
-            if (cls < 0)
-                return false;
-            side.cls[line] = (ScanIndex)cls;
-        }
+    ScanSide& side = ctx->side[s];
+    int32_t base = s == 0 ? 0 : ctx->side[0].lineCount;
+    KeyedLine keyed = {&side, nullptr, 0, nullptr, 0, other};
+    for (int32_t line = from; line < to; line++) {
+        keyed.text = ScanLineText(&side, line);
+        keyed.length = side.length[line];
+        keyed.keyLength = ScanKeyOf(ctx, &side, line, key, &keyed.key);
+        int32_t first;
+        bool sameBytes;
+        int32_t cls = ClassOf(ctx, table, keyed, base + line, &first, &sameBytes);
+        if (cls < 0)
+            return false;
+        side.cls[line] = (ScanIndex)cls;
     }
     return true;
 }
 
-// The length of the common beginning of a[0, size) and b[0, size) (forward), or of their common
-// end, a and b then pointing past their last bytes (backward); compared 64 bytes at a time.
-int32_t CommonBytes(const char* a, const char* b, int32_t size, bool backward)
+bool NumberSide(ScanContext* ctx, ClassTable* table, int s, int32_t count)
 {
-    constexpr int32_t Chunk = 64;
-    int32_t n = 0;
-    while (n + Chunk <= size && std::memcmp(backward ? a - n - Chunk : a + n, backward ? b - n - Chunk : b + n, Chunk) == 0)
-        n += Chunk;
-    while (n < size && (backward ? a[-1 - n] == b[-1 - n] : a[n] == b[n]))
-        n++;
-    return n;
+    return NumberRange(ctx, table, s, 0, count);
 }
 
-// Moves the common head and tail on over the lines that lie wholly in the files' common first or
-// last bytes, at the same place in both: such lines are equal by bytes, the NUL that ends one
-// standing where the other's ends too. One pass over the bytes takes the place of a comparison
-// per line, which is most of the work on two files that differ in a few lines.
-void SkipCommonBytes(ScanContext* ctx, int32_t* head, int32_t* tail)
+// Numbers every line of both files (the second's lines count counted), under new secrets while a
+// probe is too long.
+int16_t NumberAll(ScanContext* ctx, ClassTable* table, int32_t second)
 {
-    ScanSide& a = ctx->side[0];
-    ScanSide& b = ctx->side[1];
-    int32_t size = a.size < b.size ? a.size : b.size;
-    int32_t first = CommonBytes(a.data, b.data, size, false);
-    int32_t h = *head, t = *tail;
-    while (h < a.lineCount - t && h < b.lineCount - t && a.start[h] == b.start[h] &&
-           (int32_t)a.start[h] + a.length[h] < first)
-        h++;
-    int32_t last = CommonBytes(a.data + a.size, b.data + b.size, size, true);
-    while (t < a.lineCount - h && t < b.lineCount - h) {
-        int32_t fromEnd = a.size - (int32_t)a.start[a.lineCount - 1 - t];
-        if (fromEnd != b.size - (int32_t)b.start[b.lineCount - 1 - t] || fromEnd > last)
-            break;
-        t++;
+    int32_t lines = ctx->side[0].lineCount + second;
+    for (int32_t round = 1;; round++) {
+        if (!MakeTable(ctx, table, lines, round))
+            return SCAN_ERR_MEMORY;
+        if (NumberSide(ctx, table, 0, ctx->side[0].lineCount) && NumberSide(ctx, table, 1, second))
+            return SCAN_OK;
     }
-    *head = h, *tail = t;
 }
 
-// Extends the common head and tail from *head and *tail while the lines are equal (by bytes or by
-// key), then gives the lines next to the middle that carry little content back to it, so that a
-// blank line or a brace there can still join a moved block instead of the neighbour it equals.
+// Numbers lines [head, count - tail) of each side, the lines between the common head and tail,
+// under new secrets while a probe is too long.
+int16_t NumberMiddles(ScanContext* ctx, ClassTable* table, int32_t head, int32_t tail)
+{
+    int32_t middle = ctx->side[0].lineCount + ctx->side[1].lineCount - 2 * (head + tail);
+    for (int32_t round = 0;; round++) {
+        if (!MakeTable(ctx, table, middle, round))
+            return SCAN_ERR_MEMORY;
+        if (NumberRange(ctx, table, 0, head, ctx->side[0].lineCount - tail) &&
+            NumberRange(ctx, table, 1, head, ctx->side[1].lineCount - tail))
+            return SCAN_OK;
+    }
+}
+
+// Moves the common head and tail on while the lines are equal by bytes (or by key, which the
+// classes tell where every line has one), then gives
+// the lines next to the middle that carry little content back to it, so that a blank line or a
+// brace there can still join a moved block instead of the neighbour it equals.
 void ExtendCommon(ScanContext* ctx, bool byKey, int32_t* head, int32_t* tail)
 {
     ScanSide& a = ctx->side[0];
     ScanSide& b = ctx->side[1];
-    if (!byKey && a.utf8 == b.utf8)
-        SkipCommonBytes(ctx, head, tail);
-    auto same = [ctx, &a, &b, byKey](int32_t line1, int32_t line2) {
+    bool byClass = byKey && NumberingOf(ctx)->mode != Following;
+    auto same = [ctx, &a, &b, byKey, byClass](int32_t line1, int32_t line2) {
+        if (byClass)
+            return a.cls[line1] == b.cls[line2];
         return byKey ? ScanSameKeys(ctx, &a, line1, &b, line2) : ScanSameText(&a, line1, &b, line2);
     };
     int32_t h = *head, t = *tail;
@@ -258,56 +329,185 @@ bool ScanSameLines(const ScanContext* ctx, int s, int32_t line1, int32_t line2)
     return ScanSameKeys(ctx, &side, line1, &side, line2);
 }
 
-// Decides the encodings, matches the common head and tail at once (first by bytes, which needs no
-// keys, then by key), gives the lines between them their classes (the head and tail get class
-// -1), and allocates the per-class and per-line arrays of the later steps.
+int16_t ScanNumberStart(ScanContext* ctx, int32_t secondCapacity)
+{
+    Numbering* numbering = (Numbering*)ScanAllocateZero(ctx, 1, sizeof(Numbering));
+    if (!numbering)
+        return SCAN_ERR_MEMORY;
+    ctx->numbering = numbering;
+    ScanSide& a = ctx->side[0];
+    ScanSide& b = ctx->side[1];
+    int32_t allowance = SCAN_MAXLINES - a.lineCount;
+    // Zeros, so that what the numbering does is the same from run to run whatever memory it gets.
+    a.cls = (ScanIndex*)ScanAllocateZero(ctx, (size_t)a.lineCount + 1, sizeof(ScanIndex));
+    b.cls = (ScanIndex*)ScanAllocateZero(ctx, SCAN_MAXLINES + 1, sizeof(ScanIndex));   // a file with itself: as many
+    numbering->table.line = (ScanIndex*)ScanAllocate(ctx, SCAN_MAXLINES + 1, sizeof(ScanIndex));
+    if (!a.cls || !b.cls || !numbering->table.line)
+        return SCAN_ERR_MEMORY;
+    // As many lines as the second file's size suggests at the first one's length per line; a second
+    // file of shorter lines only makes the table crowded, and all is numbered again at the end.
+    int64_t expected = (int64_t)secondCapacity * (a.lineCount + 1) / (a.size + 1) + 16;
+    numbering->expected = (int32_t)(expected < allowance ? expected : allowance);
+    return SCAN_OK;
+}
+
+namespace {
+
+// From line count of the second file on, every line is numbered as it comes: numbers the first
+// file's lines and the second's read so far, the second taken to be in the first one's encoding
+// until it is read whole.
+int16_t NumberFromNow(ScanContext* ctx, Numbering* numbering, int32_t count)
+{
+    ScanSide& a = ctx->side[0];
+    ScanSide& b = ctx->side[1];
+    b.utf8 = a.utf8;
+    ScanDecideEncodings(ctx);
+    numbering->mode = Streaming;
+    numbering->misses = 0;
+    for (int32_t round = 0;; round++) {
+        if (!MakeTable(ctx, &numbering->table, a.lineCount + numbering->expected, round))
+            return SCAN_ERR_MEMORY;
+        if (NumberSide(ctx, &numbering->table, 0, a.lineCount) && NumberSide(ctx, &numbering->table, 1, count))
+            return SCAN_OK;
+    }
+}
+
+// The first file's line that text[0, length) of the second holds, when it is the line the cursor
+// names or the one after it (the cursor then moves on past it); else -1. Equal bytes are equal
+// lines: the second file is numbered as if in the first one's encoding.
+int32_t Follows(Numbering* numbering, const ScanSide& a, const char* text, int32_t length)
+{
+    int32_t next = numbering->cursor, end = next + 2 < a.lineCount ? next + 2 : a.lineCount;
+    for (; next < end; next++)
+        if (a.length[next] == length && ScanSameBytes(text, ScanLineText(&a, next), length)) {
+            numbering->cursor = next + 1;
+            numbering->misses = 0;
+            return next;
+        }
+    return -1;
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers line of the second file by its key, and gives it the text of the line that begins its
+// class when that one holds its bytes: its start when it lies below keptEnd, else (a line of the
+// same piece, which is still to move) ScanSharesLine with that line's number.
+void NumberByKey(ScanContext* ctx, Numbering* numbering, KeyedLine* keyed, int32_t line, char* key,
+                 uint32_t keptEnd)
+{
+    const ScanSide& a = ctx->side[0];
+    ScanSide& b = ctx->side[1];
+    keyed->keyLength = ScanKeyOfText(ctx, &b, keyed->text, keyed->length, key, &keyed->key);
+    ClassTable& table = numbering->table;
+    int32_t first;
+    bool sameBytes;
+    int32_t cls = ClassOf(ctx, &table, *keyed, a.lineCount + line, &first, &sameBytes);
+    if (cls < 0 || (uint32_t)ctx->classCount * 2 > table.mask) {
+        numbering->crowded = true;
+        return;
+    }
+    b.cls[line] = (ScanIndex)cls;
+    if (first < a.lineCount)
+        numbering->cursor = first + 1;
+    uint32_t start = first < a.lineCount ? a.start[first] : b.start[first - a.lineCount];
+    if (sameBytes) {
+        b.start[line] = start < keptEnd ? start : ScanSharesLine | (uint32_t)(first - a.lineCount);
+        numbering->misses = 0;
+    } else if (++numbering->misses == ShareMissLimit) {
+        numbering->mode = Later;
+        numbering->bulkFrom = line + 1;
+    }
+}
+
+}  // namespace
+
+int16_t ScanNumberSecondLines(ScanContext* ctx, int32_t from, int32_t to, uint32_t keptEnd)
+{
+    Numbering* numbering = NumberingOf(ctx);
+    const ScanSide& a = ctx->side[0];
+    ScanSide& b = ctx->side[1];
+    char key[ScanKeyBufferBytes], other[ScanKeyBufferBytes];
+    KeyedLine keyed = {&b, nullptr, 0, nullptr, 0, other};
+    for (int32_t line = from; line < to && !numbering->crowded; line++) {
+        keyed.text = ScanLineText(&b, line);
+        keyed.length = b.length[line];
+        int32_t followed = Follows(numbering, a, keyed.text, keyed.length);
+        if (followed >= 0) {
+            if (numbering->mode == Streaming)
+                b.cls[line] = a.cls[followed];
+            b.start[line] = a.start[followed];
+            continue;
+        }
+        if (numbering->mode == Later)
+            continue;
+        if (numbering->mode == Following) {
+            if (++numbering->misses < FollowMissLimit)
+                continue;
+            int16_t result = NumberFromNow(ctx, numbering, line);
+            if (result != SCAN_OK)
+                return result;
+        }
+        NumberByKey(ctx, numbering, &keyed, line, key, keptEnd);
+    }
+    return SCAN_OK;
+}
+
+int16_t ScanNumberSecond(ScanContext* ctx)
+{
+    Numbering* numbering = NumberingOf(ctx);
+    ScanDecideEncodings(ctx);
+    if (numbering->mode == Following)
+        return SCAN_OK;     // the middles are numbered once the common head and tail are known
+    ClassTable& table = numbering->table;
+    int32_t count = ctx->side[1].lineCount;
+    // The second file was numbered as if in the first one's encoding.
+    bool again = numbering->crowded || ctx->side[0].utf8 != ctx->side[1].utf8;
+    if (!again && numbering->mode == Later)
+        again = (uint32_t)(ctx->classCount + count - numbering->bulkFrom) * 2 > table.mask ||
+                !NumberRange(ctx, &table, 1, numbering->bulkFrom, count);
+    return again ? NumberAll(ctx, &table, count) : (int16_t)SCAN_OK;
+}
+
+// Matches the common head and tail at once (first by bytes, then by class, or by key when the
+// lines were not numbered as they came: then only the lines between them are), takes their
+// classes away (-1), and allocates the per-class and per-line arrays of the later steps.
 int16_t ScanNumberLines(ScanContext* ctx)
 {
-    ScanDecideEncodings(ctx);
     for (ScanSide& side : ctx->side) {
         int32_t n = side.lineCount;
-        side.cls = (ScanIndex*)ScanAllocate(ctx, (size_t)n + 1, sizeof(ScanIndex));
         side.partner = (ScanIndex*)ScanAllocate(ctx, (size_t)n + 1, sizeof(ScanIndex));
         side.state = (uint8_t*)ScanAllocateZero(ctx, (size_t)n + 1, 1);
         side.mark = (uint8_t*)ScanAllocateZero(ctx, (size_t)n + 1, 1);
         side.list = (ScanIndex*)ScanAllocate(ctx, (size_t)n + 1, sizeof(ScanIndex));
         side.compact = (ScanIndex*)ScanAllocate(ctx, (size_t)n + 1, sizeof(ScanIndex));
         side.compactLine = (ScanIndex*)ScanAllocate(ctx, (size_t)n + 1, sizeof(ScanIndex));
-        if (!side.cls || !side.partner || !side.state || !side.mark || !side.list || !side.compact ||
-            !side.compactLine)
+        if (!side.partner || !side.state || !side.mark || !side.list || !side.compact || !side.compactLine)
             return SCAN_ERR_MEMORY;
         for (int32_t line = 0; line < n; line++)
-            side.partner[line] = -1, side.cls[line] = -1;
+            side.partner[line] = -1;
     }
+    Numbering* numbering = NumberingOf(ctx);
     int32_t head = 0, tail = 0;
     ExtendCommon(ctx, false, &head, &tail);
     ExtendCommon(ctx, true, &head, &tail);
-    for (int32_t k = 0; k < head; k++)
+    if (numbering->mode == Following) {
+        int16_t result = NumberMiddles(ctx, &numbering->table, head, tail);
+        if (result != SCAN_OK)
+            return result;
+    }
+    for (int32_t k = 0; k < head; k++) {
         ScanMatch(ctx, k, k, LineSame);
-    for (int32_t k = 1; k <= tail; k++)
-        ScanMatch(ctx, ctx->side[0].lineCount - k, ctx->side[1].lineCount - k, LineSame);
+        ctx->side[0].cls[k] = ctx->side[1].cls[k] = -1;
+    }
+    for (int32_t k = 1; k <= tail; k++) {
+        int32_t line1 = ctx->side[0].lineCount - k, line2 = ctx->side[1].lineCount - k;
+        ScanMatch(ctx, line1, line2, LineSame);
+        ctx->side[0].cls[line1] = ctx->side[1].cls[line2] = -1;
+    }
     ctx->head = head;
     ctx->tail = tail;
-    int32_t middle = ctx->side[0].lineCount + ctx->side[1].lineCount - 2 * (head + tail);
-    uint32_t slots = 16;
-    while (slots < (uint32_t)middle * 2)
-        slots *= 2;
-    ClassTable table;
-    table.line = (ScanIndex*)ScanAllocate(ctx, (size_t)middle + 1, sizeof(ScanIndex));
-    if (!table.line)
-        return SCAN_ERR_MEMORY;
-    for (int32_t round = 0;; round++) {
-        // Fresh zeroed memory: the system's pages come zeroed, so no pass clears them.
-        table.slot = (uint32_t*)ScanAllocateZero(ctx, slots, sizeof(uint32_t));
-        if (!table.slot)
-            return SCAN_ERR_MEMORY;
-        table.mask = slots - 1;
-        MakeSecret(ctx, (uint64_t)round, &table.secret);
-        table.bounded = round < RekeyLimit;
-        if (NumberMiddle(ctx, &table))
-            break;
-        slots *= 2;
-    }
     ctx->classes = (ScanClassCount*)ScanAllocateZero(ctx, (size_t)ctx->classCount + 1, sizeof(ScanClassCount));
     return ctx->classes ? SCAN_OK : SCAN_ERR_MEMORY;
 }

@@ -70,13 +70,14 @@ constexpr int32_t ScanKeyBufferBytes = ScanMaxKeyBytes + 1 + ScanSlackBytes;
 
 // One file and what each step learned about its lines.
 struct ScanSide {
-    char* data;             // the file's bytes, each line end replaced by a NUL
-    int32_t size;           // bytes read
+    char* data;             // the block of both files' bytes, each line end replaced by a NUL
+    int32_t size;           // bytes read from the file
     int32_t lineCount;
-    int32_t firstHigh;      // the first byte above 127, -1 when the file is ASCII
+    bool high;              // some byte is above 127 (else the file is ASCII)
     bool utf8;              // the file is UTF-8 (else Windows-1251), decided once for the whole file
     bool utf8Keys;          // its keys are written in UTF-8: it is UTF-8 or the other file is
-    uint32_t* start;        // each line's first byte in data (the line is zero-terminated there)
+    uint32_t* start;        // each line's first byte in data (the line is zero-terminated there); a
+                            // line of the second file may have the text of a line of the first
     uint16_t* length;       // and its length
     ScanIndex* cls;         // equivalence class: equal under the options <=> equal class; -1 for
                             // the common head and tail, which need none
@@ -115,6 +116,7 @@ struct ScanContext {
     int32_t* chainTree;            // the anchor step's prefix-maximum tree, 0 when empty
     int32_t* forward;              // the Myers step's furthest points, one per diagonal
     int32_t* backward;
+    void* numbering;               // the class table while the files are read (number.cpp)
     void* pairWork;                // the pairing step's line masks and grid (pair.cpp)
     int64_t pairBudget;            // similarity work the pairing step may still spend
     uint8_t iniKeys;               // ScanIniKeys...: whether key lines pair by their keys
@@ -131,14 +133,19 @@ inline const char* ScanLineText(const ScanSide* side, int32_t line)
 
 // Return room for count elements of size bytes, owned by the context, or null when out of memory.
 // ScanAllocate leaves the room as it is (every user writes before it reads, and untouched pages of
-// a large block then cost nothing); ScanAllocateZero fills it with zeros.
+// a large block then cost nothing); ScanAllocateZero gives zeros, the system's own where the
+// block is fresh, so that pages never touched cost nothing. A fresh page costs a fault on its
+// first touch, and two when that touch reads (the system maps a page of zeros, then copies it on
+// the first write): a table read before it is written and touched all over is cheaper cleared at
+// once.
 void* ScanAllocate(ScanContext* ctx, size_t count, size_t size);
 void* ScanAllocateZero(ScanContext* ctx, size_t count, size_t size);
 
-// read.cpp: reads both files and splits them into lines.
+// read.cpp: reads both files, splits them into lines and has them numbered (number.cpp).
 int16_t ScanReadFiles(ScanContext* ctx, const char* first, const char* second);
 
-// encoding.cpp: each file's encoding and the characters of its lines.
+// encoding.cpp: each file's encoding and the characters of its lines. ScanDecideEncodings decides
+// from the two files' encodings (read.cpp tells each) the encoding of their keys.
 void ScanDecideEncodings(ScanContext* ctx);
 bool ScanIsUtf8Text(const char* text, int32_t size);     // valid UTF-8 with a multi-byte character
 // Decodes the character at text (length bytes left, at least 1) in the file's encoding into ch;
@@ -147,7 +154,18 @@ int32_t ScanDecodeChar(const char* text, int32_t length, bool utf8, uint32_t* ch
 uint32_t ScanFoldChar(uint32_t ch);                       // the small letter of a capital
 int32_t ScanPutUtf8(uint32_t ch, char* out);              // writes ch in UTF-8; returns its bytes
 
-// number.cpp: gives every line its class.
+// number.cpp: gives every line its class. ScanNumberStart begins once the first file is read (the
+// second to come takes secondCapacity bytes or so); ScanNumberSecondLines takes the second file's
+// lines [from, to) as they are read, and gives a line that holds the bytes of a line before it
+// that line's text: its start where it lies below keptEnd, else ScanSharesLine with the number of
+// that line of the same piece, which the reader still moves; once the second file is read,
+// ScanNumberSecond decides the encodings and numbers all again if need be; ScanNumberLines matches
+// the common head and tail, numbers what lies between where that is still to do, and prepares the
+// later steps.
+int16_t ScanNumberStart(ScanContext* ctx, int32_t secondCapacity);
+constexpr uint32_t ScanSharesLine = 0x80000000u;   // with a line number: the start of that line
+int16_t ScanNumberSecondLines(ScanContext* ctx, int32_t from, int32_t to, uint32_t keptEnd);
+int16_t ScanNumberSecond(ScanContext* ctx);
 int16_t ScanNumberLines(ScanContext* ctx);
 // True when two lines of side s are equal under the options (also those of the common head and
 // tail, which have no class).
@@ -164,16 +182,23 @@ int32_t ScanMakeKey(const ScanSide* side, int32_t line, uint16_t options, char* 
 // Sets key to the line's key under the compare's options, made in buffer (ScanKeyBufferBytes) or
 // the line's text itself where that is its key; returns its length. ScanKeyOf takes the usual
 // case, a line that is its own key, without a call.
-int32_t ScanMakeKeyOf(const ScanContext* ctx, const ScanSide* side, int32_t line, char* buffer, const char** key);
-inline int32_t ScanKeyOf(const ScanContext* ctx, const ScanSide* side, int32_t line, char* buffer, const char** key)
+// ScanKeyOfText does the same for a line of side given by its text.
+int32_t ScanMakeKeyOf(const ScanContext* ctx, const ScanSide* side, const char* text, int32_t length, char* buffer,
+                      const char** key);
+inline int32_t ScanKeyOfText(const ScanContext* ctx, const ScanSide* side, const char* text, int32_t length,
+                             char* buffer, const char** key)
 {
     if (ctx->options == 0 && !(side->utf8Keys && !side->utf8)) {
-        *key = ScanLineText(side, line);
-        return side->length[line];
+        *key = text;
+        return length;
     }
-    return ScanMakeKeyOf(ctx, side, line, buffer, key);
+    return ScanMakeKeyOf(ctx, side, text, length, buffer, key);
 }
-// True when the line has a byte above 127.
+inline int32_t ScanKeyOf(const ScanContext* ctx, const ScanSide* side, int32_t line, char* buffer, const char** key)
+{
+    return ScanKeyOfText(ctx, side, ScanLineText(side, line), side->length[line], buffer, key);
+}
+// True when the line has a byte above 127; reads up to 15 bytes past its end.
 bool ScanHasHighBytes(const char* text, int32_t length);
 // True when text1 and text2 hold the same length bytes; compares sixteen at a time, reading up to
 // 15 bytes past the ends of both.
@@ -201,8 +226,9 @@ inline bool ScanSameText(const ScanSide* a, int32_t line1, const ScanSide* b, in
 {
     int32_t length = a->length[line1];
     const char* text = ScanLineText(a, line1);
-    return length == b->length[line2] && ScanSameBytes(text, ScanLineText(b, line2), length) &&
-           (a->utf8 == b->utf8 || a->firstHigh < 0 || !ScanHasHighBytes(text, length));
+    const char* other = ScanLineText(b, line2);
+    return length == b->length[line2] && (text == other || ScanSameBytes(text, other, length)) &&
+           (a->utf8 == b->utf8 || !a->high || !ScanHasHighBytes(text, length));
 }
 // True when every line of side is its own key under the compare's options.
 inline bool ScanKeysAreTexts(const ScanContext* ctx, const ScanSide* side)

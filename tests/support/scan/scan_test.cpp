@@ -2,6 +2,7 @@
 // shape of the alignment on small pairs made for one behaviour each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
@@ -99,6 +100,59 @@ TEST(ScanRead, LinesAcrossPieces)
                 EXPECT_EQ(CheckProtocol(run, file, file, 0), "") << c.name << " at " << boundary;
             }
         }
+    }
+}
+
+// The second file's lines that the first holds are read into no memory of their own: each takes
+// the first file's text, or an earlier line's of its own, found in order or by its key, over many
+// pieces and in either encoding. The rows must show every line as read and match what is equal.
+TEST(ScanRead, SecondFileLinesLikeTheFirstFiles)
+{
+    std::vector<std::string> lines;
+    for (int k = 0; k < 3000; k++)
+        lines.push_back("line " + std::to_string(k) + " holds a few words" + (k % 3 ? " of text" : " \xD0\x9F\xD1\x80\xD0\xB8"));
+    auto join = [](const std::vector<std::string>& which) {
+        std::string text;
+        for (const std::string& line : which)
+            text += line + "\n";
+        return text;
+    };
+    auto cp1251 = [](std::string text) {     // the Cyrillic word of the lines above in Windows-1251
+        for (size_t at; (at = text.find("\xD0\x9F\xD1\x80\xD0\xB8")) != std::string::npos;)
+            text.replace(at, 6, "\xCF\xF0\xE8");
+        return text;
+    };
+    std::vector<std::string> shuffled = lines;
+    std::mt19937 rng(7);
+    std::shuffle(shuffled.begin(), shuffled.end(), rng);
+    std::vector<std::string> edited = lines;
+    for (size_t k = 0; k < edited.size(); k += 3)
+        edited[k] += " changed";
+    std::vector<std::string> twice = {lines[0]};     // which leaves room: the new lines move down
+    for (int round = 0; round < 2; round++)
+        for (int k = 0; k < 40; k++)
+            twice.push_back("new " + std::to_string(k));
+    std::vector<std::string> lateCopy;
+    for (int k = 0; k < 2000; k++)
+        lateCopy.push_back("other " + std::to_string(k));
+    lateCopy.insert(lateCopy.end(), lines.begin(), lines.begin() + 1000);
+    struct ShareCase {
+        const char* name;
+        std::string second;
+        int16_t matched;        // lines of the first file in place or moved
+    } cases[] = {
+        {"shuffled", join(shuffled), 3000},
+        {"shuffled, in the other encoding", cp1251(join(shuffled)), 3000},
+        {"every third line changed", join(edited), 2000},
+        {"one line over and over", join(std::vector<std::string>(3000, lines[1])), 1},
+        {"new lines, then the same again", join(twice), 1},
+        {"nothing shared for long, then a copy", join(lateCopy), 1000},
+    };
+    std::string first = join(lines);
+    for (const ShareCase& c : cases) {
+        ScanRun run = CompareTexts(first, c.second);
+        ASSERT_EQ(CheckProtocol(run, first, c.second, 0), "") << c.name;
+        EXPECT_EQ(run.stats[0] + run.stats[3], c.matched) << c.name;
     }
 }
 
