@@ -7,8 +7,12 @@ Runs BUILD_DIR/src/app/twinlook without a display (TWINLOOK_BACKEND=headless), w
 window as a picture the first time it has nothing left to do (TWINLOOK_SNAPSHOT) and ends, on INI
 pairs: the shuffled 1,000-section pair of twinlook-pairgen, and files of 8,191 and of 16,383 section
 headers alone in shuffled order. Each pair runs with a profile that leaves INI mode off and with
-one that turns it on (the sorted copies are written and compared before the first picture); the
-median of RUNS runs (default 7) of each, the two modes taking turns, and the ratio INI / normal.
+one that turns it on (the sorted copies are written and compared before the first picture).
+
+Each run is one process started with posix_spawn and waited for with wait4, which returns the
+moment it ends and gives its processor time (user and system); the two modes take turns, three
+warm-up rounds first. Prints the median of RUNS runs (default 9) of each, processor time and wall
+time, and the ratio INI / normal of each.
 """
 import os
 import random
@@ -17,6 +21,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+WARMUP = 3
 
 
 def header_pair(folder, count):
@@ -31,13 +37,19 @@ def header_pair(folder, count):
     return paths
 
 
-def run_once(program, files, config):
+def run_once(program, files, config, devnull):
+    """Processor time and wall time of one run, in seconds; fails when the program does."""
     env = dict(os.environ, TWINLOOK_BACKEND="headless", XDG_CONFIG_HOME=config,
                TWINLOOK_SNAPSHOT=os.path.join(config, "shot.png"), TMP=config)
+    argv = [program] + files
     start = time.perf_counter()
-    subprocess.run([program] + files, env=env, check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=600)
-    return time.perf_counter() - start
+    pid = os.posix_spawn(program, argv, env, file_actions=[
+        (os.POSIX_SPAWN_DUP2, devnull, 1), (os.POSIX_SPAWN_DUP2, devnull, 2)])
+    _, status, usage = os.wait4(pid, 0)
+    wall = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit("%s failed with status %d" % (" ".join(argv), os.waitstatus_to_exitcode(status)))
+    return usage.ru_utime + usage.ru_stime, wall
 
 
 def profile(folder, ini_mode):
@@ -52,8 +64,9 @@ def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     build = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) == 3 else 7
-    program = os.path.join(build, "src/app/twinlook")
+    runs = int(sys.argv[2]) if len(sys.argv) == 3 else 9
+    program = os.path.abspath(os.path.join(build, "src/app/twinlook"))
+    devnull = os.open(os.devnull, os.O_WRONLY)
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([os.path.join(build, "bench/twinlook-pairgen"), folder], check=True,
                        stdout=subprocess.DEVNULL)
@@ -61,14 +74,21 @@ def main():
                  ("8191 headers", header_pair(folder, 8191)),
                  ("16383 headers", header_pair(folder, 16383))]
         configs = [profile(folder, 0), profile(folder, 1)]
-        print("%-20s %12s %12s %8s" % ("pair", "normal", "INI mode", "ratio"))
+        print("load average at the start: %.2f %.2f %.2f" % os.getloadavg())
+        print("%-20s %22s %22s %16s" % ("pair", "normal (cpu, wall)", "INI mode (cpu, wall)", "ratio cpu, wall"))
         for name, files in pairs:
-            times = [[], []]
-            for _ in range(runs):
-                for mode in (0, 1):
-                    times[mode].append(run_once(program, files, configs[mode]))
-            normal, ini = (1000 * statistics.median(t) for t in times)
-            print("%-20s %9.1f ms %9.1f ms %7.2fx" % (name, normal, ini, ini / normal), flush=True)
+            times = [[[], []], [[], []]]
+            for round_number in range(WARMUP + runs):
+                for turn in (0, 1):
+                    mode = (turn + round_number) % 2      # each mode leads a round in turn
+                    cpu, wall = run_once(program, files, configs[mode], devnull)
+                    if round_number >= WARMUP:
+                        times[mode][0].append(cpu)
+                        times[mode][1].append(wall)
+            normal, ini = ([1000 * statistics.median(t) for t in mode] for mode in times)
+            print("%-20s %9.1f %9.1f ms %9.1f %9.1f ms %7.2fx %6.2fx" %
+                  (name, normal[0], normal[1], ini[0], ini[1], ini[0] / normal[0], ini[1] / normal[1]), flush=True)
+        print("medians of %d runs each; load average at the end: %.2f %.2f %.2f" % ((runs,) + os.getloadavg()))
 
 
 if __name__ == "__main__":

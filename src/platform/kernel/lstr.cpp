@@ -103,7 +103,7 @@ int Sign(int value) { return (value > 0) - (value < 0); }
 
 // One pass over both texts: the first primary difference decides; otherwise the shorter text comes
 // first; otherwise the first secondary difference, then (when case counts) the first tertiary one.
-int Collate(const char* a, const char* b, bool caseMatters) {
+int CollateText(const char* a, const char* b, bool caseMatters) {
     CharReader left(a), right(b);
     int secondary = 0, tertiary = 0;
     for (;;) {
@@ -120,6 +120,28 @@ int Collate(const char* a, const char* b, bool caseMatters) {
     }
     if (secondary) return secondary;
     return caseMatters ? tertiary : 0;
+}
+
+// The same order, taken byte by byte while both texts are ASCII, which reads alike in either
+// encoding: most lines of most files are, and a sort of thousands of them then need not read each
+// text whole for its encoding at every comparison. A byte above 127 before the order is decided
+// hands the texts to CollateText; ASCII characters have no secondary weights.
+int Collate(const char* a, const char* b, bool caseMatters) {
+    const unsigned char* x = reinterpret_cast<const unsigned char*>(a ? a : "");
+    const unsigned char* y = reinterpret_cast<const unsigned char*>(b ? b : "");
+    int tertiary = 0;
+    for (size_t k = 0;; ++k) {
+        unsigned cx = x[k], cy = y[k];
+        if (cx >= 0x80 || cy >= 0x80) return CollateText(a, b, caseMatters);
+        if (cx == 0 || cy == 0) {
+            if (cx != cy) return cx ? 1 : -1;
+            return caseMatters ? tertiary : 0;
+        }
+        if (cx == cy) continue;
+        Weight wx = WeightOf(cx), wy = WeightOf(cy);
+        if (wx.primary != wy.primary) return wx.primary < wy.primary ? -1 : 1;
+        if (!tertiary) tertiary = Sign(wx.tertiary - wy.tertiary);
+    }
 }
 
 }  // namespace

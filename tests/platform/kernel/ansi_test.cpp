@@ -138,6 +138,13 @@ TEST(Collation, EqualitiesAndTieBreaks) {
     // The same Cyrillic text compares equal in UTF-8 and in Windows-1251.
     EXPECT_EQ(lstrcmpi("\xD0\xBF\xD1\x80\xD0\xB8", "\xCF\xD0\xC8"), 0);
     EXPECT_EQ(lstrcmpi("\xD0\xBF\xD1\x80\xD0\xB8", "\xD0\xB0"), 1);  // при > а in UTF-8 too
+    // After a common ASCII beginning the rest is read in its own encoding, and the shorter text
+    // comes first only when the longer one goes on past it alike.
+    EXPECT_EQ(lstrcmpi("key=\xC0", "key=\xE0"), 0);                 // key=А = key=а
+    EXPECT_EQ(lstrcmpi("key=\xA8\xE6", "key=\xE5\xE6"), 1);          // key=Ёж > key=еж
+    EXPECT_EQ(lstrcmpi("key=\xD0\xBF", "key=\xCF"), 0);             // key=п in UTF-8 = key=П
+    EXPECT_EQ(lstrcmpi("key", "key=\xC0"), -1);
+    EXPECT_EQ(lstrcmp("Key=\xC0", "key=\xC0"), 1);
 }
 
 TEST(Strings, CopiesAndLengths) {
