@@ -28,6 +28,7 @@ namespace platform::backend {
 int SdlDisplayDescriptor(SDL_Window* window);
 bool SdlDesktopKeepsFocus(SDL_Window* window);
 void SdlGiveFocus(SDL_Window* window);
+bool SdlRaiseWithoutFocus(SDL_Window* window);
 void SdlNameWindowClass(SDL_Window* window);
 void SdlMarkModal(SDL_Window* window);
 void SdlMarkDialog(SDL_Window* window);

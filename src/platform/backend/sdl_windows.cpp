@@ -202,8 +202,13 @@ void Show(HWND hwnd, ShowMode mode, bool activate) {
     if (hwnd != state->focus) KeepFocus();
 }
 
+// The windows a newly active window owns go above it, as the active window's raise takes them
+// along; where a window manager decides the focus they are only restacked, for each raise of SDL
+// asks it to activate the window too, and the last one raised would take the activation.
 void Raise(HWND hwnd) {
-    if (SDL_Window* w = Of(hwnd)) SDL_RaiseWindow(w);
+    SDL_Window* w = Of(hwnd);
+    if (!w) return;
+    if (hwnd == state->focus || state->desktopKeepsFocus != 1 || !SdlRaiseWithoutFocus(w)) SDL_RaiseWindow(w);
 }
 
 }  // namespace platform::backend::sdl

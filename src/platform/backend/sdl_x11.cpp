@@ -69,6 +69,17 @@ void SdlGiveFocus(SDL_Window* window) {
     XFlush(display);
 }
 
+// Puts the window above its siblings and asks for nothing more: SDL's raise also asks the window
+// manager to activate it. False when the window is not on X11, where that is all SDL can do.
+bool SdlRaiseWithoutFocus(SDL_Window* window) {
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!X11Of(window, &display, &xwindow)) return false;
+    XRaiseWindow(display, xwindow);
+    XFlush(display);
+    return true;
+}
+
 namespace {
 
 Atom AtomOf(Display* display, const char* name) { return XInternAtom(display, name, False); }

@@ -329,13 +329,18 @@ void ShowTopLevel(HWND hwnd, bool show, bool activate) {
         }
     } else {
         w->style &= ~WS_VISIBLE;
+        // The window that takes over (its owner first) is active before this one leaves the
+        // desktop: a window manager that saw the active window go would hand the focus to a window
+        // of its own choosing, the last one it had focused.
+        if (was) {
+            ActivateNextAfter(hwnd);
+            if (!(w = Find(hwnd))) return;
+        }
     }
     if (w->top->backendCreated && backend::Current()) backend::Current()->show(hwnd, mode, activate);
     if (show && activate) {
         RaiseTopLevel(hwnd);
         ActivateWindow(hwnd, WA_ACTIVE);
-    } else if (!show && was) {
-        ActivateNextAfter(hwnd);
     }
 }
 

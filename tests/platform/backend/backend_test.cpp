@@ -751,4 +751,82 @@ TEST(Desktop, TheWheelReachesTheWindowUnderThePointer) {
     }
 }
 
+// A modeless dialog that closes gives the activation back to its owner, whatever window of the
+// program the window manager focused before it: the dialog opens a help window of the same owner,
+// the dialog is clicked again, Esc closes it, and the owner hears the keys. A few rounds, for a
+// window manager settles the focus in its own time.
+TEST(Desktop, AClosingDialogGivesTheFocusBackToItsOwner) {
+    if (!HaveDesktopTools()) GTEST_SKIP() << "Xvfb, openbox, xdotool, wmctrl, xprop or xwininfo is missing";
+    Xvfb xvfb;
+    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
+    Openbox openbox;
+    ASSERT_TRUE(openbox.Start(xvfb.display())) << "openbox did not start";
+    std::string ready = Out("probe_ready_wmdialog"), keys = Out("probe_keys_wmdialog");
+    std::remove(ready.c_str());
+    std::remove(keys.c_str());
+    pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "PROBE_READY=" + ready,
+                                     "PROBE_KEYS=" + keys, "PROBE_DIALOG=1"});
+    ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted";
+    std::string x = "DISPLAY=" + xvfb.display() + " ";
+    const char* owner = "\xd0\x9f\xd1\x80\xd0\xbe\xd0\xb1\xd0\xb0";  // Проба
+    // The window of the given title once it is the active one, "" when it does not become so.
+    auto activeTitled = [&](const char* title) {
+        for (int i = 0; i < 100; ++i) {
+            std::string id = Output(x + "xdotool getactivewindow 2>/dev/null");
+            if (!id.empty() && Contains(Output(x + "xdotool getwindowname " + id), title))
+                return id.substr(0, id.size() - 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::string();
+    };
+    // A key pressed until the window of the title is active: the first may come before the
+    // program has the focus the window manager gave.
+    auto pressUntil = [&](const char* key, const char* title) {
+        std::string id;
+        for (int attempt = 0; attempt < 10 && id.empty(); ++attempt) {
+            if (std::system((x + "xdotool key " + key).c_str()) != 0) break;
+            id = activeTitled(title);
+        }
+        return id;
+    };
+    // Esc pressed until the program shows `windows` windows: pressed once more it would close the
+    // next window too.
+    auto closeDown = [&](size_t windows) {
+        for (int attempt = 0; attempt < 10 && WindowsOf(xvfb.display(), pid).size() > windows; ++attempt) {
+            if (std::system((x + "xdotool key Escape").c_str()) != 0) break;
+            for (int i = 0; i < 10 && WindowsOf(xvfb.display(), pid).size() > windows; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return WindowsOf(xvfb.display(), pid).size() == windows;
+    };
+    std::string dialog = activeTitled("Dialog");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        if (round > 0)
+            dialog = pressUntil("d", "Dialog");
+        ASSERT_FALSE(dialog.empty()) << "the dialog did not come";
+        std::string help = pressUntil("h", "Help");
+        ASSERT_FALSE(help.empty()) << "the help window did not come";
+        ASSERT_EQ(std::system((x + "xdotool mousemove --window " + dialog + " 20 20 click 1").c_str()), 0);
+        ASSERT_EQ(activeTitled("Dialog"), dialog);
+        ASSERT_TRUE(closeDown(2)) << "the dialog did not close";
+        EXPECT_FALSE(activeTitled(owner).empty()) << "the owner is not active";
+        // The window manager may take a moment to settle the focus: the keys tell where it stayed.
+        std::remove(keys.c_str());
+        bool heard = false;
+        for (int attempt = 0; attempt < 10 && !heard; ++attempt) {
+            ASSERT_EQ(std::system((x + "xdotool key a").c_str()), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            heard = Slurp(keys) == "key";
+        }
+        EXPECT_TRUE(heard) << "the owner heard no key after the dialog closed";
+        // The help window goes too, for the next round.
+        ASSERT_EQ(std::system((x + "xdotool mousemove --window " + help + " 20 20 click 1").c_str()), 0);
+        ASSERT_EQ(activeTitled("Help"), help);
+        ASSERT_TRUE(closeDown(1)) << "the help window did not close";
+    }
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 20), 0);
+}
+
 }  // namespace

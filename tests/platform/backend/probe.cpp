@@ -6,7 +6,9 @@
 // writes "key" to the file named by PROBE_KEYS when its window hears the A key. With PROBE_CAPTURE
 // set it takes the mouse capture and leaves a popup open (as a menu loop does) and writes where
 // its window was clicked ("click X Y", client coordinates) to the file named by PROBE_CLICK. With
-// PROBE_OWNED set it opens a green window of its own (as a modeless dialog) over its window. It
+// PROBE_OWNED set it opens a green window of its own (as a modeless dialog) over its window; with
+// PROBE_DIALOG set one titled "Dialog" (D in its window opens another), where H opens one more,
+// "Help", and Esc closes either. It
 // appends what the desktop did to its window to the file named by PROBE_LOG, a line each:
 // "size N" (the WM_SIZE type, with "iconic" or "zoomed" when IsIconic or IsZoomed say so), "close"
 // (WM_CLOSE), "activateapp N". Its title is "Проба" (Windows-1251).
@@ -96,6 +98,28 @@ LRESULT OnShowOwned(HWND hwnd) {
     return 0;
 }
 
+LRESULT OnShowDialog(HWND hwnd) {
+    HWND dialog = CreateWindow("ProbeOwned", "Dialog", WS_POPUP | WS_CAPTION, 120, 300, 200, 100, hwnd, 0, 0, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    return 0;
+}
+
+// A modeless dialog's keys: H opens help (owned by the dialog's owner, as a program's help
+// window is), Esc closes the window.
+LRESULT CALLBACK OwnedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
+    if (message == WM_KEYDOWN && wParam == 'H') {
+        HWND help = CreateWindow("ProbeOwned", "Help", WS_POPUP | WS_CAPTION, 400, 100, 200, 150,
+                                 GetWindow(hwnd, GW_OWNER), 0, 0, nullptr);
+        ShowWindow(help, SW_SHOW);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
 LRESULT OnButtonDown(HWND hwnd, LPARAM lParam) {
     if (GetWindow(hwnd, GW_OWNER) != 0) return 0;
     char text[64];
@@ -141,9 +165,12 @@ void LogWheel(const char* name, WPARAM wParam) {
     Log(line);
 }
 
+LRESULT OnShowDialog(HWND hwnd);
+
 LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
     if (key == 'A' && GetWindow(hwnd, GW_OWNER) == 0) WriteFile("PROBE_KEYS", "key");
     if (key == 'P' && std::getenv("PROBE_INPUT")) LogClipboard(hwnd);
+    if (key == 'D' && std::getenv("PROBE_DIALOG")) OnShowDialog(hwnd);
     return 0;
 }
 
@@ -165,6 +192,7 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         case WM_USER + 1: return OnShowPopup(hwnd);
         case WM_USER + 2: return OnCaptureWithPopup(hwnd);
         case WM_USER + 3: return OnShowOwned(hwnd);
+        case WM_USER + 5: return OnShowDialog(hwnd);
         case WM_KEYDOWN: return OnKeyDown(hwnd, wParam);
         case WM_LBUTTONDOWN: return OnButtonDown(hwnd, lParam);
         case WM_SIZE: LogSize(hwnd, wParam); return 0;
@@ -189,7 +217,7 @@ int PASCAL ProbeMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     wc.hbrBackground = CreateSolidBrush(kFill);
     wc.lpszClassName = "Probe";
     if (!RegisterClass(&wc)) return 1;
-    wc.lpfnWndProc = DefWindowProc;
+    wc.lpfnWndProc = OwnedProc;
     wc.hbrBackground = CreateSolidBrush(kOwnedFill);
     wc.lpszClassName = "ProbeOwned";
     if (!RegisterClass(&wc)) return 1;
@@ -208,6 +236,7 @@ int PASCAL ProbeMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     if (std::getenv("PROBE_CAPTURE")) PostMessage(hwnd, WM_USER + 2, 0, 0);
     if (std::getenv("PROBE_OWNED")) PostMessage(hwnd, WM_USER + 3, 0, 0);
     if (std::getenv("PROBE_COPY")) PostMessage(hwnd, WM_USER + 4, 0, 0);
+    if (std::getenv("PROBE_DIALOG")) PostMessage(hwnd, WM_USER + 5, 0, 0);
     HACCEL keys = LoadAccelerators(instance, kProbeKeys);
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) {
