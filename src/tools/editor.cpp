@@ -85,10 +85,94 @@ void LaunchEditor(HWND dialog, uint16_t choice)
     EndDialog(dialog, 1);
 }
 
+// The name controls of dialog 16 hold three lines.
+static const int NameLines = 3;
+
+// Where the character after the one at text[at] starts: in a UTF-8 text past the bytes that
+// continue it.
+static int NextCharacter(const char* text, int at, int utf8)
+{
+    at++;
+    while (utf8 && ((BYTE)text[at] & 0xC0) == 0x80)
+        at++;
+    return at;
+}
+
+// Lays name out in lines of at most width pixels in dc's font, each as long as fits and ending
+// after its last "/" when one falls within it (not at its start), else at the edge; a character
+// wider than the whole line stands alone. out (2 x TitleSize bytes) receives the lines joined by
+// line breaks. Returns how many lines it takes.
+static int BreakName(HDC dc, const char* name, int width, char* out)
+{
+    int utf8 = IsUtf8Text(name);
+    int length = lstrlen(name);
+    int lines = 0, used = 0;
+    for (int from = 0; from < length; lines++) {
+        int end = NextCharacter(name, from, utf8);
+        while (end < length) {
+            int next = NextCharacter(name, end, utf8);
+            if (LOWORD(GetTextExtent(dc, name + from, next - from)) > width)
+                break;
+            end = next;
+        }
+        for (int k = end - 1; end < length && k > from; k--)
+            if (name[k] == '/') {
+                end = k + 1;
+                break;
+            }
+        if (lines)
+            out[used++] = '\n';
+        for (int k = from; k < end; k++)
+            out[used++] = name[k];
+        from = end;
+    }
+    out[used] = 0;
+    return lines;
+}
+
+struct NameRoom {
+    HDC dc;
+    int width;
+};
+
+static int NameFits(const char* name, void* data)
+{
+    const NameRoom* room = (const NameRoom*)data;
+    char lines[2 * TitleSize];
+    return BreakName(room->dc, name, room->width, lines) <= NameLines;
+}
+
+// A name as the name control shows it: on as many of its lines as it takes, its folder shortened
+// in the middle only when the lines do not hold it (nameLength 0: no folder to shorten).
+static void ShowName(HWND dialog, int control, const char* name, int nameLength)
+{
+    HWND item = GetDlgItem(dialog, control);
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(item, &client);
+    HDC dc = GetDC(item);
+    if (!dc) {
+        SetDlgItemText(dialog, control, name);
+        return;
+    }
+    HFONT font = (HFONT)SendMessage(item, WM_GETFONT, 0, 0);
+    HGDIOBJ previous = font ? SelectObject(dc, font) : 0;
+    NameRoom room = {dc, client.right - client.left};
+    char shown[TitleSize];
+    lstrcpyn(shown, name, TitleSize);
+    ShortenFolderUntil(shown, nameLength, NameFits, &room);
+    char lines[2 * TitleSize];
+    BreakName(dc, shown, room.width, lines);
+    if (previous)
+        SelectObject(dc, previous);
+    ReleaseDC(item, dc);
+    SetDlgItemText(dialog, control, lines);
+}
+
 // Server mode shows the driving program's captions, with the real names below them.
 static void ShowSide(HWND dialog, int side, int nameControl, int realControl)
 {
-    SetDlgItemText(dialog, nameControl, SideLabel(side));
+    const char* label = SideLabel(side);
+    ShowName(dialog, nameControl, label, app.serverMode ? 0 : lstrlen(label));
     char real[NameSize + 4] = "";
     if (app.serverMode) {
         char part[KRN_PATHSIZE];

@@ -57,36 +57,53 @@ static int InsideCharacter(const char* text, int at, int utf8)
     return utf8 && ((BYTE)text[at] & 0xC0) == 0x80;
 }
 
-void FitTitle(HDC dc, char* title, int nameLength, int width)
+void ShortenFolderUntil(char* text, int nameLength, TEXTFITSPROC fits, void* data)
 {
-    if (TitleWidth(dc, title) <= width)
+    if (fits(text, data))
         return;
     int folder = 0;
-    for (int i = 0; i < nameLength && title[i]; i++)
-        if (title[i] == '/')
+    for (int i = 0; i < nameLength && text[i]; i++)
+        if (text[i] == '/')
             folder = i + 1;
     if (folder < 2)
         return;
     char folderText[TitleSize];
-    lstrcpyn(folderText, title, folder + 1);
+    lstrcpyn(folderText, text, folder + 1);
     int utf8 = IsUtf8Text(folderText);
     char shown[TitleSize];
-    // Ever more of the folder goes, from its middle, until the title fits or no folder is left.
+    // Ever more of the folder goes, from its middle, until the text fits or no folder is left.
     for (int cut = 1; cut <= folder; cut++) {
         int head = (folder - cut) / 2;
         int tail = cut + head;
-        while (head > 0 && InsideCharacter(title, head, utf8))
+        while (head > 0 && InsideCharacter(text, head, utf8))
             head--;
-        while (tail < folder && InsideCharacter(title, tail, utf8))
+        while (tail < folder && InsideCharacter(text, tail, utf8))
             tail++;
-        lstrcpyn(shown, title, head + 1);
+        lstrcpyn(shown, text, head + 1);
         lstrcat(shown, TitleEllipsis);
         int used = lstrlen(shown);
-        lstrcpyn(shown + used, title + tail, TitleSize - used);
-        if (TitleWidth(dc, shown) <= width || cut == folder)
+        lstrcpyn(shown + used, text + tail, TitleSize - used);
+        if (fits(shown, data) || cut == folder)
             break;
     }
-    lstrcpy(title, shown);
+    lstrcpy(text, shown);
+}
+
+struct TitleRoom {
+    HDC dc;
+    int width;
+};
+
+static int TitleFits(const char* title, void* data)
+{
+    const TitleRoom* room = (const TitleRoom*)data;
+    return TitleWidth(room->dc, title) <= room->width;
+}
+
+void FitTitle(HDC dc, char* title, int nameLength, int width)
+{
+    TitleRoom room = {dc, width};
+    ShortenFolderUntil(title, nameLength, TitleFits, &room);
 }
 
 // The length of the name at the start of a side's title (0 for the driving program's caption).

@@ -100,6 +100,11 @@ void TitleOfSide(char* title, int side);
 // from the middle and "…" stands in their place, ever more until it fits; the file name and what
 // follows it stay whole. A title that fits, or whose name has no folder part, stays as it is.
 void FitTitle(HDC dc, char* title, int nameLength, int width);
+// Whether a text, shortened or not, fits where it is to be shown.
+typedef int (*TEXTFITSPROC)(const char* text, void* data);
+// Shortens text (TitleSize bytes, the first nameLength of them a file name) in place as FitTitle
+// does, until fits(text, data) holds: a text that fits, or whose name has no folder part, stays.
+void ShortenFolderUntil(char* text, int nameLength, TEXTFITSPROC fits, void* data);
 // The statistics panel beside the buttons on dc of the main window, when the bar is visible: its
 // frame, and with both files and ShowStats the counts and the arrow to the newer file
 // (statistics.cpp).

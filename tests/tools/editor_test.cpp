@@ -61,10 +61,28 @@ private:
 
 std::string ItemText(HWND dialog, int id)
 {
-    char text[NameSize] = "";
+    char text[2 * NameSize] = "";
     GetDlgItemText(dialog, id, text, sizeof(text));
     return text;
 }
+
+// A name control's text without the line breaks that lay it out.
+std::string Joined(const std::string& text)
+{
+    std::string joined;
+    for (char c : text)
+        if (c != '\n')
+            joined += c;
+    return joined;
+}
+
+// The test's folder as the current folder while it lives, so that short relative names stand for
+// its files.
+struct InTestFolder {
+    std::string previous = fs::current_path();
+    InTestFolder() { fs::current_path(TestFolder()); }
+    ~InTestFolder() { fs::current_path(previous); }
+};
 
 HWND EditDialog()
 {
@@ -101,13 +119,15 @@ TEST(EditDialog, BothFilesAskAndEnterOpensTheLeftOneAtTheTopLine)
 {
     FreshProgram();
     RecordingEditor editor("quillpad");
-    std::string left = WriteTestFile("left.txt", Lines(1, 40));
-    std::string right = WriteTestFile("right.txt", Lines(1, 2) + "inserted\n" + Lines(3, 38));
+    InTestFolder here;
+    WriteTestFile("left.txt", Lines(1, 40));
+    WriteTestFile("right.txt", Lines(1, 2) + "inserted\n" + Lines(3, 38));
+    std::string left = "left.txt", right = "right.txt";
     RunProgram({left, right}, [&] {
         lstrcpy(app.editorCommand, "quillpad.exe ");
         int result = RunEditDialog([&](HWND dialog) {
-            EXPECT_EQ(ItemText(dialog, IdEditLeftName), left);
-            EXPECT_EQ(ItemText(dialog, IdEditRightName), right);
+            EXPECT_EQ(Joined(ItemText(dialog, IdEditLeftName)), left);
+            EXPECT_EQ(Joined(ItemText(dialog, IdEditRightName)), right);
             EXPECT_EQ(ItemText(dialog, IdEditLeftReal), "");
             EXPECT_FALSE(editor.Started());
             std::string path = std::string(TWINLOOK_TEST_OUT) + "/edit_dialog.png";
@@ -126,16 +146,19 @@ TEST(EditDialog, NamesInAnyLanguageKeepTheirBytes)
 {
     FreshProgram();
     RecordingEditor editor("quillpad");
-    std::string left = WriteTestFile("\xd0\xbf\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0 \xce\xb1\xce\xb2.txt", Lines(1, 5));
-    std::string right = WriteTestFile("\xe6\x96\x87\xe4\xbb\xb6.txt", Lines(1, 2) + "inserted\n" + Lines(3, 3));
+    InTestFolder here;
+    std::string left = "\xd0\xbf\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0 \xce\xb1\xce\xb2.txt";
+    std::string right = "\xe6\x96\x87\xe4\xbb\xb6.txt";
+    WriteTestFile(left, Lines(1, 5));
+    WriteTestFile(right, Lines(1, 2) + "inserted\n" + Lines(3, 3));
     RunProgram({left, right}, [&] {
         EXPECT_STREQ(fileSides[0].fileName, left.c_str());
         EXPECT_STREQ(fileSides[1].fileName, right.c_str());
         EXPECT_EQ(model.addedCount + model.deletedCount, 1) << "the inserted line is the one difference";
         lstrcpy(app.editorCommand, "quillpad.exe ");
         RunEditDialog([&](HWND dialog) {
-            EXPECT_EQ(ItemText(dialog, IdEditLeftName), left);
-            EXPECT_EQ(ItemText(dialog, IdEditRightName), right);
+            EXPECT_EQ(Joined(ItemText(dialog, IdEditLeftName)), left);
+            EXPECT_EQ(Joined(ItemText(dialog, IdEditRightName)), right);
             TestKey(VK_RETURN);
         });
         std::vector<std::string> arguments = editor.Arguments();
@@ -195,18 +218,95 @@ TEST(EditDialog, OneFileOpensAtOnceWithoutTheDialog)
     });
 }
 
+// The lines of a name control's text.
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A name too long for a line of its control continues on the next: each line ends after its last
+// "/" that falls within it, else at the edge; only a name its three lines cannot hold loses the
+// middle of its folder part to "…", the file's own name kept whole.
+TEST(EditDialog, ALongNameContinuesOnTheNextLines)
+{
+    const std::string deep = "first_long_folder_name/second_long_folder_name/third_long_folder_name/"
+                             "fourth_long_folder_name/fifth_folder/";
+    const struct {
+        const char* what;
+        std::string folder;
+        bool shortened;
+    } cases[] = {
+        {"broken after a slash", "my_project/source_files/", false},
+        {"a folder wider than a line, broken at the edge", "a_folder_whose_name_is_wider_than_one_line_of_the_dialog/", false},
+        {"three lines do not hold it", deep, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        InTestFolder here;
+        fs::create_directories(c.folder);
+        std::string name = c.folder + "argparse38.py";
+        WriteTestFile(name, "one\n");
+        WriteTestFile("right.txt", "two\n");
+        RunProgram({name, "right.txt"}, [&] {
+            RunEditDialog([&](HWND dialog) {
+                HWND item = GetDlgItem(dialog, IdEditLeftName);
+                std::string text = ItemText(dialog, IdEditLeftName);
+                std::vector<std::string> lines = LinesOf(text);
+                RECT client;
+                GetClientRect(item, &client);
+                HDC dc = GetDC(item);
+                HGDIOBJ previous = SelectObject(dc, (HFONT)SendMessage(item, WM_GETFONT, 0, 0));
+                auto width = [&](const std::string& s) { return (int)LOWORD(GetTextExtent(dc, s.c_str(), (int)s.size())); };
+                EXPECT_GE(lines.size(), 2u) << text;
+                EXPECT_LE(lines.size(), 3u) << text;
+                for (size_t i = 0; i < lines.size(); i++) {
+                    EXPECT_LE(width(lines[i]), client.right) << lines[i];
+                    if (i + 1 == lines.size())
+                        continue;
+                    if (lines[i].find('/', 1) != std::string::npos)
+                        EXPECT_EQ(lines[i].back(), '/') << lines[i];
+                    else
+                        EXPECT_GT(width(lines[i] + lines[i + 1][0]), client.right) << lines[i];
+                }
+                SelectObject(dc, previous);
+                ReleaseDC(item, dc);
+                std::string joined = Joined(text);
+                const std::string ellipsis = "\xE2\x80\xA6";
+                size_t cut = joined.find(ellipsis);
+                EXPECT_EQ(cut != std::string::npos, c.shortened) << joined;
+                if (cut == std::string::npos) {
+                    EXPECT_EQ(joined, name);
+                } else {
+                    std::string tail = joined.substr(cut + ellipsis.size());
+                    EXPECT_EQ(name.compare(0, cut, joined, 0, cut), 0) << joined;
+                    EXPECT_EQ(name.compare(name.size() - tail.size(), tail.size(), tail), 0) << joined;
+                    EXPECT_NE(tail.find("/argparse38.py"), std::string::npos) << joined;
+                }
+                SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+            });
+        });
+    }
+}
+
 // A name a shell would take apart: each piece must reach the editor as one argument, untouched,
 // and nothing in it may run.
 TEST(EditDialog, AHostileFileNameReachesTheEditorAsOneArgument)
 {
     FreshProgram();
     RecordingEditor editor("quillpad");
-    std::string hostile = WriteTestFile("a b;touch pwned $(touch pwned2) 'q' `x`.txt", "one\n");
+    InTestFolder here;
+    std::string hostile = "a b;touch pwned $(touch pwned2) 'q' `x`.txt";
+    WriteTestFile(hostile, "one\n");
     std::string right = WriteTestFile("right.txt", "two\n");
     RunProgram({hostile, right}, [&] {
         lstrcpy(app.editorCommand, "quillpad.exe ");
         RunEditDialog([&](HWND dialog) {
-            EXPECT_EQ(ItemText(dialog, IdEditLeftName), hostile);
+            EXPECT_EQ(Joined(ItemText(dialog, IdEditLeftName)), hostile);
             SendMessage(dialog, WM_COMMAND, IdEditLeft, 0);
         });
         EXPECT_EQ(editor.Arguments(), (std::vector<std::string> {hostile, "/g1"}));
