@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "tests/app/program.h"
+#include "tests/headless_only.h"
 #include "platform/testing/commdlg.h"
 #include "platform/testing/testing.h"
 #include "platform/testing/msgbox.h"
@@ -243,6 +244,8 @@ int PixelsNear(HWND window, const RECT& rect, COLORREF colour)
 bool MountTinyFolder(const std::string& path, int bytes)
 {
     fs::create_directories(path);
+    if (!SuperuserPowers())
+        return false;
     static bool privateMounts = unshare(CLONE_NEWNS) == 0 &&
                                 mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     std::string options = "size=" + std::to_string(bytes) + ",mode=1777";

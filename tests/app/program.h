@@ -48,8 +48,8 @@ RECT PaneItemRect(int side, int item);
 
 // A small file system of the given size mounted at path (made when missing), in a mount namespace
 // of this thread's own, so nothing is mounted for anyone else; false when it cannot be had
-// (mounting needs the superuser). FillFolder then takes every byte left, so that writes there fail
-// as on a full disk; UnmountFolder ends it.
+// (mounting needs the superuser's powers, which a headless-only run does not use). FillFolder then
+// takes every byte left, so that writes there fail as on a full disk; UnmountFolder ends it.
 bool MountTinyFolder(const std::string& path, int bytes);
 void FillFolder(const std::string& path);
 void UnmountFolder(const std::string& path);

@@ -272,7 +272,7 @@ TEST(PrinterSetup, SetsTheCharactersPerLineAndRefusesNumbersOutOfRange)
 {
     std::string why;
     if (!PrivateCupsAvailable(&why))
-        GTEST_SKIP() << why << " is not installed (scripts/setup installs it)";
+        GTEST_SKIP() << why;
     PrivateCups cups;
     ASSERT_TRUE(cups.Start(&why)) << why;
     ASSERT_TRUE(cups.AddQueue("Listing", &why)) << why;

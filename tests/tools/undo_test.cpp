@@ -26,6 +26,7 @@
 #include "platform/testing/msgbox.h"
 #include "platform/testing/testing.h"
 #include "tests/app/program.h"
+#include "tests/headless_only.h"
 
 namespace {
 
@@ -469,7 +470,7 @@ bool MarkImmutable(const std::string& path, bool on)
 // dialog stays open. The files lie in a folder the user can reach whatever folder the build is in.
 TEST(UndoSave, SaveWritesInPlaceWhenItCannotReplaceAndLosesNothing)
 {
-    if (geteuid() != 0)
+    if (!SuperuserPowers())
         GTEST_SKIP() << "needs the superuser to make another user's files and folders closed to that user";
     enum Setup {
         WritableFolder, ReadOnlyFolder, TwoLinks, ReadOnlyFile, NoJournal, FullDisk, OthersFile, Immutable, ReadOnlyFs

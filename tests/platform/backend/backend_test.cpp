@@ -13,12 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "tests/headless_only.h"
 
 namespace {
 
@@ -115,6 +117,16 @@ bool WaitForShownWindows(const std::string& display, pid_t pid, int count, int s
 bool OnPath(const char* program) {
     std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
+}
+
+// Why a test that starts an X server (with a window manager, when openbox is among the tools) and
+// runs these tools cannot run here; "" when it can.
+std::string NoDisplay(std::initializer_list<const char*> tools) {
+    if (HeadlessOnly()) return "starts an X server, which a headless-only run does not";
+    std::string missing;
+    for (const char* tool : tools)
+        if (!OnPath(tool)) missing += (missing.empty() ? "" : ", ") + std::string(tool);
+    return missing.empty() ? "" : missing + " missing";
 }
 
 // The probe's window: created at (60, 40) with a Windows 3.1 frame of 4 and a caption of 20
@@ -258,7 +270,7 @@ private:
 };
 
 TEST(Backend, SdlShowsTheWindowUnderXvfb) {
-    if (!OnPath("Xvfb") || !OnPath("xwd") || !OnPath("convert")) GTEST_SKIP() << "Xvfb, xwd or convert is missing";
+    if (std::string why = NoDisplay({"Xvfb", "xwd", "convert"}); !why.empty()) GTEST_SKIP() << why;
     Xvfb xvfb;
     ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
     std::string ready = Out("probe_ready_sdl"), marker = Out("probe_marker_sdl"), shot = Out("probe_xvfb.png");
@@ -288,7 +300,7 @@ TEST(Backend, SdlShowsTheWindowUnderXvfb) {
 // when that window goes: after a menu's popup or a message box closed, the main window must
 // still hear the keyboard.
 TEST(Backend, SdlKeepsTheKeysOnTheActiveWindowUnderXvfb) {
-    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
+    if (std::string why = NoDisplay({"Xvfb", "xdotool"}); !why.empty()) GTEST_SKIP() << why;
     struct Case {
         const char* setting;
         const char* closeFirst;  // the key that closes what the probe opened, or none
@@ -332,7 +344,7 @@ TEST(Backend, SdlKeepsTheKeysOnTheActiveWindowUnderXvfb) {
 // the window under the pointer and reports the next click for no window: the click must still
 // reach the capturing window, where it was made.
 TEST(Backend, SdlDeliversClicksWhileAPopupIsOpenUnderXvfb) {
-    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
+    if (std::string why = NoDisplay({"Xvfb", "xdotool"}); !why.empty()) GTEST_SKIP() << why;
     Xvfb xvfb;
     ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
     std::string xdotool = "DISPLAY=" + xvfb.display() + " xdotool ";
@@ -355,8 +367,7 @@ TEST(Backend, SdlDeliversClicksWhileAPopupIsOpenUnderXvfb) {
 // A desktop without a window manager keeps no owner below the windows it owns: the platform
 // does. A click on the probe's window activates it, and its green owned window stays on top.
 TEST(Backend, SdlKeepsOwnedWindowsAboveTheirOwnerUnderXvfb) {
-    if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("xwd") || !OnPath("convert"))
-        GTEST_SKIP() << "Xvfb, xdotool, xwd or convert is missing";
+    if (std::string why = NoDisplay({"Xvfb", "xdotool", "xwd", "convert"}); !why.empty()) GTEST_SKIP() << why;
     Xvfb xvfb;
     ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
     std::string ready = Out("probe_ready_owned"), click = Out("probe_click_owned"), shot = Out("probe_owned.png");
@@ -383,7 +394,7 @@ TEST(Backend, SdlKeepsOwnedWindowsAboveTheirOwnerUnderXvfb) {
 // The display going away ends the program as the end of the session does (WM_ENDSESSION, so
 // settings are saved), not with Xlib's abrupt exit.
 TEST(Backend, SdlEndsInOrderWhenTheDisplayGoesAway) {
-    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is missing";
+    if (std::string why = NoDisplay({"Xvfb"}); !why.empty()) GTEST_SKIP() << why;
     std::string ready = Out("probe_ready_gone"), marker = Out("probe_marker_gone");
     std::remove(ready.c_str());
     std::remove(marker.c_str());
@@ -403,8 +414,8 @@ TEST(Backend, SdlEndsInOrderWhenTheDisplayGoesAway) {
 // twice as large and twice as far from the corner, and a click on the display lands on the pixel
 // drawn there. The factor comes from TWINLOOK_SCALE, or from the desktop's font resolution.
 TEST(Backend, SdlShowsEveryPixelAsABlockAtScaleTwo) {
-    if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("xwd") || !OnPath("convert") || !OnPath("xprop"))
-        GTEST_SKIP() << "Xvfb, xdotool, xwd, convert or xprop is missing";
+    if (std::string why = NoDisplay({"Xvfb", "xdotool", "xwd", "convert", "xprop"}); !why.empty())
+        GTEST_SKIP() << why;
     struct Case {
         const char* variable;   // in the probe's environment
         const char* resources;  // the display's resource database, or none
@@ -529,16 +540,13 @@ std::vector<std::string> WindowsOf(const std::string& display, pid_t pid) {
     return out;
 }
 
-bool HaveDesktopTools() {
-    return OnPath("Xvfb") && OnPath("openbox") && OnPath("xdotool") && OnPath("wmctrl") && OnPath("xprop") &&
-           OnPath("xwininfo");
-}
+std::string DesktopMissing() { return NoDisplay({"Xvfb", "openbox", "xdotool", "wmctrl", "xprop", "xwininfo"}); }
 
 // Under a window manager the probe's window is an ordinary desktop window: framed, titled in
 // UTF-8, of class twinlook, exactly where it asked to be; the desktop's minimise, restore,
 // maximise and close reach it as WM_SIZE and WM_CLOSE, with IsIconic and IsZoomed agreeing.
 TEST(Desktop, TheWindowManagerFramesTheWindowAndItsCommandsArriveAsMessages) {
-    if (!HaveDesktopTools()) GTEST_SKIP() << "Xvfb, openbox, xdotool, wmctrl, xprop or xwininfo is missing";
+    if (std::string why = DesktopMissing(); !why.empty()) GTEST_SKIP() << why;
     Xvfb xvfb;
     ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
     Openbox openbox;
@@ -593,7 +601,7 @@ TEST(Desktop, TheWindowManagerFramesTheWindowAndItsCommandsArriveAsMessages) {
 // A message box is the desktop's modal dialog of the window it belongs to: transient for it and
 // marked modal; and once it is answered the window hears the keyboard again.
 TEST(Desktop, AMessageBoxIsAModalTransientOfItsOwner) {
-    if (!HaveDesktopTools()) GTEST_SKIP() << "Xvfb, openbox, xdotool, wmctrl, xprop or xwininfo is missing";
+    if (std::string why = DesktopMissing(); !why.empty()) GTEST_SKIP() << why;
     Xvfb xvfb;
     ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
     Openbox openbox;

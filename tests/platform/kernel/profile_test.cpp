@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "kernel_test_support.h"
+#include "tests/headless_only.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
@@ -309,7 +310,7 @@ int WriteAsNobody(const std::string& path, const char* value) {
 // read, still locks; a profile in a folder this user may not write, or behind a link into one, is
 // left as it is.
 TEST(ProfileFile, AsAnUnprivilegedUserOthersFilesAreRespected) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to make another user's files";
+    if (!SuperuserPowers()) GTEST_SKIP() << "needs the superuser to make another user's files";
     const uid_t nobody = 65534;
     ScratchFolder folder;
     ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);

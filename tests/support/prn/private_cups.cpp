@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/headless_only.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -112,12 +114,16 @@ int RunTool(const std::vector<std::string>& args, std::string* output)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool PrivateCupsAvailable(std::string* missing)
+bool PrivateCupsAvailable(std::string* why)
 {
+    if (HeadlessOnly()) {
+        *why = "starts a print scheduler, which a headless-only run does not";
+        return false;
+    }
     for (const char* tool : {Scheduler, "/usr/sbin/lpadmin", "/usr/bin/lpstat", "/usr/bin/pdftotext",
                              "/usr/bin/gs", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
         if (!fs::exists(tool)) {
-            *missing = tool;
+            *why = std::string(tool) + " is not installed (scripts/setup --test installs it)";
             return false;
         }
     return true;

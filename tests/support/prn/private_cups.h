@@ -13,8 +13,9 @@
 // *output when asked for.
 int RunTool(const std::vector<std::string>& args, std::string* output = nullptr);
 
-// True when the programs a private scheduler needs are installed; otherwise *missing names one.
-bool PrivateCupsAvailable(std::string* missing);
+// True when a private scheduler may be started: the programs it needs are installed and the run
+// is not headless-only; otherwise *why says which is not so.
+bool PrivateCupsAvailable(std::string* why);
 
 struct PrivateCups {
     std::string folder;  // "" until started

@@ -39,7 +39,7 @@ TEST(PrnPrintFile, PrintsTheTextUnderItsTitleThroughCups)
 {
     std::string missing;
     if (!PrivateCupsAvailable(&missing))
-        GTEST_SKIP() << missing << " is not installed (scripts/setup installs it)";
+        GTEST_SKIP() << missing;
     fs::path work = fs::path(TWINLOOK_TEST_OUT) / "PrnPrintFile";
     fs::remove_all(work);
     fs::create_directories(work);
@@ -98,7 +98,7 @@ TEST(PrnPrintFile, NoQueueAndAnUnreadableFileAreReported)
 {
     std::string missing;
     if (!PrivateCupsAvailable(&missing))
-        GTEST_SKIP() << missing << " is not installed (scripts/setup installs it)";
+        GTEST_SKIP() << missing;
     PrivateCups cups;
     std::string why;
     ASSERT_TRUE(cups.Start(&why)) << why;
