@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -225,7 +226,7 @@ TEST(KrnFiles, OpenGivesSizeDateAndTime)
 TEST(KrnHome, CreatedUnderXdgConfigHome)
 {
     std::string config = TestFolder() + "/config";
-    system(("rm -rf '" + config + "'").c_str());
+    std::filesystem::remove_all(config);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     char home[KRN_PATHSIZE];
     EXPECT_EQ(KrnHomeDir(home), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ UtlHelpRecord* StartHelp(const RECT& place)
     TestPlatformInit(&TwinlookResources);
     std::string config = std::string(TWINLOOK_TEST_OUT) + "/config-" +
                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::system(("rm -rf '" + config + "'").c_str());
+    std::filesystem::remove_all(config);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     WNDCLASS wc = {};
     wc.lpfnWndProc = DefWindowProc;
