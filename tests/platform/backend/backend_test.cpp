@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -121,7 +120,7 @@ bool OnPath(const char* program) {
 
 // Why a test that starts an X server (with a window manager, when openbox is among the tools) and
 // runs these tools cannot run here; "" when it can.
-std::string NoDisplay(std::initializer_list<const char*> tools) {
+std::string NoDisplay(const std::vector<const char*>& tools) {
     if (HeadlessOnly()) return "starts an X server, which a headless-only run does not";
     std::string missing;
     for (const char* tool : tools)
@@ -540,7 +539,11 @@ std::vector<std::string> WindowsOf(const std::string& display, pid_t pid) {
     return out;
 }
 
-std::string DesktopMissing() { return NoDisplay({"Xvfb", "openbox", "xdotool", "wmctrl", "xprop", "xwininfo"}); }
+std::string DesktopMissing(std::vector<const char*> more = {}) {
+    std::vector<const char*> tools = {"Xvfb", "openbox", "xdotool", "wmctrl", "xprop", "xwininfo"};
+    tools.insert(tools.end(), more.begin(), more.end());
+    return NoDisplay(tools);
+}
 
 // Under a window manager the probe's window is an ordinary desktop window: framed, titled in
 // UTF-8, of class twinlook, exactly where it asked to be; the desktop's minimise, restore,
@@ -677,7 +680,7 @@ struct InputProbe {
 // The clipboard is the desktop's CLIPBOARD selection: what the program copies another program
 // reads in UTF-8 with LF, and what another program copies arrives as program text with CR LF.
 TEST(Desktop, TheClipboardIsTheDesktopsSelection) {
-    if (!HaveDesktopTools() || !OnPath("xclip")) GTEST_SKIP() << "the desktop's tools or xclip is missing";
+    if (std::string why = DesktopMissing({"xclip"}); !why.empty()) GTEST_SKIP() << why;
     InputProbe probe;
     // "one", CR LF, "Пётр" with its ё in UTF-8 as the program keeps it, "中".
     ASSERT_TRUE(probe.Start("clipboard", {"PROBE_COPY=6F6E650D0ACFD191F2F020E4B8AD"})) << "the probe did not start";
@@ -703,7 +706,7 @@ TEST(Desktop, TheClipboardIsTheDesktopsSelection) {
 // layout: the character the key types in the other layout is tried when the typed one matches
 // nothing.
 TEST(Desktop, KeysWorkInEitherKeyboardLayout) {
-    if (!HaveDesktopTools() || !OnPath("setxkbmap")) GTEST_SKIP() << "the desktop's tools or setxkbmap is missing";
+    if (std::string why = DesktopMissing({"setxkbmap"}); !why.empty()) GTEST_SKIP() << why;
     InputProbe probe;
     ASSERT_TRUE(probe.Start("layouts")) << "the probe did not start";
     ASSERT_TRUE(probe.Run("setxkbmap us,ru -option grp:rctrl_toggle"));
@@ -738,7 +741,7 @@ TEST(Desktop, KeysWorkInEitherKeyboardLayout) {
 // The wheel reaches the window under the pointer, a notch at a time, sideways for Shift and for
 // the horizontal wheel (buttons 6 and 7).
 TEST(Desktop, TheWheelReachesTheWindowUnderThePointer) {
-    if (!HaveDesktopTools()) GTEST_SKIP() << "the desktop's tools are missing";
+    if (std::string why = DesktopMissing(); !why.empty()) GTEST_SKIP() << why;
     InputProbe probe;
     ASSERT_TRUE(probe.Start("wheel")) << "the probe did not start";
     ASSERT_TRUE(probe.Run("xdotool mousemove " + std::to_string(kClientLeft + 100) + " " +
@@ -764,7 +767,7 @@ TEST(Desktop, TheWheelReachesTheWindowUnderThePointer) {
 // the dialog is clicked again, Esc closes it, and the owner hears the keys. A few rounds, for a
 // window manager settles the focus in its own time.
 TEST(Desktop, AClosingDialogGivesTheFocusBackToItsOwner) {
-    if (!HaveDesktopTools()) GTEST_SKIP() << "Xvfb, openbox, xdotool, wmctrl, xprop or xwininfo is missing";
+    if (std::string why = DesktopMissing(); !why.empty()) GTEST_SKIP() << why;
     Xvfb xvfb;
     ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
     Openbox openbox;

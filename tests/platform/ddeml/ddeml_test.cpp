@@ -27,6 +27,7 @@
 #include "platform/ddeml/transport.h"
 #include "platform/ddeml/wire.h"
 #include "platform/platform.h"
+#include "tests/headless_only.h"
 
 extern char** environ;
 
@@ -497,7 +498,7 @@ bool MakeFound(Found what, const std::string& path, std::string* why) {
         case Found::kNothing: return true;
         case Found::kPrivate: return mkdir(path.c_str(), 0700) == 0;
         case Found::kOthers:
-            if (geteuid() != 0) {
+            if (!SuperuserPowers()) {
                 *why = "only the superuser can make another user's folder";
                 return false;
             }
@@ -626,7 +627,7 @@ TEST(DdeServiceFolder, TheRuntimeFolderComesFirst) {
 // another user's /tmp/twinlook-UID is passed over by the server and, in the same order, by
 // twinlook-dde, which reaches the server; the socket goes when the service does.
 TEST(DdeServiceFolder, ServerAndToolMeetPastASquattedFolderInTmp) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser: a mount namespace and another user's folder";
+    if (!SuperuserPowers()) GTEST_SKIP() << "needs the superuser: a mount namespace and another user's folder";
     for (const char* ours : {TWINLOOK_TEST_OUT, TWINLOOK_DDE_TOOL}) {
         std::string real = std::filesystem::weakly_canonical(ours).string();
         if (real.rfind("/tmp/", 0) == 0) GTEST_SKIP() << "the build lives under /tmp, which the test hides";

@@ -22,6 +22,7 @@
 #include "kernel_test_support.h"
 #include "platform/kernel/journal.h"
 #include "platform/kernel/kernel.h"
+#include "tests/headless_only.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST(SaveFile, ARenameKeepsEveryAttributeAndTheExactMode) {
 // A file whose attributes a new file of the saver cannot have (a capability, which only a
 // privileged process may set) is written in place, so that its attributes stay.
 TEST(SaveFile, AnAttributeANewFileCannotTakeMakesTheSaveInPlace) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the user's file an attribute the user may not set";
+    if (!SuperuserPowers()) GTEST_SKIP() << "needs root to give the user's file an attribute the user may not set";
     ScratchFolder folder;
     std::string reason = AttributeSupport(folder.path());
     if (!reason.empty()) GTEST_SKIP() << reason;
