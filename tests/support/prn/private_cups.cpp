@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -120,7 +121,7 @@ bool PrivateCupsAvailable(std::string* why)
         *why = "starts a print scheduler, which a headless-only run does not";
         return false;
     }
-    for (const char* tool : {Scheduler, "/usr/sbin/lpadmin", "/usr/bin/lpstat", "/usr/bin/pdftotext",
+    for (const char* tool : {Scheduler, "/usr/sbin/lpadmin", "/usr/bin/lpstat", "/usr/bin/pdftocairo",
                              "/usr/bin/gs", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
         if (!fs::exists(tool)) {
             *why = std::string(tool) + " is not installed (scripts/setup --test installs it)";
@@ -188,7 +189,7 @@ bool PrivateCups::AddQueue(const char* name, std::string* why)
 {
     std::string uri = "file://" + OutputOf(name);
     return RunTool({"lpadmin", "-p", name, "-E", "-v", uri, "-m", "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"}, why) == 0 &&
-           // Rendered by cairo, the PostScript keeps a text layer that pdftotext reads back.
+           // Rendered by cairo, the PostScript names its glyphs, so that its text can be read back.
            RunTool({"lpadmin", "-p", name, "-o", "pdftops-renderer-default=pdftocairo"}, why) == 0;
 }
 
@@ -214,14 +215,16 @@ std::string PrivateCups::PrintedText(const char* queue)
                       << "; log: " << ReadWhole(folder + "/log/error_log");
         return "";
     }
-    std::string pdf = folder + "/out/printed.pdf";
-    std::string said;
-    EXPECT_EQ(RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                       "-sOutputFile=" + pdf, output}, &said), 0) << said;
+    // Ghostscript's text device reads the characters off the page by their glyphs' names, which
+    // cairo writes into the PostScript. (A detour through PDF and pdftotext loses some of them:
+    // Ghostscript merges the PostScript's several subsets of one font into one PDF font without
+    // a map back to the characters.)
     std::string text;
-    EXPECT_EQ(RunTool({"pdftotext", "-layout", pdf, "-"}, &text), 0) << text;
+    EXPECT_EQ(RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite",
+                       "-sOutputFile=-", output}, &text), 0) << text;
     fs::remove(output);
-    fs::remove(pdf);
+    // The device ends its lines with CR LF.
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     return text;
 }
 

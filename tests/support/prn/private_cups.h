@@ -28,7 +28,8 @@ struct PrivateCups {
     bool AddQueue(const char* name, std::string* why);
     std::string OutputOf(const char* queue) const;
     // Waits until the queue has no job left and its output is there, and gives the output's text
-    // (through PDF, as pdftotext reads it); "" after a failure is recorded when none came.
+    // as Ghostscript reads it off the pages, lines ended by LF; "" after a failure is recorded
+    // when none came.
     std::string PrintedText(const char* queue);
     // Stops the scheduler by its process id, puts CUPS_SERVER back and removes the folder.
     ~PrivateCups();

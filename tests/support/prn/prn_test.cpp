@@ -80,9 +80,7 @@ TEST(PrnPrintFile, PrintsTheTextUnderItsTitleThroughCups)
     EXPECT_NE(folder, std::string::npos) << text;
     EXPECT_NE(text.find("файл.txt", folder), std::string::npos) << text;
 
-    // A line as long as a listing's line at 80 characters is not wrapped. (A job of its own: with
-    // digits and Cyrillic in one job the PDF's text layer loses the Cyrillic letters, though they
-    // are printed.)
+    // A line as long as a listing's line at 80 characters is not wrapped.
     std::string wide;
     for (int i = 0; wide.size() < 79; i++)
         wide += (char)('0' + i % 10);
