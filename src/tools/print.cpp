@@ -1,17 +1,21 @@
 // print.cpp: the print commands. Commands 110 and 111 hand a side's file to the printing library
-// as it is stored on disk (in INI mode the sorted work file). Command 112 writes a two-column
-// listing of the displayed rows to a temporary file, hands that to the printing library under the
-// title " на <date> в <time>" and deletes it again. The listing, lines ended by CR LF:
+// as it is stored on disk (in INI mode the sorted work file), with the file's encoding as the
+// comparison found it, so that a Windows-1251 file prints as the pane shows it. Command 112 writes
+// a two-column listing of the displayed rows to a temporary file, hands that to the printing
+// library under the title " на <date> в <time>" and deletes it again. The listing, lines ended by
+// CR LF:
 //     the left and the right label (name or caption, size, date and time)
 //     two blanks
 //     each displayed row: the left side's stored text and the right side's
-// Each column is w = (c - 3) / 2 characters of the printer's c characters per line, filled with
-// blanks and cut at w, one blank between the two, so that every line is 2w + 1 characters. They are
-// counted as the printed page will show them: a row of a UTF-8 file in UTF-8 characters, a row of a
-// Windows-1251 file in bytes, and a label (a file name in any language with facts in Windows-1251)
-// by the rule of all text output, each well-formed UTF-8 sequence one character, any other byte one.
+// The listing is the program's text, which the printing library reads as all text output is read:
+// each well-formed UTF-8 sequence one character, every other byte a Windows-1251 one. A line of a
+// UTF-8 file and a label (a file name in any language with facts in Windows-1251) are such text
+// already. A line of a Windows-1251 file and a moved line's note are Windows-1251, two of whose
+// letters may happen to form a UTF-8 sequence ("Пё"), so they are written as the program's text
+// that reads as the same characters. Each column is w = (c - 3) / 2 characters of the printer's c
+// characters per line, filled with blanks and cut at w, one blank between the two, so that every
+// line is 2w + 1 characters on the page.
 #include "tools/tools.h"
-#include "support/scan/scan.h"
 
 // Sizes of the listing's buffers, terminating zero included. A label is made in a pane title's
 // room, since the name and the facts together may be that long; only w characters are printed.
@@ -22,10 +26,12 @@
 // The column width when the printer's line is too short for two columns of its own.
 #define NarrowColumnWidth 10
 // The widest column: two of them, the blank and CR LF fill the 200 bytes of a listing line of
-// single-byte text. A UTF-8 character takes up to four bytes, and the line buffer has room for that.
+// single-byte text. A UTF-8 character takes up to four bytes (a Windows-1251 one written in UTF-8
+// up to three), and a column's buffer and the line buffer have room for that.
 #define WidestColumnWidth 98
 #define MaxCharBytes 4
-#define ListingLineSize (2 * WidestColumnWidth * MaxCharBytes + 4)
+#define ColumnSize (WidestColumnWidth * MaxCharBytes + 1)
+#define ListingLineSize (2 * (ColumnSize - 1) + 4)
 
 // The prefix of the listing's temporary file name.
 static const char ListingPrefix[] = "QV";
@@ -48,18 +54,12 @@ static void LabelOfSide(char* label, int side)
     AppendFileFacts(label, side);
 }
 
-// Whether a side's file is UTF-8, as the comparison engine decided it for the whole file (the
-// compare state keeps what the engine told at the comparison's opening).
-static int SideIsUtf8(int side)
+// Bytes of the character at text as the program's text reads: the length of a well-formed UTF-8
+// sequence there, else 1. The shortest run of bytes that is well-formed UTF-8 on its own is the
+// sequence.
+static int CharBytes(const char* text)
 {
-    return model.codePage[side] == SCAN_CP_UTF8;
-}
-
-// Bytes of the character at text: the length of a well-formed UTF-8 sequence there when utf8 is
-// set, else 1. The shortest run of bytes that is well-formed UTF-8 on its own is the sequence.
-static int CharBytes(const char* text, int utf8)
-{
-    if (!utf8 || (unsigned char)text[0] < 0x80)
+    if ((unsigned char)text[0] < 0x80)
         return 1;
     char run[MaxCharBytes + 1];
     for (int n = 2; n <= MaxCharBytes; n++) {
@@ -75,14 +75,14 @@ static int CharBytes(const char* text, int utf8)
     return 1;
 }
 
-// Appends text as one column: its first width characters, then blanks up to width characters.
-// Returns the new end of line.
-static char* AppendColumn(char* line, const char* text, int length, int width, int utf8)
+// Appends the program's text as one column: its first width characters, then blanks up to width
+// characters. Returns the new end of line.
+static char* AppendColumn(char* line, const char* text, int length, int width)
 {
     int used = 0;
     int chars = 0;
     while (used < length && chars < width) {
-        int bytes = CharBytes(text + used, utf8);
+        int bytes = CharBytes(text + used);
         if (used + bytes > length)
             bytes = length - used;
         for (int i = 0; i < bytes; i++)
@@ -95,27 +95,35 @@ static char* AppendColumn(char* line, const char* text, int length, int width, i
     return line;
 }
 
-// Writes one line of the listing, each text with its byte length and whether to read it as UTF-8.
-// Returns 0, or -2 when fewer bytes were written than made.
-static int WriteListingLine(int file, int width, const char* left, int leftLength, int leftUtf8,
-                            const char* right, int rightLength, int rightUtf8)
+// Writes one line of the listing, each of the program's texts with its byte length. Returns 0, or
+// -2 when fewer bytes were written than made.
+static int WriteListingLine(int file, int width, const char* left, int leftLength, const char* right,
+                            int rightLength)
 {
     char line[ListingLineSize];
-    char* end = AppendColumn(line, left, leftLength, width, leftUtf8);
+    char* end = AppendColumn(line, left, leftLength, width);
     *end++ = ' ';
-    end = AppendColumn(end, right, rightLength, width, rightUtf8);
+    end = AppendColumn(end, right, rightLength, width);
     *end++ = '\r';
     *end++ = '\n';
     UINT length = (UINT)(end - line);
     return _lwrite((HFILE)file, line, length) == length ? 0 : -2;
 }
 
-// A side's stored text of a row and its length; the empty text when the side has none.
-static const char* CellOfRow(int16_t row, int side, int* length)
+// A side's stored text of a row as the program's text, as much as a column of width characters
+// takes, and its length; the empty text when the side has none. A text in Windows-1251 (the
+// file's or a note) is made that text in cell, ColumnSize bytes; one byte of it is one character.
+static const char* CellOfRow(int16_t row, int side, int width, char* cell, int* length)
 {
     const char* stored = RowText(row, side);
     *length = stored ? model.RowTable[row].textLen[side] : 0;
-    return stored ? stored : "";
+    if (!stored)
+        return "";
+    if (RowTextCodePage(side, stored) == CP_UTF8)
+        return stored;
+    int taken = *length < width ? *length : width;
+    *length = (int)PlatformAnsiToText(stored, taken, cell, ColumnSize);
+    return cell;
 }
 
 static int WriteListing(int file, int width)
@@ -124,17 +132,18 @@ static int WriteListing(int file, int width)
     char right[TitleSize];
     LabelOfSide(left, 0);
     LabelOfSide(right, 1);
-    if (WriteListingLine(file, width, left, lstrlen(left), 1, right, lstrlen(right), 1) < 0)
+    if (WriteListingLine(file, width, left, lstrlen(left), right, lstrlen(right)) < 0)
         return -2;
     _lwrite((HFILE)file, "  \r\n", 4);
-    int utf8[2] = {SideIsUtf8(0), SideIsUtf8(1)};
     int16_t count = settings.ShowDiffs ? model.diffCount : model.rowCount;
     for (int16_t i = 0; i < count; i++) {
         int16_t row = settings.ShowDiffs ? (int16_t)model.DiffList[i] : i;
+        char leftCell[ColumnSize];
+        char rightCell[ColumnSize];
         int leftLength, rightLength;
-        const char* leftText = CellOfRow(row, 0, &leftLength);
-        const char* rightText = CellOfRow(row, 1, &rightLength);
-        if (WriteListingLine(file, width, leftText, leftLength, utf8[0], rightText, rightLength, utf8[1]) < 0)
+        const char* leftText = CellOfRow(row, 0, width, leftCell, &leftLength);
+        const char* rightText = CellOfRow(row, 1, width, rightCell, &rightLength);
+        if (WriteListingLine(file, width, leftText, leftLength, rightText, rightLength) < 0)
             return -2;
     }
     return 0;
@@ -189,7 +198,8 @@ int16_t PRINTFILE(HWND owner, uint16_t command)
         return PrintListing(owner);
     if (command != CmdPrintLeft && command != CmdPrintRight)
         return 0;
-    const char* name = ComparedPath(command - CmdPrintLeft);
-    PrnPrintFile(owner, "TWINLOOK", name, name, 1, 1, 0, 0);
+    int side = command - CmdPrintLeft;
+    const char* name = ComparedPath(side);
+    PrnPrintFileInCodePage(owner, "TWINLOOK", name, name, model.codePage[side], 1, 1, 0, 0);
     return 0;
 }

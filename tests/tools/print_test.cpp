@@ -31,6 +31,7 @@ struct Job {
     std::string file;
     std::string text;     // the file's bytes while the job was handed over
     unsigned mode = 0;    // its permission bits
+    UINT codePage = 0;    // the file's encoding as the program told it
 };
 
 std::vector<Job> jobs;
@@ -38,8 +39,8 @@ std::vector<Job> jobs;
 void DivertPrinting()
 {
     jobs.clear();
-    PrnTestDivertPrinting([](const char* title, const char* file) {
-        Job job{title, file, "", 0};
+    PrnTestDivertPrinting([](const char* title, const char* file, UINT codePage) {
+        Job job{title, file, "", 0, codePage};
         std::ifstream in(file, std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
@@ -65,22 +66,53 @@ void SetFixedDate(const std::string& path)
     fs::last_write_time(path, std::chrono::file_clock::from_sys(moment));
 }
 
-// Runs the program on two short relative names (the labels then hold the whole name and facts),
-// with the printer's line length `columns`.
-void RunOnTwoFiles(int16_t columns, const std::function<void()>& whileRunning)
+// One file of a compared pair: its short relative name (a label then holds the whole name and
+// facts) and its bytes.
+struct TestFile {
+    const char* name;
+    std::string text;
+};
+
+// Runs the program on two files with the printer's line length `columns`; the print jobs are
+// diverted into `jobs` unless the printing is real.
+void RunOnPair(const TestFile& left, const TestFile& right, int16_t columns,
+               const std::function<void()>& whileRunning, bool realPrinting = false)
 {
     FreshProgram();
-    DivertPrinting();
-    SetFixedDate(WriteTestFile("a.txt", "one\ntwo\nthree\n"));
-    SetFixedDate(WriteTestFile("b.txt", "one\n2\nthree\nfour\n"));
+    if (!realPrinting)
+        DivertPrinting();
+    SetFixedDate(WriteTestFile(left.name, left.text));
+    SetFixedDate(WriteTestFile(right.name, right.text));
     fs::path before = fs::current_path();
     fs::current_path(TestFolder());
     prnSetup.columns = columns;
-    RunProgram({"a.txt", "b.txt"}, whileRunning);
+    RunProgram({left.name, right.name}, whileRunning);
     prnSetup.columns = PrnDefaultColumns;
     fs::current_path(before);
     PrnTestDivertPrinting(nullptr);
 }
+
+void RunOnTwoFiles(int16_t columns, const std::function<void()>& whileRunning)
+{
+    RunOnPair({"a.txt", "one\ntwo\nthree\n"}, {"b.txt", "one\n2\nthree\nfour\n"}, columns, whileRunning);
+}
+
+// The listing as the printing library reads the program's text: each valid UTF-8 sequence as
+// UTF-8, every other byte as Windows-1251.
+std::string ReadAsPrinted(const std::string& text)
+{
+    std::string utf8((size_t)PlatformTextToUtf8(text.data(), (long)text.size(), nullptr, 0), '\0');
+    PlatformTextToUtf8(text.data(), (long)text.size(), utf8.data(), (long)utf8.size() + 1);
+    return utf8;
+}
+
+// A Windows-1251 file and a UTF-8 file. "Пё" in Windows-1251 (CF B8) is also a valid UTF-8
+// sequence ("ϸ"), so read by the rule of the program's text that line would print as other
+// characters. The changed first lines pair up; the fourth line of one is the other's second.
+const TestFile ansiFile = {"ansi.txt", Ansi("Пёс лает\nвторая строка текста\nтретья строка текста\n"
+                                            "строка, что переезжает вниз\nпоследняя строка\n")};
+const TestFile utf8File = {"utf8.txt", "Пёс спит\nстрока, что переезжает вниз\nвторая строка текста\n"
+                                       "третья строка текста\nпоследняя строка\n"};
 
 // A text filled with blanks to width, or cut there.
 std::string Column(const std::string& text, size_t width)
@@ -145,28 +177,38 @@ TEST(PrintListing, ColumnWidthFollowsThePrintersLine)
     }
 }
 
-// Columns count characters as the page shows them: the rows of a UTF-8 file by UTF-8 characters,
-// those of a Windows-1251 file by bytes, the labels (a UTF-8 file name here) by UTF-8 sequences.
-TEST(PrintListing, ColumnsCountCharactersOfEachFilesEncoding)
+// The listing prints every character a file holds, in either encoding, and the program's own
+// texts (the labels' facts, a moved line's note) with them; its columns are cut and filled by
+// those characters, so that every line is 2w + 1 characters on the page, ended by CR LF.
+TEST(PrintListing, ReadsBackAsEachFileHoldsItInColumnsOfCharacters)
 {
-    FreshProgram();
-    DivertPrinting();
-    SetFixedDate(WriteTestFile("ёж.txt", "ёлка зелёная\nмост\n"));
-    SetFixedDate(WriteTestFile("b.txt", Ansi("сосна высокая\nдом\n")));
-    fs::path before = fs::current_path();
-    fs::current_path(TestFolder());
-    prnSetup.columns = 23;  // columns of 10 characters
-    RunProgram({"ёж.txt", "b.txt"}, [] { PRINTFILE(app.mainWindow, CmdPrintCompare); });
-    prnSetup.columns = PrnDefaultColumns;
-    fs::current_path(before);
-    PrnTestDivertPrinting(nullptr);
-    ASSERT_EQ(jobs.size(), 1u);
-    const std::string blank(10, ' ');
-    // The labels: the names, three blanks and the sizes' first digits (33 and 18 bytes).
-    std::string expected = "ёж.txt   3 " + Ansi("b.txt   18") + "\r\n" + "  \r\n" +
-                           "1: ёлка зе " + blank + "\r\n" + "2: мост    " + blank + "\r\n" +
-                           blank + " " + Ansi("1: сосна в") + "\r\n" + blank + " " + Ansi("2: дом    ") + "\r\n";
-    EXPECT_EQ(jobs[0].text, expected);
+    struct Case {
+        TestFile left, right;
+        std::string expected;  // UTF-8, in columns of 14 characters
+    };
+    const std::string blank(14, ' ');
+    const Case cases[] = {
+        // Opposite each moved line, a note tells where it lies in the other file.
+        {ansiFile, utf8File,
+         "ansi.txt   96  utf8.txt   177\r\n  \r\n"
+         "1: Пёс лает    1: Пёс спит   \r\n"
+         "   Сдвиг на ст 2: строка, что\r\n"
+         "2: вторая стро 3: вторая стро\r\n"
+         "3: третья стро 4: третья стро\r\n"
+         "4: строка, что    \x01Сдвиг со с\r\n"
+         "5: последняя с 5: последняя с\r\n"},
+        // A UTF-8 file name in a label, a UTF-8 file on the left.
+        {{"ёж.txt", "ёлка зелёная\nмост\n"}, {"b.txt", Ansi("Пёс\n")},
+         "ёж.txt   33 ба b.txt   4 байт\r\n  \r\n"
+         "1: ёлка зелёна " + blank + "\r\n"
+         "2: мост        " + blank + "\r\n" +
+         blank + " 1: Пёс        \r\n"},
+    };
+    for (const Case& c : cases) {
+        RunOnPair(c.left, c.right, 31, [] { PRINTFILE(app.mainWindow, CmdPrintCompare); });
+        ASSERT_EQ(jobs.size(), 1u) << c.left.name;
+        EXPECT_EQ(ReadAsPrinted(jobs[0].text), c.expected) << c.left.name;
+    }
 }
 
 TEST(PrintListing, OnlyTheDifferencesWhileOnlyTheyAreShown)
@@ -197,18 +239,54 @@ TEST(PrintListing, ServerModeLabelsAreTheCaptions)
                           Ansi("Right caption   17 байт  05.03.2024   14:07"), 38));
 }
 
-TEST(PrintFile, EachSidesFileUnderItsOwnName)
+// Each file goes as it is on disk, with the encoding the comparison read it in.
+TEST(PrintFile, EachSidesFileUnderItsOwnNameInItsEncoding)
 {
-    RunOnTwoFiles(80, [] {
+    RunOnPair(ansiFile, utf8File, 80, [] {
         EXPECT_EQ(PRINTFILE(app.mainWindow, CmdPrintLeft), 0);
         EXPECT_EQ(PRINTFILE(app.mainWindow, CmdPrintRight), 0);
     });
     ASSERT_EQ(jobs.size(), 2u);
-    EXPECT_EQ(jobs[0].title, "a.txt");
-    EXPECT_EQ(jobs[0].file, "a.txt");
-    EXPECT_EQ(jobs[0].text, "one\ntwo\nthree\n");
-    EXPECT_EQ(jobs[1].title, "b.txt");
-    EXPECT_EQ(jobs[1].text, "one\n2\nthree\nfour\n");
+    EXPECT_EQ(jobs[0].title, "ansi.txt");
+    EXPECT_EQ(jobs[0].file, "ansi.txt");
+    EXPECT_EQ(jobs[0].text, ansiFile.text);
+    EXPECT_EQ(jobs[0].codePage, 1251u);
+    EXPECT_EQ(jobs[1].title, "utf8.txt");
+    EXPECT_EQ(jobs[1].text, utf8File.text);
+    EXPECT_EQ(jobs[1].codePage, (UINT)CP_UTF8);
+}
+
+// Printed for real, through a scheduler of the test's own and read back off the page: a
+// Windows-1251 file, a UTF-8 file and the listing of the two print the characters the files hold.
+TEST(PrintOnPaper, EachFileAndTheListingShowTheFilesCharacters)
+{
+    std::string why;
+    if (!PrivateCupsAvailable(&why))
+        GTEST_SKIP() << why;
+    PrivateCups cups;
+    ASSERT_TRUE(cups.Start(&why)) << why;
+    ASSERT_TRUE(cups.AddQueue("Paper", &why)) << why;
+    std::string printed[3];
+    RunOnPair(ansiFile, utf8File, 80, [&] {
+        for (int i = 0; i < 3; i++) {
+            PRINTFILE(app.mainWindow, (uint16_t)(CmdPrintLeft + i));
+            printed[i] = cups.PrintedText("Paper");
+        }
+    }, true);
+    const char* const words[3][2] = {
+        {"Пёс лает", "строка, что переезжает вниз"},
+        {"Пёс спит", "строка, что переезжает вниз"},
+        {"1: Пёс лает", "1: Пёс спит"},
+    };
+    for (int i = 0; i < 3; i++) {
+        for (const char* word : words[i])
+            EXPECT_NE(printed[i].find(word), std::string::npos) << i << ": " << word << "\n" << printed[i];
+        EXPECT_EQ(printed[i].find("ϸ"), std::string::npos) << printed[i];
+    }
+    // The program's own texts: the labels' facts and the notes of the moved line.
+    for (const char* word : {"96 байт", "177 байт", "Сдвиг на строку 4", "Сдвиг со строки 2"})
+        EXPECT_NE(printed[2].find(word), std::string::npos) << word << "\n" << printed[2];
+    EXPECT_TRUE(BoxTexts().empty());
 }
 
 TEST(PrintListing, FailuresPrintNothingAndLeaveNoFile)

@@ -1,7 +1,8 @@
 // prn.cpp: the printing library's operations. A text file is printed by handing CUPS a UTF-8 copy
-// of it (the file is in the program's Windows-1251, or already UTF-8, as the screen reads it) as
-// plain text under the caller's title; CUPS's text filter lays out the pages. The type pitch is
-// chosen so that the set-up's characters fit on a printed line. The set-up dialog is in setup.cpp.
+// of it (the file is the program's text, Windows-1251 or UTF-8 as the screen reads it, or
+// Windows-1251 alone where the caller says so) as plain text under the caller's title; CUPS's text
+// filter lays out the pages. The type pitch is chosen so that the set-up's characters fit on a
+// printed line. The set-up dialog is in setup.cpp.
 // The library never looks for printers on the network: it lists the destinations CUPS already has.
 #include <cups/cups.h>
 
@@ -18,12 +19,15 @@
 
 PrnSetup prnSetup = {"", PrnDefaultColumns};
 
-std::function<void(const char* title, const char* file)> prnDiversion;
+std::function<void(const char* title, const char* file, UINT codePage)> prnDiversion;
 
 // Side margins of half an inch, in points, and the width of the printed line between them: an A4
 // page (8.27 inches, the narrower of A4 and Letter) less the margins, rounded down.
 static const char SideMargin[] = "36";
 static const double PrintedLineInches = 7.25;
+
+// The code page of a file that is Windows-1251 alone (PrnPrintFileInCodePage).
+#define PrnAnsiCodePage 1251
 
 // The buffer GetTempFileName fills: 144 bytes, as it documents.
 #define PrnTempNameSize 144
@@ -97,14 +101,26 @@ static int FindDestination(std::string* name)
     return fallback.empty() ? -1 : 0;
 }
 
+// A file's bytes in its code page (PrnPrintFileInCodePage) as the program's text: a Windows-1251
+// file's bytes are made the text that reads as the same characters.
+static std::string TextOfFile(const std::string& bytes, UINT codePage)
+{
+    if (codePage != PrnAnsiCodePage)
+        return bytes;
+    std::string text((size_t)PlatformAnsiToText(bytes.data(), (long)bytes.size(), nullptr, 0), '\0');
+    PlatformAnsiToText(bytes.data(), (long)bytes.size(), text.data(), (long)text.size() + 1);
+    return text;
+}
+
 // Writes the UTF-8 form of the file into a new private temporary file. Returns 0, or -1.
-static int MakeUtf8Copy(const char* file, char* copy)
+static int MakeUtf8Copy(const char* file, UINT codePage, char* copy)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return -1;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string text = Utf8Of(bytes.data(), (long)bytes.size());
+    std::string programText = TextOfFile(bytes, codePage);
+    std::string text = Utf8Of(programText.data(), (long)programText.size());
     if (!GetTempFileName(0, "PRN", 0, copy))
         return -1;
     std::ofstream out(copy, std::ios::binary | std::ios::trunc);
@@ -119,10 +135,16 @@ int16_t PrnPageColumns(HWND)
 }
 
 int16_t PrnPrintFile(HWND owner, const char* program, const char* title, const char* file,
-                     int16_t headers, int16_t, int16_t, int16_t)
+                     int16_t headers, int16_t numbered, int16_t copies, int16_t formFeed)
+{
+    return PrnPrintFileInCodePage(owner, program, title, file, CP_ACP, headers, numbered, copies, formFeed);
+}
+
+int16_t PrnPrintFileInCodePage(HWND owner, const char* program, const char* title, const char* file,
+                               UINT codePage, int16_t headers, int16_t, int16_t, int16_t)
 {
     if (prnDiversion) {
-        prnDiversion(title, file);
+        prnDiversion(title, file, codePage);
         return 0;
     }
     std::string destination;
@@ -131,7 +153,7 @@ int16_t PrnPrintFile(HWND owner, const char* program, const char* title, const c
         return -1;
     }
     char copy[PrnTempNameSize] = "";
-    if (MakeUtf8Copy(file, copy) < 0) {
+    if (MakeUtf8Copy(file, codePage, copy) < 0) {
         if (copy[0])
             remove(copy);
         Complain(owner, program, CannotReadText, file);

@@ -19,6 +19,15 @@
 int16_t PrnPrintFile(HWND owner, const char* program, const char* title, const char* file,
                      int16_t headers, int16_t numbered, int16_t copies, int16_t formFeed);
 
+// PrnPrintFile for a file whose encoding the caller knows, in SetTextCodePage's numbers: 1251 reads
+// every byte of the file as Windows-1251 (a Windows-1251 file, two of whose letters may happen to
+// form a valid UTF-8 sequence, as "Пё" does); CP_UTF8 and CP_ACP read it as the program's text is
+// read, each valid UTF-8 sequence as UTF-8 and every other byte as Windows-1251, which is what
+// PrnPrintFile does.
+int16_t PrnPrintFileInCodePage(HWND owner, const char* program, const char* title, const char* file,
+                               UINT codePage, int16_t headers, int16_t numbered, int16_t copies,
+                               int16_t formFeed);
+
 // Characters per printed line of the chosen set-up (80 until the user changes it).
 int16_t PrnPageColumns(HWND owner);
 

@@ -5,7 +5,7 @@
 #include "support/prn/prn_testing.h"
 #include "support/prn/prndivert.h"
 
-void PrnTestDivertPrinting(std::function<void(const char* title, const char* file)> diversion)
+void PrnTestDivertPrinting(std::function<void(const char* title, const char* file, UINT codePage)> diversion)
 {
     prnDiversion = std::move(diversion);
 }

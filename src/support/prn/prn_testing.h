@@ -1,7 +1,10 @@
-// prn_testing.h: the printing library's test hook. With a diversion set, PrnPrintFile hands the
-// title and the file to it, while the file exists, instead of to CUPS; null restores printing.
+// prn_testing.h: the printing library's test hook. With a diversion set, PrnPrintFile and
+// PrnPrintFileInCodePage hand the title, the file and the file's code page (CP_ACP from
+// PrnPrintFile) to it, while the file exists, instead of to CUPS; null restores printing.
 #pragma once
 
 #include <functional>
 
-void PrnTestDivertPrinting(std::function<void(const char* title, const char* file)> diversion);
+#include "platform/platform.h"
+
+void PrnTestDivertPrinting(std::function<void(const char* title, const char* file, UINT codePage)> diversion);

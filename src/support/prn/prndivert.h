@@ -4,4 +4,6 @@
 
 #include <functional>
 
-extern std::function<void(const char* title, const char* file)> prnDiversion;
+#include "platform/platform.h"
+
+extern std::function<void(const char* title, const char* file, UINT codePage)> prnDiversion;
