@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/backend/sdl_internal.h"
 
@@ -16,10 +17,8 @@ namespace sdl {
 
 State* state = nullptr;
 
-namespace {
-
-// The connection to the display broke (the X server ended): the program ends as at the end of the
-// session, its settings saved, without another call into SDL.
+// The connection to the display broke (the X server or the compositor ended): the program ends as
+// at the end of the session, its settings saved, without another call into SDL.
 void OnDisplayLost() {
     if (!state || state->displayGone) return;
     state->displayGone = true;
@@ -27,6 +26,64 @@ void OnDisplayLost() {
     Event e;
     e.type = Event::SessionEnd;
     Send(e);
+}
+
+namespace {
+
+bool IsDriver(const char* driver, const char* name) { return driver && std::strcmp(driver, name) == 0; }
+
+// SDL's wayland driver gives windows no surface: they are drawn through a renderer. Whether one can
+// be made is tried at the start on a hidden window, so that a driver that cannot draw gives way
+// before the program has windows. Empty when it can, else why not.
+std::string WhyCannotDraw() {
+    SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (!w) return SDL_GetError();
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, 0);
+    std::string why = r ? "" : SDL_GetError();
+    if (r) SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+    return why;
+}
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Why SDL's video could not start with the driver it chose, or empty when it did. With no display
+// SDL quietly offers an invisible driver instead; nobody would see the program, so that counts as
+// failing too.
+std::string TryVideo() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string why;
+    if (!driver || IsDriver(driver, "offscreen") || IsDriver(driver, "dummy")) why = "SDL предлагает лишь невидимый вывод";
+    else if (IsDriver(driver, "wayland")) why = WhyCannotDraw();
+    if (!why.empty()) SDL_Quit();
+    return why;
+}
+
+// Starts SDL's video. A Wayland session without X11 goes straight to SDL's wayland driver, so
+// that a failure says why. When the wayland driver was asked for (SDL_VIDEODRIVER) and cannot
+// start or cannot draw, one line on stderr says so and X11 takes over if there is an X display;
+// otherwise the program says there is no display.
+bool StartVideo() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool x11 = IsSet("DISPLAY");
+    if (!asked && !x11 && IsSet("WAYLAND_DISPLAY")) asked = "wayland";
+    bool wayland = asked && std::strstr(asked, "wayland");
+    if (asked) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, asked, SDL_HINT_OVERRIDE);
+    std::string why = TryVideo();
+    if (why.empty()) return true;
+    if (wayland) why = "Wayland недоступен: " + why;
+    if (wayland && x11) {
+        std::fprintf(stderr, "twinlook: %s; окна открываются через X11\n", why.c_str());
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+        why = TryVideo();
+        if (why.empty()) return true;
+    }
+    SayNoDisplay(why.c_str());
+    return false;
 }
 
 bool Init(EventSink sink) {
@@ -37,19 +94,10 @@ bool Init(EventSink sink) {
     // SDL would turn SIGINT and SIGTERM alone into SDL_QUIT; the platform's own handlers treat
     // every signal that asks for an end alike (CatchEndSignals).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        SayNoDisplay(SDL_GetError());
-        return false;
-    }
-    // With no display SDL quietly offers an invisible driver instead; nobody would see the program.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-        SayNoDisplay("SDL предлагает лишь невидимый вывод");
-        SDL_Quit();
-        return false;
-    }
+    if (!StartVideo()) return false;
     state = new State;
     state->sink = sink;
+    state->wayland = IsDriver(SDL_GetCurrentVideoDriver(), "wayland");
     state->scale = ChooseScale(std::getenv("TWINLOOK_SCALE"), std::getenv("GDK_SCALE"), SdlXftDpi());
     SdlOnDisplayLost(OnDisplayLost);
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
@@ -67,7 +115,10 @@ void Shutdown() {
     if (state->displayGone) return;
     ReleaseEndSignals();
     for (auto& [image, cursor] : state->cursors) SDL_FreeCursor(cursor);
-    for (auto& [hwnd, w] : state->windows) SDL_DestroyWindow(w.window);
+    for (auto& [hwnd, w] : state->windows) {
+        FreeRenderer(w);
+        if (w.window) SDL_DestroyWindow(w.window);
+    }
     delete state;
     state = nullptr;
     SDL_Quit();

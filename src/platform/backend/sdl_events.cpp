@@ -13,22 +13,25 @@ namespace {
 
 // When SDL cannot tell the display's descriptor, the loop looks at it this often (ms).
 constexpr int kPollInterval = 10;
+// On Wayland SDL makes a held key's repeats itself as it handles events, so while a key is down
+// the loop looks that often (ms); compositors repeat 25 to 40 times a second.
+constexpr int kRepeatInterval = 10;
 
 void FinishDrop() {
     Drop& d = state->drop;
     HWND hwnd = d.window;
     if (!hwnd && !state->windows.empty()) hwnd = state->windows.begin()->first;
     auto it = state->windows.find(hwnd);
-    if (it != state->windows.end() && !d.files.empty()) {
+    if (it != state->windows.end() && it->second.window && !d.files.empty()) {
         // SDL does not say where the files fell; the pointer is still there.
-        int gx = 0, gy = 0, wx = 0, wy = 0;
-        SDL_GetGlobalMouseState(&gx, &gy);
-        SDL_GetWindowPosition(it->second.window, &wx, &wy);
+        int gx = 0, gy = 0;
+        GlobalPointer(&gx, &gy);
+        SDL_Point at = OriginOf(it->second);
         Event e;
         e.type = Event::FileDrop;
         e.window = hwnd;
-        e.x = Down(gx - wx);
-        e.y = Down(gy - wy);
+        e.x = Down(gx - at.x);
+        e.y = Down(gy - at.y);
         e.files = d.files;
         Send(e);
     }
@@ -50,6 +53,8 @@ void OnWindowEvent(const SDL_WindowEvent& w) {
     e.window = hwnd;
     switch (w.event) {
         case SDL_WINDOWEVENT_MOVED: {
+            // A Wayland client is not told where its windows are; SDL says 0 0.
+            if (state->wayland) return;
             int x = w.data1, y = w.data2;
             UndoFirstPlacement(hwnd, x, y);
             e.type = Event::Moved;
@@ -87,6 +92,11 @@ void OnWindowEvent(const SDL_WindowEvent& w) {
 void Translate(const SDL_Event& ev) {
     switch (ev.type) {
         case SDL_QUIT: {
+            // SDL's wayland driver says so when the connection broke.
+            if (state->wayland && SdlWaylandFailed()) {
+                OnDisplayLost();
+                break;
+            }
             Event e;
             e.type = Event::SessionEnd;
             Send(e);
@@ -115,6 +125,13 @@ void Translate(const SDL_Event& ev) {
     }
 }
 
+void CommitShownWindows() {
+    std::vector<SDL_Window*> shown;
+    for (const auto& [hwnd, w] : state->windows)
+        if (w.window && (SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN)) shown.push_back(w.window);
+    SdlWaylandCommit(shown.data(), static_cast<int>(shown.size()));
+}
+
 // A signal that asked for the end, as the end of the session.
 void SendEndSignal() {
     if (!TakeEndSignal()) return;
@@ -133,11 +150,14 @@ void Send(Event e) {
 // Hands every pending event over; a run of pointer moves is handed over as its last one.
 bool Drain() {
     if (state->displayGone) return false;
+    bool any = !state->pendingMoves.empty();
+    SendOverlayMoves();
     SDL_PumpEvents();
     SDL_Event ev;
-    bool any = false;
+    bool windowEvents = false;  // the compositor may have reconfigured a window
     while (SDL_PollEvent(&ev)) {
         any = true;
+        windowEvents = windowEvents || (state->wayland && ev.type == SDL_WINDOWEVENT);
         if (ev.type == SDL_MOUSEMOTION) {
             SDL_Event next;
             if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
@@ -145,12 +165,19 @@ bool Drain() {
                 continue;
         }
         Translate(ev);
+        if (state->displayGone) return true;
     }
+    if (state->wayland && SdlWaylandFailed()) {
+        OnDisplayLost();
+        return true;
+    }
+    if (windowEvents) CommitShownWindows();
     return any;
 }
 
 // Waits on the display's descriptor and the program's together, and on the wake of an end signal.
 void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable) {
+    if (state->wayland) ShowRedrawn();
     SendEndSignal();
     if (Drain() || timeoutMs == 0) {
         PollDescriptors(0, fds, readable, EndSignalWakeFd());
@@ -158,10 +185,13 @@ void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable
         return;
     }
     std::vector<int> all = fds;
-    int display = state->displayFd;
+    int display = state->displayGone ? -1 : state->displayFd;
     if (display >= 0) all.push_back(display);
+    int longest = -1;
+    if (display < 0 && !state->displayGone) longest = kPollInterval;
+    else if (state->wayland && KeyHeld()) longest = kRepeatInterval;
     int timeout = timeoutMs;
-    if (display < 0 && (timeout < 0 || timeout > kPollInterval)) timeout = kPollInterval;
+    if (longest >= 0 && (timeout < 0 || timeout > longest)) timeout = longest;
     std::vector<int> ready;
     PollDescriptors(timeout, all, &ready, EndSignalWakeFd());
     for (int fd : ready)

@@ -7,9 +7,16 @@
 //   sdl_mouse.cpp    pointer motion, buttons and wheel; capture, clip, position and warp
 //   sdl_windows.cpp  creating, placing, showing and focusing windows
 //   sdl_present.cpp  putting framebuffer rectangles on the screen
+//   sdl_overlays.cpp popups drawn into their host where windows cannot be placed (Wayland)
 //   sdl_cursor.cpp   cursor images
 //   sdl_clipboard.cpp the desktop's clipboard
 //   sdl_x11.cpp      what only X11 can do (the one file that sees X11 headers)
+//   sdl_wayland.cpp  the Wayland connection (the one file that sees Wayland headers)
+//
+// On SDL's wayland driver a client is never told where its windows are and cannot place one:
+// top-level windows go where the compositor puts them, the backend keeps the frames the window
+// system gave as their positions of record, and popups are overlays drawn into their host
+// (overlay.h). Windows there have no surface of their own and are drawn through a renderer.
 #pragma once
 
 #include <SDL.h>
@@ -17,9 +24,11 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/overlay.h"
 
 namespace platform::backend {
 
@@ -44,12 +53,32 @@ void SdlWatchKeyboardMap();
 void SdlNoteSystemEvent(const SDL_SysWMmsg* msg);
 int SdlKeyGroups(char32_t characters[kKeyGroups], int* active);
 
+// sdl_wayland.cpp
+int SdlWaylandDescriptor(SDL_Window* window);  // -1 when the window is not on Wayland
+bool SdlWaylandFailed();
+void SdlWaylandCommit(SDL_Window* const* windows, int count);
+
 namespace sdl {
 
 struct SdlWindow {
-    SDL_Window* window = nullptr;
+    SDL_Window* window = nullptr;  // null for an overlay
     bool popup = false;
     bool shown = false;  // mapped at least once
+    RECT frame{};  // the framebuffer's place as the window system last gave it (program pixels)
+    HWND owner = 0;
+    bool ownerAfterShow = false;  // SDL links a window to its owner only while it is shown
+    // Drawn through a renderer: a texture of the framebuffer's size, and the backend's own copy of
+    // the framebuffer (a host's pixels under its overlays).
+    SDL_Renderer* renderer = nullptr;
+    SDL_Point rendererSize{};  // the window's size when its renderer was made
+    SDL_Texture* texture = nullptr;
+    bool redrawn = false;  // the texture changed since the window was last shown
+    Surface pixels;
+    // An overlay: a popup drawn into the top-level window `host`, when `visible`, above the host's
+    // overlays of lower `order`. Its pixels are its framebuffer's copy.
+    HWND host = 0;
+    bool visible = false;
+    unsigned order = 0;
     // A window manager places a new window's frame where the window was asked to be, which puts
     // the window itself lower and to the right by the frame. The move that reports this is undone,
     // so a window reopened where it was left stays put; for a window first shown maximized, when
@@ -83,6 +112,10 @@ struct State {
     int desktopKeepsFocus = -1;  // a window manager decides the focus: 1, none: 0, not known yet: -1
     int scale = 1;  // display pixels to a pixel of the window system
     bool displayGone = false;  // the connection broke: SDL must not be called again
+    bool wayland = false;  // SDL's wayland driver (see the top of this file)
+    unsigned overlayOrder = 0;  // the order of the overlay shown or raised last
+    HWND pointerWindow = 0;  // on Wayland, the window the last pointer event came from
+    std::vector<Event> pendingMoves;  // overlays moved within their hosts, not yet reported
 };
 
 // Null while the backend is not running (sdl.cpp).
@@ -91,6 +124,9 @@ extern State* state;
 // Window system pixels to display pixels and back (rounding down, also for negative positions).
 inline int Up(int v) { return v * state->scale; }
 inline int Down(int v) { return v >= 0 ? v / state->scale : -((-v + state->scale - 1) / state->scale); }
+
+// sdl.cpp
+void OnDisplayLost();
 
 // sdl_events.cpp
 void Send(Event e);
@@ -101,9 +137,13 @@ void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable
 void OnKey(const SDL_KeyboardEvent& k);
 void OnText(const SDL_TextInputEvent& t);
 UINT CurrentModifiers();
+bool KeyHeld();  // some key is down (SDL repeats it)
 
 // sdl_mouse.cpp
 void OnMouse(const SDL_Event& ev);
+// The pointer in display pixels of the screen; false when it is over no window of ours and the
+// display does not tell where it is.
+bool GlobalPointer(int* x, int* y);
 void ClipCursor(const RECT* clip);
 bool CursorPos(POINT* screen);
 void WarpCursor(POINT screen);
@@ -112,6 +152,7 @@ void CaptureMouse(bool on);
 // sdl_windows.cpp
 SDL_Window* Of(HWND hwnd);  // null for a window that is not (or no longer) there
 HWND WindowOf(Uint32 id);   // the window of an SDL window id, 0 if none
+SDL_Point OriginOf(const SdlWindow& w);  // the window's top-left on the screen, display pixels
 void UndoFirstPlacement(HWND hwnd, int& x, int& y);
 bool CreateWindow(HWND hwnd, const WindowDesc& desc);
 void DestroyWindow(HWND hwnd);
@@ -127,6 +168,28 @@ void Raise(HWND hwnd);
 
 // sdl_present.cpp
 void Present(HWND hwnd, const Surface& fb, const std::vector<RECT>& rects);
+// A renderer for a window SDL gives no surface, made when it is shown; false, with SDL's error,
+// when none can be made.
+bool MakeRenderer(SdlWindow& w);
+void FreeRenderer(SdlWindow& w);
+// Composes the rectangles `rects` of a textured window (its pixels with its overlays over them)
+// into its texture; ShowRedrawn shows each window whose texture changed.
+void Redraw(HWND hwnd, SdlWindow& w, const std::vector<RECT>& rects);
+void ShowRedrawn();
+
+// sdl_overlays.cpp
+bool CreateOverlay(HWND hwnd, const WindowDesc& desc);
+void DestroyOverlay(HWND hwnd);
+void PlaceOverlay(HWND hwnd, SdlWindow& overlay, RECT frame);
+void ShowOverlay(SdlWindow& overlay, bool visible);
+void RaiseOverlay(SdlWindow& overlay);
+void PresentOverlay(SdlWindow& overlay, const Surface& fb, const std::vector<RECT>& rects);
+// Tells the window system where overlays were moved to lie within their hosts.
+void SendOverlayMoves();
+// The visible overlays of `host`, lowest first, each with its window.
+std::vector<std::pair<HWND, Overlay>> OverlaysOf(HWND host);
+// A pointer event for a host over one of its overlays goes to the overlay, in its coordinates.
+void RouteToOverlay(Event* e);
 
 // sdl_cursor.cpp
 void SetCursor(const CursorImage* image);

@@ -108,6 +108,14 @@ void OnKey(const SDL_KeyboardEvent& k) {
     if (e.vk) Send(e);
 }
 
+bool KeyHeld() {
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int i = 0; i < count; ++i)
+        if (keys[i]) return true;
+    return false;
+}
+
 void OnText(const SDL_TextInputEvent& t) {
     if (SwallowsText(static_cast<Uint16>(SDL_GetModState()))) return;
     Event e;

@@ -1,6 +1,8 @@
 // sdl_mouse.cpp: the pointer. Motion, buttons and the wheel become Events in the window they
-// concern (placed by where the pointer really is when SDL's idea of it has gone stale); the window
-// system's capture, clip rectangle, pointer position and warps are handed to SDL.
+// concern (placed by where the pointer really is when SDL's idea of it has gone stale on X11; over
+// an overlay, the overlay's); the window system's capture, clip rectangle, pointer position and
+// warps are handed to SDL. Wayland tells where the pointer is only over a window of ours, in its
+// pixels: the screen position is then the window's position of record and that.
 #include "platform/backend/sdl_internal.h"
 
 namespace platform::backend::sdl {
@@ -86,20 +88,43 @@ void OnMouse(const SDL_Event& ev) {
         e.button = Button(ev.button.button);
         if (!e.button) return;
     }
-    if (!e.window || e.type != Event::MouseMove) PlaceByPointer(&e);
+    if (state->wayland) {
+        if (e.window) state->pointerWindow = e.window;
+        RouteToOverlay(&e);
+    } else if (!e.window || e.type != Event::MouseMove) {
+        PlaceByPointer(&e);
+    }
     e.modifiers = CurrentModifiers();
     if (e.window) Send(e);
+}
+
+bool GlobalPointer(int* x, int* y) {
+    if (!state->wayland) {
+        SDL_GetGlobalMouseState(x, y);
+        return true;
+    }
+    SDL_Window* focus = SDL_GetMouseFocus();
+    auto it = state->windows.find(focus ? WindowOf(SDL_GetWindowID(focus)) : state->pointerWindow);
+    if (it == state->windows.end() || !it->second.window) return false;
+    SDL_GetMouseState(x, y);
+    SDL_Point at = OriginOf(it->second);
+    *x += at.x;
+    *y += at.y;
+    return true;
 }
 
 // SDL confines the pointer to a rectangle of one window: the clip goes to the window it lies in.
 void ClipCursor(const RECT* clip) {
     if (state->displayGone) return;
-    for (auto& [hwnd, w] : state->windows) SDL_SetWindowMouseRect(w.window, nullptr);
+    for (auto& [hwnd, w] : state->windows)
+        if (w.window) SDL_SetWindowMouseRect(w.window, nullptr);
     if (!clip) return;
     RECT screen{Up(clip->left), Up(clip->top), Up(clip->right), Up(clip->bottom)};
     for (auto& [hwnd, w] : state->windows) {
-        int x, y, width, height;
-        SDL_GetWindowPosition(w.window, &x, &y);
+        if (!w.window) continue;
+        int width, height;
+        SDL_Point at = OriginOf(w);
+        int x = at.x, y = at.y;
         SDL_GetWindowSize(w.window, &width, &height);
         if (screen.left < x || screen.top < y || screen.left >= x + width || screen.top >= y + height)
             continue;
@@ -112,7 +137,7 @@ void ClipCursor(const RECT* clip) {
 bool CursorPos(POINT* screen) {
     if (state->displayGone) return false;
     int x = 0, y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
+    if (!GlobalPointer(&x, &y)) return false;
     *screen = POINT{Down(x), Down(y)};
     return true;
 }

@@ -1,9 +1,10 @@
 // sdl_windows.cpp: the windows themselves. Each top-level window is an SDL window. Framed windows
 // are ordinary windows of the desktop's window manager (titled in UTF-8, class "twinlook",
 // transient for their owner, modal ones marked so); caption-less popups (menus, combo lists) are
-// borderless override-redirect windows placed at screen coordinates. A window manager's first
-// placement of a frame is undone, so that a window opens where the program puts it; the keyboard
-// focus goes to the window system's active window where no window manager decides it.
+// borderless override-redirect windows placed at screen coordinates, or overlays where windows
+// cannot be placed (sdl_overlays.cpp). A window manager's first placement of a frame is undone, so
+// that a window opens where the program puts it; the keyboard focus goes to the window system's
+// active window where no window manager decides it.
 #include <algorithm>
 #include <cstdio>
 
@@ -84,7 +85,10 @@ void UndoFirstPlacement(HWND hwnd, int& x, int& y) {
 }
 
 bool CreateWindow(HWND hwnd, const WindowDesc& desc) {
+    if (desc.popup && state->wayland) return CreateOverlay(hwnd, desc);
     Uint32 flags = SDL_WINDOW_HIDDEN;
+    // Drawn through a renderer, which would otherwise make the window again for OpenGL.
+    if (state->wayland) flags |= SDL_WINDOW_OPENGL;
     if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (desc.popup) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU;
     int w = Up((std::max)(1, static_cast<int>(desc.frame.right - desc.frame.left)));
@@ -94,18 +98,29 @@ bool CreateWindow(HWND hwnd, const WindowDesc& desc) {
         std::fprintf(stderr, "twinlook: окно не создаётся (%s)\n", SDL_GetError());
         return false;
     }
-    // WM_TRANSIENT_FOR: the desktop keeps an owned window (a dialog, a message box) with its owner.
-    auto owner = state->windows.find(desc.owner);
-    if (owner != state->windows.end() && !desc.popup) SDL_SetWindowModalFor(window, owner->second.window);
-    if (!desc.popup) SdlNameWindowClass(window);
-    if (desc.dialog) SdlMarkDialog(window);
     SdlWindow record;
     record.window = window;
     record.popup = desc.popup;
-    state->windows[hwnd] = record;
+    record.frame = desc.frame;
+    record.owner = desc.owner;
+    // WM_TRANSIENT_FOR: the desktop keeps an owned window (a dialog, a message box) with its owner.
+    // Wayland's link to the owner lasts while the window is shown: it is made at each showing.
+    auto owner = state->windows.find(desc.owner);
+    if (owner != state->windows.end() && owner->second.window && !desc.popup)
+        record.ownerAfterShow = SDL_SetWindowModalFor(window, owner->second.window) != 0;
+    if (!desc.popup) SdlNameWindowClass(window);
+    if (desc.dialog) SdlMarkDialog(window);
+    state->windows[hwnd] = std::move(record);
     state->byId[SDL_GetWindowID(window)] = hwnd;
     if (state->displayFd < 0) state->displayFd = SdlDisplayDescriptor(window);
+    if (state->displayFd < 0) state->displayFd = SdlWaylandDescriptor(window);
     return true;
+}
+
+SDL_Point OriginOf(const SdlWindow& w) {
+    SDL_Point at{Up(w.frame.left), Up(w.frame.top)};
+    if (!state->wayland) SDL_GetWindowPosition(w.window, &at.x, &at.y);
+    return at;
 }
 
 SDL_Window* Of(HWND hwnd) {
@@ -115,8 +130,14 @@ SDL_Window* Of(HWND hwnd) {
 }
 
 void DestroyWindow(HWND hwnd) {
+    auto it = state->windows.find(hwnd);
+    if (it != state->windows.end() && it->second.host) {
+        DestroyOverlay(hwnd);
+        return;
+    }
     SDL_Window* w = Of(hwnd);
     if (!w) return;
+    FreeRenderer(it->second);
     state->byId.erase(SDL_GetWindowID(w));
     state->windows.erase(hwnd);
     if (state->focus == hwnd) state->focus = 0;
@@ -138,8 +159,14 @@ void SetIcon(HWND hwnd, const Surface& icon) {
 }
 
 void SetFrame(HWND hwnd, RECT frame) {
+    auto it = state->windows.find(hwnd);
+    if (it != state->windows.end() && it->second.host) {
+        PlaceOverlay(hwnd, it->second, frame);
+        return;
+    }
     SDL_Window* w = Of(hwnd);
     if (!w) return;
+    it->second.frame = frame;
     int width = Up((std::max)(1, static_cast<int>(frame.right - frame.left)));
     int height = Up((std::max)(1, static_cast<int>(frame.bottom - frame.top)));
     int cw = 0, ch = 0, cx = 0, cy = 0;
@@ -148,8 +175,10 @@ void SetFrame(HWND hwnd, RECT frame) {
     // A size that rounds to this one (the desktop gave the window a width that is no multiple of
     // the scale) is left as it is.
     if (Down(cw) != Down(width) || Down(ch) != Down(height)) SDL_SetWindowSize(w, width, height);
-    if (Down(cx) != frame.left || Down(cy) != frame.top) SDL_SetWindowPosition(w, Up(frame.left), Up(frame.top));
-    SdlWindow& record = state->windows[hwnd];
+    // A Wayland client cannot place its windows: the compositor does.
+    if (!state->wayland && (Down(cx) != frame.left || Down(cy) != frame.top))
+        SDL_SetWindowPosition(w, Up(frame.left), Up(frame.top));
+    SdlWindow& record = it->second;
     if (record.placing > 0 && !(SDL_GetWindowFlags(w) & SDL_WINDOW_MAXIMIZED))
         record.placeAt = SDL_Point{Up(frame.left), Up(frame.top)};
 }
@@ -174,9 +203,14 @@ void Focus(HWND hwnd) {
 }
 
 void Show(HWND hwnd, ShowMode mode, bool activate) {
+    auto it = state->windows.find(hwnd);
+    if (it != state->windows.end() && it->second.host) {
+        ShowOverlay(it->second, mode != ShowMode::Hidden);
+        return;
+    }
     SDL_Window* w = Of(hwnd);
     if (!w) return;
-    SdlWindow& record = state->windows[hwnd];
+    SdlWindow& record = it->second;
     if (!record.shown && !record.popup && mode == ShowMode::Normal) {
         record.placing = kPlacementUndoings;
         record.placeUntil = 0;
@@ -195,7 +229,11 @@ void Show(HWND hwnd, ShowMode mode, bool activate) {
         record.placeAt = SDL_Point{r.x, r.y};
     }
     record.shown = record.shown || mode != ShowMode::Hidden;
+    if (state->wayland && mode != ShowMode::Hidden && !MakeRenderer(record))
+        std::fprintf(stderr, "twinlook: окно не рисуется (%s)\n", SDL_GetError());
     ShowSdlWindow(w, mode);
+    SDL_Window* owner = record.ownerAfterShow && mode != ShowMode::Hidden ? Of(record.owner) : nullptr;
+    if (owner) SDL_SetWindowModalFor(w, owner);
     if (activate && (mode == ShowMode::Normal || mode == ShowMode::Maximized)) SDL_RaiseWindow(w);
     // SDL has just given the focus to the window it showed; one shown without activation (a menu's
     // popup) hands it back.
@@ -206,6 +244,11 @@ void Show(HWND hwnd, ShowMode mode, bool activate) {
 // along; where a window manager decides the focus they are only restacked, for each raise of SDL
 // asks it to activate the window too, and the last one raised would take the activation.
 void Raise(HWND hwnd) {
+    auto it = state->windows.find(hwnd);
+    if (it != state->windows.end() && it->second.host) {
+        RaiseOverlay(it->second);
+        return;
+    }
     SDL_Window* w = Of(hwnd);
     if (!w) return;
     if (hwnd == state->focus || state->desktopKeepsFocus != 1 || !SdlRaiseWithoutFocus(w)) SDL_RaiseWindow(w);

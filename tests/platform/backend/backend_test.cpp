@@ -5,6 +5,7 @@
 #include <png.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,11 +62,13 @@ bool ReadPng(const std::string& path, Image* image) {
 std::string Out(const char* name) { return std::string(TWINLOOK_TEST_OUT) + "/" + name; }
 
 // Starts a program in its own session (Xvfb started without one can vanish) with extra
-// environment variables.
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+// environment variables, its standard error in the file `errors` when one is named.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::string& errors = "") {
     pid_t pid = fork();
     if (pid != 0) return pid;
     setsid();
+    if (!errors.empty() && !std::freopen(errors.c_str(), "w", stderr)) _exit(126);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -167,21 +170,37 @@ TEST(Backend, TerminationEndsTheSessionThroughWmEndSession) {
     EXPECT_EQ(Slurp(marker), "endsession");
 }
 
+// A runtime folder of the test's own for a Wayland client, with no compositor's socket in it.
+std::string EmptyWaylandRuntime() {
+    std::string runtime = Out("wayland_runtime");
+    mkdir(runtime.c_str(), 0700);
+    return runtime;
+}
+
 // Without a display the program never runs unseen: it says so in one line and ends with 1, whether
-// nothing names a backend or SDL could only offer its invisible driver.
+// nothing names a backend, SDL could only offer its invisible driver, or no compositor answers
+// the wayland driver.
 TEST(Backend, WithoutADisplayItSaysSoAndEnds) {
-    const char* cases[] = {
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u TWINLOOK_BACKEND ",
-        "env -u DISPLAY -u WAYLAND_DISPLAY TWINLOOK_BACKEND=sdl SDL_VIDEODRIVER=offscreen ",
+    struct Case {
+        std::string environment;
+        const char* names;  // what the line must name besides
     };
-    for (const char* environment : cases) {
+    const std::string wayland = "WAYLAND_DISPLAY=twinlook-no-compositor XDG_RUNTIME_DIR=" + EmptyWaylandRuntime() + " ";
+    const Case cases[] = {
+        {"env -u DISPLAY -u WAYLAND_DISPLAY -u TWINLOOK_BACKEND ", ""},
+        {"env -u DISPLAY -u WAYLAND_DISPLAY TWINLOOK_BACKEND=sdl SDL_VIDEODRIVER=offscreen ", ""},
+        {"env -u DISPLAY -u TWINLOOK_BACKEND -u SDL_VIDEODRIVER " + wayland, "Wayland недоступен"},
+        {"env -u DISPLAY TWINLOOK_BACKEND=sdl SDL_VIDEODRIVER=wayland " + wayland, "Wayland недоступен"},
+    };
+    for (const Case& c : cases) {
         std::string log = Out("probe_nodisplay.log");
-        std::string command = std::string(environment) + PROBE_PATH + " 2>" + log;
+        std::string command = c.environment + PROBE_PATH + " 2>" + log;
         int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << environment;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.environment;
         std::string said = Slurp(log);
         EXPECT_NE(said.find("twinlook: нет дисплея"), std::string::npos) << said;
         EXPECT_NE(said.find("TWINLOOK_BACKEND=headless"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.names), std::string::npos) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
     }
 }
@@ -293,6 +312,29 @@ TEST(Backend, SdlShowsTheWindowUnderXvfb) {
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitExit(pid, 20), 0);
     EXPECT_EQ(Slurp(marker), "endsession");
+}
+
+// The wayland driver asked for, with no compositor to answer it: X11 takes over when there is an
+// X display, as one line on stderr says, and the window shows there.
+TEST(Backend, AWaylandDriverThatCannotStartGivesWayToX11) {
+    if (std::string why = NoDisplay({"Xvfb", "xdotool"}); !why.empty()) GTEST_SKIP() << why;
+    Xvfb xvfb;
+    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
+    std::string ready = Out("probe_ready_wayland"), errors = Out("probe_wayland.log");
+    std::remove(ready.c_str());
+    pid_t pid = Spawn({PROBE_PATH},
+                      {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "SDL_VIDEODRIVER=wayland",
+                       "WAYLAND_DISPLAY=twinlook-no-compositor", "XDG_RUNTIME_DIR=" + EmptyWaylandRuntime(),
+                       "PROBE_READY=" + ready},
+                      errors);
+    ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted: " << Slurp(errors);
+    EXPECT_TRUE(WaitForShownWindows(xvfb.display(), pid, 1, 20)) << "no window on X11";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 20), 0);
+    std::string said = Slurp(errors);
+    EXPECT_EQ(said.find("twinlook: Wayland недоступен"), 0u) << said;
+    EXPECT_NE(said.find("X11"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
 }
 
 // Without a window manager SDL gives the X focus to each window it shows and leaves it nowhere
