@@ -61,7 +61,14 @@ void OnWheel(const SDL_MouseWheelEvent& w) {
         e.type = Event::MouseWheel;
         e.window = WindowOf(w.windowID);
         (sideways ? e.sideways : e.wheel) = amount;
-        PlaceByPointer(&e);
+        if (state->wayland) {
+            // Wayland tells where the pointer is only within the window under it, as SDL gives it.
+            e.x = Down(w.mouseX);
+            e.y = Down(w.mouseY);
+            RouteToOverlay(&e);
+        } else {
+            PlaceByPointer(&e);
+        }
         e.modifiers = CurrentModifiers();
         if (e.window) Send(e);
     }
