@@ -33,14 +33,12 @@ void CountClasses(ScanContext* ctx, const ScanIndex* a, int32_t na, const ScanIn
     const ScanIndex* clsA = ctx->side[0].cls;
     const ScanIndex* clsB = ctx->side[1].cls;
     for (int32_t u = 0; u < na; u++) {
-        ScanClassCount& count = ctx->classes[clsA[a[u]]];
-        count.count[0]++;
-        count.pos[0] = (int16_t)u;
+        ScanCountOne(&ctx->classes[clsA[a[u]]], 0);
     }
     for (int32_t v = 0; v < nb; v++) {
         ScanClassCount& count = ctx->classes[clsB[b[v]]];
-        count.count[1]++;
-        count.pos[1] = (int16_t)v;
+        ScanCountOne(&count, 1);
+        count.pos = (int16_t)v;
     }
 }
 
@@ -75,7 +73,7 @@ int32_t FindBlocks(ScanContext* ctx, const ScanIndex* a, int32_t na, const ScanI
         const ScanClassCount& count = ctx->classes[clsA[a[u]]];
         if (count.count[0] != 1 || count.count[1] != 1 || markA[a[u]])
             continue;
-        int32_t v = count.pos[1];
+        int32_t v = count.pos;
         int32_t s = u, t = v;
         while (s > 0 && t > 0 && !markA[a[s - 1]] && !markB[b[t - 1]] && clsA[a[s - 1]] == clsB[b[t - 1]]) {
             s--;

@@ -26,8 +26,9 @@ int32_t CountFree(ScanContext* ctx, int s)
     for (int32_t line = 0; line < side.lineCount; line++)
         if (side.state[line] == LineFree && side.cls[line] >= 0) {
             ScanClassCount& counts = ctx->classes[side.cls[line]];
-            counts.count[s]++;
-            counts.pos[s] = (int16_t)line;
+            ScanCountOne(&counts, s);
+            if (s == 1)
+                counts.pos = (int16_t)line;
             side.list[count++] = (ScanIndex)line;
         }
     return count;
@@ -129,7 +130,7 @@ void ScanFindMoved(ScanContext* ctx)
         const ScanClassCount& count = ctx->classes[a.cls[seed]];
         if (count.count[0] != 1 || count.count[1] != 1)
             continue;
-        int32_t other = count.pos[1];
+        int32_t other = count.pos;
         int32_t s = seed, t = other;
         while (Joinable(ctx, s - 1, t - 1))
             s--, t--;

@@ -172,9 +172,9 @@ void ScanMyers(ScanContext* ctx, const ScanIndex* first, int32_t firstCount, con
     ScanSide& a = ctx->side[0];
     ScanSide& b = ctx->side[1];
     for (int32_t v = 0; v < secondCount; v++)
-        ctx->classes[b.cls[second[v]]].count[1]++;
+        ScanCountOne(&ctx->classes[b.cls[second[v]]], 1);
     for (int32_t u = 0; u < firstCount; u++)
-        ctx->classes[a.cls[first[u]]].count[0]++;
+        ScanCountOne(&ctx->classes[a.cls[first[u]]], 0);
     int32_t n = 0, m = 0;
     for (int32_t u = 0; u < firstCount; u++) {
         int32_t cls = a.cls[first[u]];

@@ -60,12 +60,21 @@ inline Words2 HashGroup(Words4 x, const uint32_t* key)
 // Hashes key[0, length); reads up to 15 bytes past its end (ScanSlackBytes), which do not count.
 uint64_t HashKey(const HashSecret& secret, const char* key, int32_t length)
 {
-    Words2 sum = {0, 0};
+    Words2 sum = {0, 0}, other = {0, 0};
     int32_t k = 0;
-    for (; k + 16 <= length; k += 16) {
+    for (; k + 32 <= length; k += 32) {      // two groups a step, summed apart
+        Words4 x, y;
+        std::memcpy(&x, key + k, 16);
+        std::memcpy(&y, key + k + 16, 16);
+        sum += HashGroup(x, secret.word + k / 4);
+        other += HashGroup(y, secret.word + k / 4 + 4);
+    }
+    sum += other;
+    if (k + 16 <= length) {
         Words4 x;
         std::memcpy(&x, key + k, 16);
         sum += HashGroup(x, secret.word + k / 4);
+        k += 16;
     }
     if (k < length) {
         ScanBytes16 x, index = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};

@@ -142,12 +142,13 @@ inline int32_t SumBytes(ScanBytes16 v)
 // bytes of words (a word byte after a byte that is none) are counted in one byte lane each, so
 // that a key costs a few vector operations per sixteen bytes and no bit count; a group with a
 // byte above 127 goes byte by byte through the table.
-// The word bytes of sixteen ASCII bytes: letters, digits and the underscore (each range test one
-// signed comparison a side).
+// The word bytes of sixteen ASCII bytes: letters, digits and the underscore. Each range is moved
+// to the bottom of the signed bytes, so that one comparison tells whether a byte lies in it.
 inline ScanBytes16 AsciiWordBytes(ScanBytes16 x)
 {
-    ScanBytes16 lower = x | 0x20;
-    return (ScanBytes16)(((lower > 'a' - 1) & (lower < 'z' + 1)) | ((x > '0' - 1) & (x < '9' + 1)) | (x == '_'));
+    ScanBytes16 lower = (x | 0x20) + (char)(-128 - 'a');
+    ScanBytes16 digit = x + (char)(-128 - '0');
+    return (ScanBytes16)((lower < (char)(-128 + 26)) | (digit < (char)(-128 + 10)) | (x == '_'));
 }
 
 // The counts of CountKey so far: blanks and word starts of the ASCII groups one per byte lane,

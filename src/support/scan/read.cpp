@@ -192,40 +192,53 @@ int16_t SettleSecondLines(Splitter* split, int32_t from)
     return SCAN_OK;
 }
 
+// Takes the ends of the block of count bytes at block (masks before its ends are overwritten;
+// an end before pos is the LF of a CR LF already taken with its CR).
+inline int16_t SplitBlock(Splitter* split, int32_t block, int32_t count, const BlockMasks& masks, int32_t used)
+{
+    int16_t result = SCAN_OK;
+    if (masks.high && !split->high) {
+        split->high = true;
+        split->firstHigh = block + FirstByteIn(split->data + block, count, 0x80, 0xFF);
+    }
+    if (masks.nul) {
+        // The lines before the NUL count first: the first fault in the file's order is told.
+        uint64_t before = (1ull << FirstByteIn(split->data + block, count, 0, 0)) - 1;
+        for (uint64_t ends = masks.ends & before; ends; ends &= ends - 1) {
+            int32_t end = block + __builtin_ctzll(ends);
+            if (end >= split->pos && (result = AddLine(split, end, used)) != SCAN_OK)
+                return result;
+        }
+        return SCAN_ERR_LINE;
+    }
+    for (uint64_t ends = masks.ends; ends; ends &= ends - 1) {
+        int32_t end = block + __builtin_ctzll(ends);
+        if (end >= split->pos && (result = AddLine(split, end, used)) != SCAN_OK)
+            return result;
+    }
+    if (block + count - split->pos > SCAN_MAXLINE)
+        return SCAN_ERR_LINE;       // the line so far is too long already: read no further
+    return SCAN_OK;
+}
+
 // Splits the bytes read so far, [scanned, used): whole blocks of 64 bytes with at least one byte
 // read after them (so that a CR at a block's end can see whether an LF follows), or everything
 // when the file has ended.
 int16_t SplitRead(Splitter* split, int32_t used, bool ended)
 {
     int16_t result = SCAN_OK;
-    for (int32_t block = split->scanned; ended ? block < used : block + 64 < used; block += 64) {
-        int32_t count = used - block < 64 ? used - block : 64;
-        // The masks of a block are taken before its ends are overwritten; an end before pos is
-        // the LF of a CR LF already taken with its CR.
-        BlockMasks masks = MasksOf(split->data + block, count);
-        if (masks.high && !split->high) {
-            split->high = true;
-            split->firstHigh = block + FirstByteIn(split->data + block, count, 0x80, 0xFF);
-        }
-        if (masks.nul) {
-            // The lines before the NUL count first: the first fault in the file's order is told.
-            uint64_t before = (1ull << FirstByteIn(split->data + block, count, 0, 0)) - 1;
-            for (uint64_t ends = masks.ends & before; ends; ends &= ends - 1) {
-                int32_t end = block + __builtin_ctzll(ends);
-                if (end >= split->pos && (result = AddLine(split, end, used)) != SCAN_OK)
-                    return result;
-            }
-            return SCAN_ERR_LINE;
-        }
-        for (uint64_t ends = masks.ends; ends; ends &= ends - 1) {
-            int32_t end = block + __builtin_ctzll(ends);
-            if (end >= split->pos && (result = AddLine(split, end, used)) != SCAN_OK)
-                return result;
-        }
-        if (block + count - split->pos > SCAN_MAXLINE)
-            return SCAN_ERR_LINE;       // the line so far is too long already: read no further
-        split->scanned = block + count;
+    int32_t block = split->scanned;
+    const int32_t lastFull = ended ? used - 64 : used - 65;
+    for (; block <= lastFull; block += 64) {
+        if ((result = SplitBlock(split, block, 64, MasksOf(split->data + block, 64), used)) != SCAN_OK)
+            return result;
     }
+    if (ended && block < used) {
+        if ((result = SplitBlock(split, block, used - block, MasksOf(split->data + block, used - block), used)) != SCAN_OK)
+            return result;
+        block = used;
+    }
+    split->scanned = block;
     if (ended && split->pos < used)
         result = AddLine(split, used, used);
     return result;

@@ -89,12 +89,19 @@ struct ScanSide {
     ScanIndex* compactLine; // and the line each of its entries stands for
 };
 
-// Per class: how often it occurs in each side's current list and the last position seen (both
-// below SCAN_MAXLINES, so 16 bits hold them and the counts of 32,767 classes fit in 256 KB).
+// Per class: how often it occurs in each side's current list, as none, once or more (every step
+// asks only that), and its last position in the second side's list, so that the records of 32,767
+// classes take 128 KB.
 struct ScanClassCount {
-    int16_t count[2];
-    int16_t pos[2];
+    uint8_t count[2];
+    int16_t pos;
 };
+
+// Counts one more occurrence of the class on side s; a count stops at 2 ("more than once").
+inline void ScanCountOne(ScanClassCount* count, int s)
+{
+    count->count[s] += count->count[s] < 2;
+}
 
 // The most blocks ScanAllocate keeps track of: a compare with options allocates 57 at most, two
 // more for the keys of INI files; reading a pipe may add ten per side as its block doubles up to
