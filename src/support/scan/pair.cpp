@@ -245,6 +245,51 @@ void MakeKeys(const ScanContext* ctx, int s, const ScanIndex* lines, int32_t cou
         at += SetKey(ctx, s, k, lines[k], at, out);
 }
 
+// Bit k set where byte k of the 16 from key (n of them the key's) belongs to a word: found with a
+// few vector operations for ASCII bytes, through the table for a group with a byte above 127.
+inline uint32_t WordBits(const PairLines& lines, const unsigned char* key, int32_t n)
+{
+    ScanBytes16 x;
+    std::memcpy(&x, key, 16);
+    uint32_t valid = n < 16 ? (1u << n) - 1 : 0xFFFF;
+    if ((ScanMask16(x) & valid) == 0)
+        return ScanMask16(AsciiWordBytes(x)) & valid;
+    uint32_t bits = 0;
+    for (int32_t j = 0; j < n; j++)
+        bits |= (uint32_t)lines.wordByte[key[j]] << j;
+    return bits;
+}
+
+// Writes the hashes of the words of key[0, length) to words; returns how many. Only the bytes of
+// words are visited, found sixteen at a time by their bits.
+int32_t HashWords(const PairLines& lines, const unsigned char* key, int32_t length, uint32_t* words)
+{
+    int32_t used = 0;
+    uint32_t hash = 0;
+    bool inWord = false;        // the byte before the group belongs to a word
+    for (int32_t k = 0; k < length; k += 16) {
+        int32_t n = length - k < 16 ? length - k : 16;
+        uint32_t bits = WordBits(lines, key + k, n);
+        if (inWord && !(bits & 1))
+            words[used++] = WordEnd(hash), inWord = false;
+        while (bits) {
+            int32_t first = __builtin_ctz(bits);
+            int32_t end = first + __builtin_ctz(~(bits >> first));
+            if (!(inWord && first == 0))
+                hash = 0;
+            for (int32_t j = first; j < end; j++)
+                hash = WordStep(hash, key[k + j]);
+            bits &= ~0u << end;     // end may be 16 or more: bits never has a bit there
+            inWord = end == 16;
+            if (!inWord)
+                words[used++] = WordEnd(hash);
+        }
+    }
+    if (inWord)
+        words[used++] = WordEnd(hash);
+    return used;
+}
+
 // Counts the characters and words of the run's lines, for the grid.
 void CountLines(int32_t count, PairLines* out)
 {
@@ -254,17 +299,7 @@ void CountLines(int32_t count, PairLines* out)
         int32_t length = out->keyLength[k];
         CountKey(*out, key, length, &out->bareLength[k], &out->wordCount[k]);
         // The word hashes, sorted, so that two lines' shared words take one merge.
-        int32_t used = 0;
-        uint32_t hash = 0;
-        bool inWord = false;
-        for (int32_t j = 0; j <= length; j++) {
-            bool word = j < length && out->wordByte[key[j]];
-            if (word)
-                hash = WordStep(inWord ? hash : 0, key[j]);
-            else if (inWord)
-                words[used++] = WordEnd(hash);
-            inWord = word;
-        }
+        int32_t used = HashWords(*out, key, length, words);
         std::sort(words, words + used);
         out->wordHash[k] = words;
         words += used;
@@ -433,13 +468,11 @@ int32_t Similarity(ScanContext* ctx, int32_t i, int32_t j, bool counted)
         const uint32_t* a = lines1.wordHash[i];
         const uint32_t* b = lines2.wordHash[j];
         int32_t shared = 0;
-        for (int32_t x = 0, y = 0; x < words1 && y < words2;) {
-            if (a[x] == b[y])
-                shared++, x++, y++;
-            else if (a[x] < b[y])
-                x++;
-            else
-                y++;
+        for (int32_t x = 0, y = 0; x < words1 && y < words2;) {     // without branches to guess
+            uint32_t u = a[x], w = b[y];
+            shared += u == w;
+            x += u <= w;
+            y += w <= u;
         }
         if (1000 * shared < PairWordShareMinimum * longer)
             return 0;
