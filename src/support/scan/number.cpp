@@ -347,9 +347,11 @@ int16_t ScanNumberStart(ScanContext* ctx, int32_t secondCapacity)
     ScanSide& a = ctx->side[0];
     ScanSide& b = ctx->side[1];
     int32_t allowance = SCAN_MAXLINES - a.lineCount;
-    // Zeros, so that what the numbering does is the same from run to run whatever memory it gets.
-    a.cls = (ScanIndex*)ScanAllocateZero(ctx, (size_t)a.lineCount + 1, sizeof(ScanIndex));
-    b.cls = (ScanIndex*)ScanAllocateZero(ctx, SCAN_MAXLINES + 1, sizeof(ScanIndex));   // a file with itself: as many
+    // Every line's class is written before it is read: by the numbering, or -1 for the common head
+    // and tail. A file compared with itself has as many lines on the second side as on the first.
+    a.cls = (ScanIndex*)ScanAllocate(ctx, (size_t)a.lineCount + 1, sizeof(ScanIndex));
+    b.cls = (ScanIndex*)ScanAllocate(ctx, (size_t)(allowance > a.lineCount ? allowance : a.lineCount) + 1,
+                                     sizeof(ScanIndex));
     numbering->table.line = (ScanIndex*)ScanAllocate(ctx, SCAN_MAXLINES + 1, sizeof(ScanIndex));
     if (!a.cls || !b.cls || !numbering->table.line)
         return SCAN_ERR_MEMORY;
