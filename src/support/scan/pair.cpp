@@ -88,6 +88,8 @@ struct PairLines {
     uint16_t* bareLength;
     uint16_t* wordCount;
     uint32_t** wordHash;    // the hashes of the line's words, sorted
+    ScanBytes16 (*wordBuckets)[2];  // how many of its words fall in each of 32 buckets by hash
+    bool bucketed;          // the buckets of the run's lines are counted
     uint32_t* wordArena;    // room for the run's word hashes
     bool wordByte[256];
     uint8_t kind[256];      // 1 for a word byte, plus 2 for any byte but a blank
@@ -290,10 +292,17 @@ int32_t HashWords(const PairLines& lines, const unsigned char* key, int32_t leng
     return used;
 }
 
-// Counts the characters and words of the run's lines, for the grid.
-void CountLines(int32_t count, PairLines* out)
+// Lines on each side of a grid from which the words of each line are counted into buckets as
+// well: a bound taken in a few vector operations then turns most pairs of lines away before their
+// words are matched. With fewer, a line meets too few others to pay for its buckets.
+constexpr int32_t BucketedRunMinimum = 8;
+
+// Counts the characters and words of the run's lines, for the grid; with bucketed, their words
+// by bucket too.
+void CountLines(int32_t count, bool bucketed, PairLines* out)
 {
     uint32_t* words = out->wordArena;
+    out->bucketed = bucketed;
     for (int32_t k = 0; k < count; k++) {
         const unsigned char* key = (const unsigned char*)out->key[k];
         int32_t length = out->keyLength[k];
@@ -302,8 +311,26 @@ void CountLines(int32_t count, PairLines* out)
         int32_t used = HashWords(*out, key, length, words);
         std::sort(words, words + used);
         out->wordHash[k] = words;
+        if (bucketed) {
+            // A line of more than 255 words has 255 in every bucket: the bound then holds too.
+            unsigned char buckets[32];
+            std::memset(buckets, used > 255 ? 255 : 0, 32);
+            for (int32_t w = 0; w < used && used <= 255; w++)
+                buckets[words[w] >> 27]++;
+            std::memcpy(out->wordBuckets[k], buckets, 32);
+        }
         words += used;
     }
+}
+
+// At least as many words as lines i and j share: bucket by bucket the fewer of their words (two
+// words that are equal fall in one bucket).
+int32_t SharedWordsBound(const PairLines& lines1, int32_t i, const PairLines& lines2, int32_t j)
+{
+    typedef unsigned char Unsigned16 __attribute__((vector_size(16)));
+    Unsigned16 a0 = (Unsigned16)lines1.wordBuckets[i][0], a1 = (Unsigned16)lines1.wordBuckets[i][1];
+    Unsigned16 b0 = (Unsigned16)lines2.wordBuckets[j][0], b1 = (Unsigned16)lines2.wordBuckets[j][1];
+    return SumBytes((ScanBytes16)(a0 < b0 ? a0 : b0)) + SumBytes((ScanBytes16)(a1 < b1 ? a1 : b1));
 }
 
 // The length of the common beginning of two texts, at most limit, sixteen bytes at a time; both
@@ -464,6 +491,9 @@ int32_t Similarity(ScanContext* ctx, int32_t i, int32_t j, bool counted)
             return 0;
         int32_t longer = words1 > words2 ? words1 : words2;
         if (1000 * (words1 < words2 ? words1 : words2) < PairWordShareMinimum * longer)
+            return 0;
+        if (lines1.bucketed && lines2.bucketed &&
+            1000 * SharedWordsBound(lines1, i, lines2, j) < PairWordShareMinimum * longer)
             return 0;
         const uint32_t* a = lines1.wordHash[i];
         const uint32_t* b = lines2.wordHash[j];
@@ -678,8 +708,15 @@ int16_t ScanPairRun(ScanContext* ctx, const ScanIndex* first, int32_t p, const S
             return SCAN_ERR_MEMORY;
     }
     ctx->pairBudget -= gridWork;
-    CountLines(p, &work->lines[0]);
-    CountLines(q, &work->lines[1]);
+    bool bucketed = p >= BucketedRunMinimum && q >= BucketedRunMinimum;
+    for (int s = 0; s < 2 && bucketed && !work->lines[s].wordBuckets; s++) {
+        // Room for the most lines a side of such a grid holds: PairCellLimit / BucketedRunMinimum.
+        work->lines[s].wordBuckets = (ScanBytes16(*)[2])ScanAllocate(ctx, PairCellLimit / BucketedRunMinimum + 1, 32);
+        if (!work->lines[s].wordBuckets)
+            return SCAN_ERR_MEMORY;
+    }
+    CountLines(p, bucketed, &work->lines[0]);
+    CountLines(q, bucketed, &work->lines[1]);
     PairByGrid(ctx, p, q, pairOf);
     return SCAN_OK;
 }

@@ -103,9 +103,9 @@ inline void ScanCountOne(ScanClassCount* count, int s)
     count->count[s] += count->count[s] < 2;
 }
 
-// The most blocks ScanAllocate keeps track of: a compare with options allocates 57 at most, two
-// more for the keys of INI files; reading a pipe may add ten per side as its block doubles up to
-// the largest file, and each new key of the class table (number.cpp) one more, 82 in all.
+// The most blocks ScanAllocate keeps track of: a compare of two INI files with options allocates
+// 47; reading pipes adds one each time the block of both files doubles (at most nine a file up to
+// the largest file), and each new table of the numbering (number.cpp) one more: under 80 in all.
 constexpr int32_t ScanMaxAllocations = 96;
 
 struct ScanContext {
