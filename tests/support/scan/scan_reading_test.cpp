@@ -49,6 +49,28 @@ TEST(ScanReading, OnlyLinesAReaderCallsEditsStandSideBySide)
     }
 }
 
+// A run of changed lines long enough that their words are first counted into buckets pairs each
+// line with its own edit, a line of one word said 271 times among them.
+TEST(ScanReading, EveryLineOfALongRunPairsWithItsEdit)
+{
+    std::string many;
+    for (int k = 0; k < 270; k++)
+        many += "a ";
+    std::string first = "kept line before\n", second = first;
+    for (int k = 0; k < 10; k++) {
+        first += "int value" + std::to_string(k) + " = compute(" + std::to_string(k) + ", alpha);\n";
+        second += "int value" + std::to_string(k) + " = compute(" + std::to_string(k) + ", beta);\n";
+    }
+    first += many + "x\nkept line after\n";
+    second += many + "y\nkept line after\n";
+    ScanRun run = CompareTexts(first, second);
+    ASSERT_EQ(CheckProtocol(run, first, second, 0), "");
+    int pairs = 0;
+    for (const ScanRow& row : run.rows)
+        pairs += row.left >= 0 && row.right == row.left && row.leftPartner < 0;
+    EXPECT_EQ(pairs, 11) << RowsText(run);
+}
+
 // The lines of side s the run reports as moved (side 0 or 1).
 std::vector<int> MovedLines(const ScanRun& run, int s)
 {
