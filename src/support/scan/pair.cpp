@@ -148,8 +148,9 @@ inline int32_t SumBytes(ScanBytes16 v)
 // to the bottom of the signed bytes, so that one comparison tells whether a byte lies in it.
 inline ScanBytes16 AsciiWordBytes(ScanBytes16 x)
 {
-    ScanBytes16 lower = (x | 0x20) + (char)(-128 - 'a');
-    ScanBytes16 digit = x + (char)(-128 - '0');
+    typedef unsigned char Unsigned16 __attribute__((vector_size(16)));     // adds that wrap
+    ScanBytes16 lower = (ScanBytes16)((Unsigned16)(x | 0x20) + (unsigned char)(128 - 'a'));
+    ScanBytes16 digit = (ScanBytes16)((Unsigned16)x + (unsigned char)(128 - '0'));
     return (ScanBytes16)((lower < (char)(-128 + 26)) | (digit < (char)(-128 + 10)) | (x == '_'));
 }
 
