@@ -17,6 +17,7 @@
 #include "platform/testing/commdlg.h"
 #include "platform/testing/testing.h"
 #include "tests/app/program.h"
+#include "tests/private_device.h"
 
 namespace {
 
@@ -182,8 +183,9 @@ TEST(OpenDialogs, AnUnloadableFilterListShowsNoDialog)
 {
     FreshProgram();
     std::vector<DialogSeen> seen;
+    std::string chosen = WriteTestFile("chosen.txt", "a line\n");
     RunProgram({}, [&] {
-        AnswerDialogs(&seen, {"/etc/hostname"});
+        AnswerDialogs(&seen, {chosen});
         char name[NameSize] = "kept";
         app.instance = (HINSTANCE)0x7777;  // an instance without the program's strings
         EXPECT_EQ(ChooseFile(app.mainWindow, name, 0), 0);
@@ -441,40 +443,55 @@ TEST(PipesAsFiles, EveryWayOfNamingAFileTakesAPipe)
     }
 }
 
-// A pipe nobody writes to, or one that does not end, costs the user a few seconds and a message,
-// never the program; a device is refused as it always was, without being read.
-TEST(PipesAsFiles, APipeThatGivesNoTextAndADeviceAreReportedAndLeftOut)
+// The program started on name and a file of one line: name's side is left out, and the first box
+// says message (%s: the name given).
+void ExpectLeftOut(const std::string& name, const char* message)
 {
-    enum Kind { Silent, Unending, Device };
+    std::string other = WriteTestFile("other.txt", "alpha\n");
+    RunProgram({name, other}, [&] {
+        EXPECT_EQ(fileSides[0].pipeCopy[0], 0);
+        EXPECT_EQ(RowTextAt(0, 1), "1: alpha");
+    });
+    char expected[512];
+    wsprintf(expected, message, name.c_str());
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts()[0], expected);
+}
+
+// A pipe nobody writes to, or one that does not end, costs the user a few seconds and a message,
+// never the program.
+TEST(PipesAsFiles, APipeThatGivesNoTextIsReportedAndLeftOut)
+{
     const struct {
         const char* what;
-        Kind kind;
-        const char* message;  // %s: the name given
+        bool unending;
+        const char* message;
     } cases[] = {
-        {"no writer", Silent, "Из %s за 5 секунд не пришло ничего: в этот канал никто не пишет."},
-        {"a writer that does not finish", Unending, "%s не закончился за 5 секунд, и его текст не сравнивается."},
-        {"a device", Device, "Twinlook: ошибка чтения файла, возможно, он пуст"},
+        {"no writer", false, "Из %s за 5 секунд не пришло ничего: в этот канал никто не пишет."},
+        {"a writer that does not finish", true, "%s не закончился за 5 секунд, и его текст не сравнивается."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FreshProgram();
-        std::string name = c.kind == Device ? "/dev/zero" : TestFolder() + "/pipe";
-        if (c.kind != Device) {
-            ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
-        }
+        std::string name = TestFolder() + "/pipe";
+        ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
         std::unique_ptr<PipeWriter> writer;
-        if (c.kind == Unending)
+        if (c.unending)
             writer = std::make_unique<PipeWriter>(name, "alpha\n", PipeWaitMs + 1000);
-        std::string other = WriteTestFile("other.txt", "alpha\n");
-        RunProgram({name, other}, [&] {
-            EXPECT_EQ(fileSides[0].pipeCopy[0], 0);
-            EXPECT_EQ(RowTextAt(0, 1), "1: alpha");
-        });
-        char expected[512];
-        wsprintf(expected, c.message, name.c_str());
-        ASSERT_FALSE(BoxTexts().empty());
-        EXPECT_EQ(BoxTexts()[0], expected);
+        ExpectLeftOut(name, c.message);
     }
+}
+
+// A device is refused as it always was, without being read: the zero device, whose read would
+// never end.
+TEST(PipesAsFiles, ADeviceIsRefusedUnread)
+{
+    FreshProgram();
+    std::string name = TestFolder() + "/zero";
+    std::string why = testdevice::MakeDevice(name, testdevice::Device::kZero);
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    ExpectLeftOut(name, "Twinlook: ошибка чтения файла, возможно, он пуст");
 }
 
 }  // namespace

@@ -3,14 +3,10 @@
 // started.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <iostream>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +15,7 @@
 
 #include "platform/testing/msgbox.h"
 #include "tests/app/program.h"
+#include "tests/private_device.h"
 
 namespace fs = std::filesystem;
 
@@ -192,44 +189,52 @@ std::vector<std::string> Entries(const std::string& folder)
     return names;
 }
 
-// The settings and the list both link to something that is no file, a common way to keep neither:
-// a FIFO, and a null device of the test's own making where the system lets it be made. The
+// The settings and the list both link to node, made in the test's folder, which is no file: the
 // program neither waits on it at start nor writes into it or over it, and makes nothing beside.
-TEST(Exclusions, AListAndSettingsThatLinkToNoFileKeepNothing)
+void ExpectLinksToNodeKeepNothing(const std::string& node)
 {
-    for (bool device : {false, true}) {
-        SCOPED_TRACE(device ? "a null device" : "a FIFO");
-        FreshProgram();
-        std::string node = TestFolder() + "/keep-nothing";
-        int made = device ? mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) : mkfifo(node.c_str(), 0666);
-        if (made != 0 && device) {
-            std::cout << "[  SKIPPED ] a null device: mknod not allowed here: " << strerror(errno) << "\n";
-            continue;
-        }
-        ASSERT_EQ(made, 0);
-        std::string config = TestFolder() + "/config/twinlook";
-        fs::create_directories(config + "/watchr");
-        fs::create_symlink(node, config + "/orbcfg.ini");
-        fs::create_symlink(node, ListPath());
-        struct stat before, after;
-        ASSERT_EQ(lstat(node.c_str(), &before), 0);
-        std::string left = WriteTestFile("win.ini", WinIni);
-        std::string right = WriteTestFile("other.ini", OtherWinIni);
-        alarm(20);  // a program that waits on the FIFO ends the test here instead of hanging it
-        RunProgram({left, right}, [&] {
-            Select(0, "Beep=yes");
-            ExcludeSelected();
-        });
-        alarm(0);
-        ASSERT_EQ(BoxTexts().size(), 1u) << "the lines were not taken";
-        ASSERT_EQ(lstat(node.c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino);
-        EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_TRUE(fs::is_symlink(config + "/orbcfg.ini"));
-        EXPECT_TRUE(fs::is_symlink(ListPath()));
-        EXPECT_EQ(Entries(config), (std::vector<std::string> {"orbcfg.ini", "watchr"}));
-        EXPECT_EQ(Entries(config + "/watchr"), std::vector<std::string> {"exclude.ini"});
-    }
+    std::string config = TestFolder() + "/config/twinlook";
+    fs::create_directories(config + "/watchr");
+    fs::create_symlink(node, config + "/orbcfg.ini");
+    fs::create_symlink(node, ListPath());
+    struct stat before, after;
+    ASSERT_EQ(lstat(node.c_str(), &before), 0);
+    std::string left = WriteTestFile("win.ini", WinIni);
+    std::string right = WriteTestFile("other.ini", OtherWinIni);
+    alarm(20);  // a program that waits on a FIFO ends the test here instead of hanging it
+    RunProgram({left, right}, [&] {
+        Select(0, "Beep=yes");
+        ExcludeSelected();
+    });
+    alarm(0);
+    ASSERT_EQ(BoxTexts().size(), 1u) << "the lines were not taken";
+    ASSERT_EQ(lstat(node.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    EXPECT_TRUE(fs::is_symlink(config + "/orbcfg.ini"));
+    EXPECT_TRUE(fs::is_symlink(ListPath()));
+    EXPECT_EQ(Entries(config), (std::vector<std::string> {"orbcfg.ini", "watchr"}));
+    EXPECT_EQ(Entries(config + "/watchr"), std::vector<std::string> {"exclude.ini"});
+}
+
+// Linking both to a FIFO or to the null device is a common way to keep neither.
+TEST(Exclusions, AListAndSettingsThatLinkToAFifoKeepNothing)
+{
+    FreshProgram();
+    std::string node = TestFolder() + "/keep-nothing";
+    ASSERT_EQ(mkfifo(node.c_str(), 0666), 0);
+    ExpectLinksToNodeKeepNothing(node);
+}
+
+TEST(Exclusions, AListAndSettingsThatLinkToTheNullDeviceKeepNothing)
+{
+    FreshProgram();
+    std::string node = TestFolder() + "/keep-nothing";
+    std::string why = testdevice::MakeDevice(node, testdevice::Device::kNull);
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    ExpectLinksToNodeKeepNothing(node);
 }
 
 TEST(Exclusions, CommandExcludeNeedsASelectionInAFileThatQualifies)

@@ -13,6 +13,7 @@
 
 #include "kernel_test_support.h"
 #include "platform/kernel/kernel.h"
+#include "tests/private_device.h"
 
 namespace {
 
@@ -42,7 +43,6 @@ TEST(Pipes, KindsAndOwnersOfFiles) {
         {folder.path(), PLATFORM_FILE_FOLDER},
         {folder / "fifo", PLATFORM_FILE_PIPE},
         {"/dev/fd/" + std::to_string(ends[0]), PLATFORM_FILE_PIPE},
-        {"/dev/zero", PLATFORM_FILE_DEVICE},
         {folder / "missing", PLATFORM_FILE_NONE},
     };
     for (const auto& c : cases) EXPECT_EQ(PlatformFileKind(c.path.c_str()), c.kind) << c.path;
@@ -54,6 +54,16 @@ TEST(Pipes, KindsAndOwnersOfFiles) {
     }
     close(ends[0]);
     close(ends[1]);
+}
+
+// A device, and a link to one, is a device: the zero device, whose read would never end.
+TEST(Pipes, ADeviceIsKnownAsOne) {
+    ScratchFolder folder;
+    std::string why = testdevice::MakeDevice(folder / "zero", testdevice::Device::kZero);
+    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(symlink("zero", (folder / "link").c_str()), 0);
+    EXPECT_EQ(PlatformFileKind((folder / "zero").c_str()), PLATFORM_FILE_DEVICE);
+    EXPECT_EQ(PlatformFileKind((folder / "link").c_str()), PLATFORM_FILE_DEVICE);
 }
 
 // A named pipe is opened at once, writer or not; a read gives what it holds, nothing here.

@@ -6,7 +6,6 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <grp.h>
@@ -15,15 +14,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <iostream>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel_test_support.h"
 #include "tests/headless_only.h"
 #include "platform/kernel/kernel.h"
+#include "tests/private_device.h"
 
 namespace {
 
@@ -354,26 +356,24 @@ TEST(ProfileFile, AFileThatCannotBeReadIsNeverReplaced) {
 // What a profile's name may stand for besides a regular file: made by the test in its own folder.
 enum class Node { kNullDevice, kZeroDevice, kFifo, kSocket };
 
-bool MakeNode(Node node, const std::string& path, std::string* why) {
+// Makes the node at path; "" when made, else why it cannot be made here.
+std::string MakeNode(Node node, const std::string& path) {
     switch (node) {
-        case Node::kNullDevice:
-        case Node::kZeroDevice:
-            if (mknod(path.c_str(), S_IFCHR | 0666, node == Node::kNullDevice ? makedev(1, 3) : makedev(1, 5)) == 0)
-                return true;
-            *why = std::string("mknod not allowed here: ") + strerror(errno);
-            return false;
-        case Node::kFifo: return mkfifo(path.c_str(), 0666) == 0;
+        case Node::kNullDevice: return testdevice::MakeDevice(path, testdevice::Device::kNull);
+        case Node::kZeroDevice: return testdevice::MakeDevice(path, testdevice::Device::kZero);
+        case Node::kFifo: return mkfifo(path.c_str(), 0666) == 0 ? "" : strerror(errno);
         case Node::kSocket: {
             int fd = socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
             path.copy(address.sun_path, sizeof address.sun_path - 1);
             bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            std::string why = bound ? "" : strerror(errno);
             if (fd >= 0) close(fd);  // the socket file stays, with no one listening
-            return bound;
+            return why;
         }
     }
-    return false;
+    return "no such node";
 }
 
 // The profile calls on a name that is not a regular file, in a child process that a hang or an
@@ -403,25 +403,18 @@ int ProbeInChild(const std::string& path) {
 
 // A name that is, or links to, a device, a FIFO or a socket: read as empty without waiting or
 // reading on, never written, and nothing made beside it (a lock or work file would land in the
-// device's folder). The checks are the bits of ProbeInChild; 1014 is the alarm of a hang.
-TEST(ProfileFile, OnlyRegularFilesAreReadOrWritten) {
-    struct {
-        Node node;
-        const char* what;
-    } cases[] = {{Node::kNullDevice, "the null device"},
-                 {Node::kZeroDevice, "a device without end"},
-                 {Node::kFifo, "a FIFO without a writer"},
-                 {Node::kSocket, "a socket"}};
-    for (const auto& c : cases) {
+// device's folder). The checks are the bits of ProbeInChild; 1014 is the alarm of a hang. A device
+// that cannot be made here skips the test with the reason.
+void ExpectOnlyRegularFilesReadOrWritten(std::initializer_list<std::pair<Node, const char*>> nodes) {
+    for (const auto& [kind, what] : nodes) {
         for (bool throughLink : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.what << (throughLink ? ", through a link" : ""));
+            SCOPED_TRACE(testing::Message() << what << (throughLink ? ", through a link" : ""));
             ScratchFolder folder;
-            std::string node = folder / "node", why;
-            if (!MakeNode(c.node, node, &why)) {
-                ASSERT_FALSE(why.empty()) << "could not make the node";
-                std::cout << "[  SKIPPED ] " << c.what << ": " << why << "\n";
-                continue;
-            }
+            std::string node = folder / "node";
+            std::string why = MakeNode(kind, node);
+            bool device = kind == Node::kNullDevice || kind == Node::kZeroDevice;
+            if (device && !why.empty()) GTEST_SKIP() << what << ": " << why;
+            ASSERT_EQ(why, "") << "could not make " << what;
             std::string path = node;
             if (throughLink) {
                 path = folder / "orbcfg.ini";
@@ -438,6 +431,15 @@ TEST(ProfileFile, OnlyRegularFilesAreReadOrWritten) {
             EXPECT_EQ(FolderEntries(folder.path()), entries);
         }
     }
+}
+
+TEST(ProfileFile, OnlyRegularFilesAreReadOrWritten) {
+    ExpectOnlyRegularFilesReadOrWritten({{Node::kFifo, "a FIFO without a writer"}, {Node::kSocket, "a socket"}});
+}
+
+TEST(ProfileFile, ADeviceIsNeitherReadNorWritten) {
+    ExpectOnlyRegularFilesReadOrWritten(
+        {{Node::kNullDevice, "the null device"}, {Node::kZeroDevice, "a device without end"}});
 }
 
 // A profile up to the limit is read; one byte more and it is left alone: not read, not rewritten,

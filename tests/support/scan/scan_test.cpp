@@ -15,6 +15,7 @@
 
 #include "scanharness.h"
 #include "support/scan/scan.h"
+#include "tests/private_device.h"
 
 namespace {
 
@@ -180,7 +181,6 @@ TEST(ScanRead, ErrorResults)
         {"second missing", good, missing, SCAN_ERR_OPEN2},
         {"both missing: the first is named", missing, missing, SCAN_ERR_OPEN1},
         {"a folder", good, folder, SCAN_ERR_READ},
-        {"a device", "/dev/null", good, SCAN_ERR_DEVICE},
         {"543 characters", good, WriteTestFile("long.txt", std::string(543, 'x')), SCAN_ERR_LINE},
         {"a NUL byte", WriteTestFile("nul.txt", std::string("a\nb\0c\n", 6)), good, SCAN_ERR_LINE},
         {"one file of 32,768 lines", WriteTestFile("huge.txt", Repeat("x", 32768)),
@@ -207,6 +207,20 @@ TEST(ScanRead, ErrorResults)
     EXPECT_EQ(alone.rows.size(), 32767u);
     EXPECT_EQ(CheckProtocol(alone, Repeat("x", 32767), Repeat("x", 32767), 0), "");
     EXPECT_EQ(alone.stats[0], 32767);
+}
+
+// A device is refused before it is read: the null device, which would read as an empty file.
+TEST(ScanRead, ADeviceIsRefused)
+{
+    std::string device = std::string(TWINLOOK_TEST_OUT) + "/null device";
+    std::remove(device.c_str());  // left by a run cut short
+    std::string why = testdevice::MakeDevice(device, testdevice::Device::kNull);
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    ScanRun run = CompareFiles(device, WriteTestFile("good.txt", "a\n"), 0);
+    EXPECT_EQ(run.result, SCAN_ERR_DEVICE);
+    EXPECT_EQ(run.opens, 0);
+    std::remove(device.c_str());
 }
 
 // The address space of a child process is capped just above what it uses, so the engine's first
