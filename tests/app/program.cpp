@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,13 +50,18 @@ static void EmptyProgramStorage()
 
 // A DDE service is a socket in $XDG_RUNTIME_DIR/twinlook: each test process gets a folder of its
 // own, so that programs in server mode in tests run side by side do not take each other's service.
-// The folder is short, as a socket's path is at most 107 bytes, and goes when the process ends.
+// The folder is short, as a socket's path is at most 107 bytes, and goes when the process ends. It
+// is made afresh, never one found there under a name that another process could have taken first.
 struct PrivateRuntimeFolder {
-    std::string path = "/tmp/twinlook-test-" + std::to_string(getpid());
+    std::string path;
     PrivateRuntimeFolder()
     {
-        fs::create_directories(path);
-        fs::permissions(path, fs::perms::owner_all);
+        char pattern[] = "/tmp/twinlook-run-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            perror("the tests' runtime folder");
+            abort();
+        }
+        path = pattern;
         setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
     }
     ~PrivateRuntimeFolder()
@@ -103,6 +109,9 @@ void FreshProgram()
     setenv("XDG_DATA_HOME", (TestFolder() + "/data").c_str(), 1);
     unsetenv("TWINLOOK_EDITOR");
     setenv("XDG_STATE_HOME", (TestFolder() + "/state").c_str(), 1);
+    // The program's temporary files, and those of the tools it starts, stay in the test's folder.
+    fs::create_directories(TestFolder() + "/tmp");
+    setenv("TMPDIR", (TestFolder() + "/tmp").c_str(), 1);
     platform::TestClearMessageBoxLog();
     platform::TestMessageBoxAnswer([](const char*, const char*, UINT) { return IDOK; });
     // The program asks for its files in open dialogs when it starts without them: unless a test

@@ -10,6 +10,7 @@
 
 #include "platform/testing/msgbox.h"
 #include "tests/app/program.h"
+#include "tests/captured_stderr.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ UINT MenuState(UINT command)
 TEST(Startup, RefusesUnknownSwitches)
 {
     FreshProgram();
-    testing::internal::CaptureStderr();
+    CapturedStderr captured;
     EXPECT_EQ(RunProgram({"-q", "a.txt"}, nullptr), -1);
-    std::string told = testing::internal::GetCapturedStderr();
+    std::string told = captured.Text();
     EXPECT_NE(told.find("-q"), std::string::npos) << told;
     EXPECT_FALSE(IsWindow(app.mainWindow));
 }
@@ -136,9 +137,9 @@ TEST(Startup, ANamedFileThatCannotBeOpenedIsToldOnStandardError)
         SCOPED_TRACE(c.err);
         FreshProgram();
         WriteTestFile("a.txt", "a\n");
-        testing::internal::CaptureStderr();
+        CapturedStderr captured;
         EXPECT_EQ(RunProgram(c.arguments, nullptr), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+        EXPECT_EQ(captured.Text(), c.err);
         if (c.box) {
             ASSERT_EQ(BoxTexts().size(), 1u);
             EXPECT_EQ(BoxTexts()[0], c.box);

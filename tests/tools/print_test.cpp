@@ -298,7 +298,7 @@ TEST(PrintListing, FailuresPrintNothingAndLeaveNoFile)
         setenv("TMPDIR", folder.c_str(), 1);
         rlimit savedFiles{};
         getrlimit(RLIMIT_NOFILE, &savedFiles);
-        int lowestFree = open("/dev/null", O_RDONLY);
+        int lowestFree = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
         close(lowestFree);
         rlimit noFiles = savedFiles;
         noFiles.rlim_cur = (rlim_t)lowestFree;
@@ -318,7 +318,6 @@ TEST(PrintListing, FailuresPrintNothingAndLeaveNoFile)
         int16_t result = PRINTFILE(app.mainWindow, CmdPrintCompare);
         setrlimit(RLIMIT_FSIZE, &saved);
         signal(SIGXFSZ, SIG_DFL);
-        unsetenv("TMPDIR");
         EXPECT_EQ(result, -2);
         EXPECT_TRUE(fs::is_empty(folder));
     });

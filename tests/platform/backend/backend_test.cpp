@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "tests/captured_stderr.h"
 #include "tests/headless_only.h"
 
 namespace {
@@ -221,9 +222,9 @@ TEST(Backend, ScaleComesFromTheVariablesThenTheFontResolution) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.twinlook ? c.twinlook : "-") + " " + (c.gdk ? c.gdk : "-") + " " + std::to_string(c.dpi));
-        testing::internal::CaptureStderr();
+        CapturedStderr captured;
         EXPECT_EQ(platform::backend::ChooseScale(c.twinlook, c.gdk, c.dpi), c.scale);
-        std::string said = testing::internal::GetCapturedStderr();
+        std::string said = captured.Text();
         if (c.complains) EXPECT_NE(said.find("\" не принят"), std::string::npos) << said;
         else EXPECT_EQ(said, "");
     }
@@ -525,7 +526,9 @@ public:
     bool Start(const std::string& display) {
         std::string check = "xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
         for (int attempt = 0; attempt < 5; ++attempt) {
-            pid_ = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + display});
+            // Its log and any settings of its own are in the test's folder, never the user's.
+            pid_ = Spawn({"openbox", "--sm-disable"},
+                         {"DISPLAY=" + display, "XDG_CACHE_HOME=" + Out("openbox"), "XDG_CONFIG_HOME=" + Out("openbox")});
             bool ended = false;
             for (int i = 0; i < 200 && !ended; ++i) {
                 if (Contains(Output(check), "window id")) return true;

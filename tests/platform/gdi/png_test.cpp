@@ -33,7 +33,8 @@ TEST(Png, WrittenPartReadsBack) {
             EXPECT_EQ(p[1], (y + 2) * 20);
             EXPECT_EQ(p[2], 7);
         }
-    EXPECT_FALSE(platform::GdiWritePng(canvas.surface, nullptr, "/nonexistent-dir/x.png"));
+    std::string inNoFolder = std::string(TWINLOOK_TEST_OUT) + "/no such folder/x.png";
+    EXPECT_FALSE(platform::GdiWritePng(canvas.surface, nullptr, inNoFolder.c_str()));
 }
 
 }  // namespace

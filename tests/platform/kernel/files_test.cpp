@@ -187,12 +187,14 @@ TEST(TempFileName, NewOwnerOnlyFilesWithThePrefix) {
     EXPECT_NE(access(name, F_OK), 0);
 }
 
+// A TMPDIR that names no folder gives way to /tmp, seen in a name made from a given number, which
+// creates nothing there.
 TEST(TempFileName, FallsBackToTmp) {
-    EnvOverride tmpdir("TMPDIR", "/no/such/folder");
+    ScratchFolder folder;
+    EnvOverride tmpdir("TMPDIR", folder / "missing");
     char name[144];
-    ASSERT_NE(GetTempFileName(0, "QV", 0, name), 0u);
-    EXPECT_EQ(std::string(name).rfind("/tmp/QV", 0), 0u) << name;
-    unlink(name);
+    EXPECT_EQ(GetTempFileName(0, "QV", 0x2A, name), 0x2Au);
+    EXPECT_STREQ(name, "/tmp/QV002A.tmp");
 }
 
 TEST(System, WindowsDirectoryFlagsAndModule) {

@@ -25,6 +25,7 @@
 #include "kernel_test_support.h"
 #include "tests/headless_only.h"
 #include "platform/kernel/kernel.h"
+#include "tests/captured_stderr.h"
 #include "tests/private_device.h"
 
 namespace {
@@ -455,11 +456,11 @@ TEST(ProfileFile, AProfileOverFourMegabytesIsNotReadNorRewritten) {
         WriteFile(path, text);
         struct stat before, after;
         ASSERT_EQ(stat(path.c_str(), &before), 0);
-        testing::internal::CaptureStderr();
+        CapturedStderr captured;
         UINT first = GetPrivateProfileInt("a", "x", 0, path.c_str());
         UINT second = GetPrivateProfileInt("a", "x", 0, path.c_str());
         BOOL written = WritePrivateProfileString("a", "y", "1", path.c_str());
-        std::string said = testing::internal::GetCapturedStderr();
+        std::string said = captured.Text();
         ASSERT_EQ(stat(path.c_str(), &after), 0);
         if (size == kLimit) {
             EXPECT_EQ(first, 5u);

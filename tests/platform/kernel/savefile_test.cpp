@@ -250,12 +250,19 @@ TEST(SaveJournal, ASaveKilledWhileWritingIsUndoneFromAnyFolder) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     EXPECT_EQ(ReadFile(folder / "file.txt"), newText.substr(0, 5000));  // torn
-    ASSERT_EQ(chdir("/"), 0);
+    // The next start stands in another folder of the test's own.
+    std::string elsewhere = folder / "elsewhere";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(elsewhere.c_str()), 0);
     std::string told;
     auto proc = [](LPCSTR target, int outcome, LPCSTR, LPARAM data) {
         if (outcome == PLATFORM_RECOVERED_OLD) *reinterpret_cast<std::string*>(data) = target;
     };
-    EXPECT_EQ(PlatformRecoverSaves(journal.c_str(), proc, reinterpret_cast<LPARAM>(&told)), 1);
+    int recovered = PlatformRecoverSaves(journal.c_str(), proc, reinterpret_cast<LPARAM>(&told));
+    ASSERT_EQ(chdir(old), 0);
+    EXPECT_EQ(recovered, 1);
     EXPECT_EQ(told, folder / "file.txt");
     EXPECT_EQ(ReadFile(folder / "second name"), oldText);
     EXPECT_EQ(Names(journal), std::vector<std::string>{});

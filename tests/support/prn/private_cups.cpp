@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -72,6 +73,23 @@ std::string FilesConfiguration(const std::string& folder)
            "PageLog " + folder + "/log/page_log\n"
            "Printcap " + folder + "/printcap\n"
            "FileDevice Yes\n";
+}
+
+// Sets an environment variable; gives what it was (nullopt: not set) for PutBack.
+std::optional<std::string> Replace(const char* name, const std::string& value)
+{
+    const char* old = getenv(name);
+    std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv(name, value.c_str(), 1);
+    return saved;
+}
+
+void PutBack(const char* name, const std::optional<std::string>& saved)
+{
+    if (saved)
+        setenv(name, saved->c_str(), 1);
+    else
+        unsetenv(name);
 }
 
 bool Answers()
@@ -139,13 +157,14 @@ bool PrivateCups::Start(std::string* why)
         return false;
     }
     folder = name;
-    for (const char* sub : {"spool", "spool/tmp", "cache", "state", "log", "socket", "out"})
+    for (const char* sub : {"spool", "spool/tmp", "cache", "state", "log", "socket", "out", "tmp"})
         fs::create_directory(folder + "/" + sub);
     // Filters run as the scheduler's own user when it runs as root: they read the queue's driver
     // in the folder. The socket and the output stay this user's alone.
     chmod(folder.c_str(), 0755);
     chmod((folder + "/socket").c_str(), 0700);
     chmod((folder + "/out").c_str(), 0700);
+    chmod((folder + "/tmp").c_str(), 0700);
     std::string conf = folder + "/cupsd.conf";
     std::string files = folder + "/cups-files.conf";
     if (!WriteWhole(conf, SchedulerConfiguration(folder)) || !WriteWhole(files, FilesConfiguration(folder))) {
@@ -153,20 +172,24 @@ bool PrivateCups::Start(std::string* why)
         return false;
     }
 
-    const char* server = getenv("CUPS_SERVER");
-    hadServer = server != nullptr;
-    savedServer = server ? server : "";
     std::string socket = folder + "/socket/cups.sock";
-    setenv("CUPS_SERVER", socket.c_str(), 1);
+    savedServer = Replace("CUPS_SERVER", socket);
     cupsSetServer(socket.c_str());
+    // The temporary files of libcups, here and in the tools, are made in the folder too.
+    savedTemp = Replace("TMPDIR", folder + "/tmp");
+    replaced = true;
 
     std::string log = folder + "/cupsd.log";
     pid = fork();
     if (pid == 0) {
         setsid();
-        int none = open("/dev/null", O_RDONLY);
+        // Its input is a pipe with no writer: a read there ends at once, with nothing.
+        int input[2];
+        if (pipe(input) != 0)
+            _exit(126);
+        close(input[1]);
         int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(none, 0);
+        dup2(input[0], 0);
         dup2(out, 1);
         dup2(out, 2);
         execl(Scheduler, "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), (char*)nullptr);
@@ -234,10 +257,10 @@ PrivateCups::~PrivateCups()
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
-    if (hadServer)
-        setenv("CUPS_SERVER", savedServer.c_str(), 1);
-    else
-        unsetenv("CUPS_SERVER");
+    if (replaced) {
+        PutBack("CUPS_SERVER", savedServer);
+        PutBack("TMPDIR", savedTemp);
+    }
     if (!folder.empty()) {
         cupsSetServer(nullptr);
         std::error_code error;

@@ -1,11 +1,12 @@
 // private_cups.h: a CUPS scheduler of a test's own. Its configuration, spool, log, socket and
 // printed output live in a temporary folder; CUPS_SERVER (for the tools the test runs and for
-// libcups in the test itself) points at its socket while it runs. The machine's own scheduler and
+// libcups in the test itself) points at its socket while it runs, and TMPDIR into the folder. The machine's own scheduler and
 // queues are never asked or changed, so tests of several people on one machine cannot meet.
 #pragma once
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,10 @@ struct PrivateCups {
     // as Ghostscript reads it off the pages, lines ended by LF; "" after a failure is recorded
     // when none came.
     std::string PrintedText(const char* queue);
-    // Stops the scheduler by its process id, puts CUPS_SERVER back and removes the folder.
+    // Stops the scheduler by its process id, puts CUPS_SERVER and TMPDIR back and removes the folder.
     ~PrivateCups();
 
   private:
-    std::string savedServer;
-    bool hadServer = false;
+    std::optional<std::string> savedServer, savedTemp;  // CUPS_SERVER and TMPDIR before the start
+    bool replaced = false;
 };
