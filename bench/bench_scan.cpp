@@ -1,10 +1,13 @@
 // bench_scan: the comparison engine in process on each synthetic pair (pairgen.h), with a row
-// function that only counts. The files are written once to a temporary folder; each iteration is
-// one ScanCompareFiles call, reading included.
+// function that only counts. The files are written once to a temporary folder of its own; each
+// iteration is one ScanCompareFiles call, reading included.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "pairgen.h"
@@ -20,10 +23,12 @@ int16_t CountRow(int16_t, int16_t, int16_t, const char*, uint32_t, int16_t, int1
     return 1;
 }
 
+// A folder made afresh under $TMPDIR (or /tmp), removed at the end.
+std::string tempFolder;
+
 std::string WriteTemp(const std::string& name, const std::string& text)
 {
-    const char* dir = std::getenv("TMPDIR");
-    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/bench_scan_" + name;
+    std::string path = tempFolder + "/" + name;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file) {
         std::fwrite(text.data(), 1, text.size(), file);
@@ -52,11 +57,20 @@ void ComparePair(benchmark::State& state, const BenchPair& pair)
 
 int main(int argc, char** argv)
 {
+    const char* dir = std::getenv("TMPDIR");
+    std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/bench_scan-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        std::perror("bench_scan: no temporary folder");
+        return 1;
+    }
+    tempFolder = pattern;
     for (const BenchPair& pair : MakeAllPairs())
         benchmark::RegisterBenchmark(("Compare/" + pair.name).c_str(), ComparePair, pair)
             ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(tempFolder, ignored);
     return 0;
 }

@@ -22,6 +22,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from discard import Discard  # noqa: E402
+
 WARMUP = 3
 
 
@@ -37,14 +40,15 @@ def header_pair(folder, count):
     return paths
 
 
-def run_once(program, files, config, devnull):
+def run_once(program, files, config, discard):
     """Processor time and wall time of one run, in seconds; fails when the program does."""
     env = dict(os.environ, TWINLOOK_BACKEND="headless", XDG_CONFIG_HOME=config,
                TWINLOOK_SNAPSHOT=os.path.join(config, "shot.png"), TMP=config)
     argv = [program] + files
+    discard.empty()
     start = time.perf_counter()
     pid = os.posix_spawn(program, argv, env, file_actions=[
-        (os.POSIX_SPAWN_DUP2, devnull, 1), (os.POSIX_SPAWN_DUP2, devnull, 2)])
+        (os.POSIX_SPAWN_DUP2, discard.fd, 1), (os.POSIX_SPAWN_DUP2, discard.fd, 2)])
     _, status, usage = os.wait4(pid, 0)
     wall = time.perf_counter() - start
     if os.waitstatus_to_exitcode(status) != 0:
@@ -66,22 +70,22 @@ def main():
     build = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) == 3 else 9
     program = os.path.abspath(os.path.join(build, "src/app/twinlook"))
-    devnull = os.open(os.devnull, os.O_WRONLY)
     with tempfile.TemporaryDirectory() as folder:
+        discard = Discard(folder)
         subprocess.run([os.path.join(build, "bench/twinlook-pairgen"), folder], check=True,
-                       stdout=subprocess.DEVNULL)
+                       stdout=discard.fd)
         pairs = [("ini 1000 sections", [os.path.join(folder, "ini.1"), os.path.join(folder, "ini.2")]),
                  ("8191 headers", header_pair(folder, 8191)),
                  ("16383 headers", header_pair(folder, 16383))]
         configs = [profile(folder, 0), profile(folder, 1)]
-        print("load average at the start: %.2f %.2f %.2f" % os.getloadavg())
+        print("output to %s; load average at the start: %.2f %.2f %.2f" % ((discard.what(),) + os.getloadavg()))
         print("%-20s %22s %22s %16s" % ("pair", "normal (cpu, wall)", "INI mode (cpu, wall)", "ratio cpu, wall"))
         for name, files in pairs:
             times = [[[], []], [[], []]]
             for round_number in range(WARMUP + runs):
                 for turn in (0, 1):
                     mode = (turn + round_number) % 2      # each mode leads a round in turn
-                    cpu, wall = run_once(program, files, configs[mode], devnull)
+                    cpu, wall = run_once(program, files, configs[mode], discard)
                     if round_number >= WARMUP:
                         times[mode][0].append(cpu)
                         times[mode][1].append(wall)

@@ -7,7 +7,7 @@ Usage: scan_vs_peers.py BUILD_DIR [RUNS] [PAIR...]
 Writes the synthetic pairs with BUILD_DIR/bench/twinlook-pairgen into a temporary folder (and a
 pair of empty files, which times start-up alone), finds the real pairs where the system keeps them
 (realpairs.py), then runs every command on every pair (or on the pairs named) RUNS times (default
-31, after three warm-up runs), output to /dev/null. The commands:
+31, after three warm-up runs), output to a null device of its own (discard.py). The commands:
 
   without options  twinlook-scan -s; twinlook-scan (printing every row); diff; git diff --no-index
                    (Myers), with --histogram and with --color-moved=zebra
@@ -33,6 +33,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from discard import Discard  # noqa: E402
 from realpairs import real_pairs  # noqa: E402
 
 # overlimit is refused (32,767 lines of 542 characters in each file): twinlook-scan's time there
@@ -60,16 +61,17 @@ def commands(scan):
     ]
 
 
-def time_once(argv, devnull):
+def time_once(argv, discard):
     """Wall time and processor time (user and system) of one run."""
+    discard.empty()
     start = time.perf_counter()
     pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=[
-        (os.POSIX_SPAWN_DUP2, devnull, 1), (os.POSIX_SPAWN_DUP2, devnull, 2)])
+        (os.POSIX_SPAWN_DUP2, discard.fd, 1), (os.POSIX_SPAWN_DUP2, discard.fd, 2)])
     _, _, usage = os.wait4(pid, 0)
     return time.perf_counter() - start, usage.ru_utime + usage.ru_stime
 
 
-def medians_ms(argvs, files, runs, devnull):
+def medians_ms(argvs, files, runs, discard):
     """Runs the commands in turn, round after round, so that a change in the machine's load
     touches all of them alike; returns each command's median processor time and median wall
     time."""
@@ -77,7 +79,7 @@ def medians_ms(argvs, files, runs, devnull):
     for round_number in range(WARMUP + runs):
         for turn in range(len(argvs)):
             k = (turn + round_number) % len(argvs)    # each command leads a round in turn
-            wall, cpu = time_once(argvs[k] + files, devnull)
+            wall, cpu = time_once(argvs[k] + files, discard)
             if round_number >= WARMUP:
                 times[k][0].append(cpu)
                 times[k][1].append(wall)
@@ -102,19 +104,19 @@ def main():
     table = commands(scan)
     names = [name for name, _ in table]
     with tempfile.TemporaryDirectory() as folder:
+        discard = Discard(folder)
         subprocess.run([os.path.join(build, "bench/twinlook-pairgen"), folder], check=True,
-                       stdout=subprocess.DEVNULL)
+                       stdout=discard.fd)
         for name in ("empty.1", "empty.2"):     # start-up alone
             open(os.path.join(folder, name), "w").close()
-        devnull = os.open(os.devnull, os.O_WRONLY)
-        print("load average at the start: %.2f %.2f %.2f" % os.getloadavg())
+        print("output to %s; load average at the start: %.2f %.2f %.2f" % ((discard.what(),) + os.getloadavg()))
         print("%-22s" % "pair (ms)" + "".join("%10s" % n for n in names) +
               "%8s%9s%8s%9s" % ("peers", "peers -w", "floor", "floor -w"))
         pairs = [(p, os.path.join(folder, p + ".1"), os.path.join(folder, p + ".2")) for p in PAIRS]
         for pair, first, second in pairs + real_pairs():
             if wanted and pair not in wanted:
                 continue
-            medians = medians_ms([argv for _, argv in table], [first, second], runs, devnull)
+            medians = medians_ms([argv for _, argv in table], [first, second], runs, discard)
             for what, k in (("cpu", 0), ("wall", 1)):
                 t = {name: m[k] for name, m in zip(names, medians)}
                 cells = "".join("%10.2f" % t[n] for n in names)
