@@ -1,6 +1,7 @@
 // The settings store: what a profile loads as, how values are repaired, and what closing writes.
 #include <gtest/gtest.h>
 
+#include "platform/testing/testing.h"
 #include "tests/app/program.h"
 
 namespace {
@@ -233,6 +234,35 @@ TEST(Settings, EndOfSessionSavesButDestroysNothing)
         EXPECT_TRUE(IsWindow(app.mainWindow));
         EXPECT_TRUE(IsWindow(fileSides[0].paneWindow));
     });
+}
+
+// Where the desktop frames the window more thinly than the window system's own frame reckons,
+// the saved place is where the frame stood: a window first shown stands where its place says, and
+// one left at the top left corner of the screen saves 0 0 and comes back there.
+TEST(Settings, TheSavedPlaceIsWhereTheDesktopsFrameStood)
+{
+    RECT frame = {1, 20, 1, 1};
+    const struct {
+        const char* what;
+        const char* position;
+        POINT moveTo;   // where the user moves the framebuffer to; -1: not moved
+        const char* saved;
+    } cases[] = {
+        {"left where it was first shown", "100 80 600 400 1", {-1, -1}, "Position=100 80 600 400 1"},
+        {"moved to the top left corner", "100 80 600 400 1", {1, 20}, "Position=0 0 600 400 1"},
+        {"first shown at the top left corner", "0 0 600 400 1", {-1, -1}, "Position=0 0 600 400 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        TestDesktopFrame(&frame);
+        WriteProfile(std::string("[TWINLOOK Display]\nPosition=") + c.position + "\n");
+        RunProgram({}, [&] {
+            if (c.moveTo.x >= 0)
+                TestDesktopMove(app.mainWindow, c.moveTo.x, c.moveTo.y);
+        });
+        EXPECT_NE(ProfileText().find(c.saved), std::string::npos) << ProfileText();
+    }
 }
 
 }  // namespace

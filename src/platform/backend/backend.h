@@ -66,6 +66,10 @@ inline constexpr UINT kAltModifier = 0x0100;
 // How a top-level window appears: its kind decides the desktop's treatment of it.
 struct WindowDesc {
     RECT frame{};      // screen position and size of the framebuffer
+    // The frame the window system reckons around the framebuffer, at its left and top: the window
+    // rectangle's corner lies this far up and left of the framebuffer's. Where the desktop draws a
+    // frame of its own, a window first shown has that frame's outer corner there.
+    POINT inset{};
     bool popup = false;  // borderless (menus, combo lists): no desktop frame, kept above `owner`
     bool resizable = false;
     bool dialog = false;  // a framed popup of an owner (dialogs, message boxes, the about box)
@@ -102,6 +106,9 @@ struct Backend {
     void (*setModal)(HWND hwnd);
     // Where the framebuffer of a maximized window goes when the desktop restores it.
     void (*setRestoredFrame)(HWND hwnd, RECT frame);
+    // The frame the desktop draws around the framebuffer: its thickness at each side. False when
+    // it draws none, or does not tell.
+    bool (*frameExtents)(HWND hwnd, RECT* extents);
     void (*show)(HWND hwnd, ShowMode mode, bool activate);
     void (*raise)(HWND hwnd);
     // The window system's active window changed: the keys belong to `hwnd` now.
@@ -147,6 +154,9 @@ const Backend& Headless();
 // The ids the headless backend was asked to activate (activateDesktopWindow), oldest first; it
 // has no desktop, so each request is only recorded (and answered false). Emptied at its start.
 const std::vector<unsigned long>& HeadlessDesktopActivations();
+// The headless desktop draws frames of these extents around its framed windows from now on, as a
+// window manager does (null: none, as at its start).
+void HeadlessDesktopFrame(const RECT* extents);
 const Backend& Sdl();
 // The headless screen takes its size from TWINLOOK_SCREEN again, as at its start: a test brings
 // the platform back to its start without stopping it.

@@ -21,6 +21,7 @@ constexpr SIZE kDefaultScreen{1024, 768};
 struct HeadlessWindow {
     WindowDesc desc;
     ShowMode mode = ShowMode::Hidden;
+    bool shown = false;
 };
 
 struct State {
@@ -29,6 +30,9 @@ struct State {
     std::map<HWND, HeadlessWindow> windows;
     int scale = 1;  // the factor its pictures are taken at
     std::vector<unsigned long> desktopActivations;
+    bool framed = false;  // the desktop a test plays draws frames of its own, of frameExtents
+    RECT frameExtents{};
+    std::vector<Event> pending;  // what the desktop did, for the next Wait
     std::string clipboard;  // the clipboard of this screen, which tests read and set; "" is empty
 };
 
@@ -74,7 +78,27 @@ void SetFrame(HWND hwnd, RECT frame) { state.windows[hwnd].desc.frame = frame; }
 void SetMinimumSize(HWND, int, int) {}
 void SetModal(HWND) {}
 void SetRestoredFrame(HWND, RECT) {}
-void Show(HWND hwnd, ShowMode mode, bool) { state.windows[hwnd].mode = mode; }
+bool FrameExtents(HWND hwnd, RECT* extents) {
+    auto it = state.windows.find(hwnd);
+    if (!state.framed || it == state.windows.end() || it->second.desc.popup) return false;
+    *extents = state.frameExtents;
+    return true;
+}
+// A desktop that frames its windows puts a window first shown where its frame's outer corner
+// stands at the window system's window corner, as the sdl backend has a window manager do.
+void Show(HWND hwnd, ShowMode mode, bool) {
+    HeadlessWindow& w = state.windows[hwnd];
+    w.mode = mode;
+    if (w.shown || mode == ShowMode::Hidden) return;
+    w.shown = true;
+    if (!state.framed || w.desc.popup) return;
+    Event moved;
+    moved.type = Event::Moved;
+    moved.window = hwnd;
+    moved.x = w.desc.frame.left - w.desc.inset.x + state.frameExtents.left;
+    moved.y = w.desc.frame.top - w.desc.inset.y + state.frameExtents.top;
+    if (moved.x != w.desc.frame.left || moved.y != w.desc.frame.top) state.pending.push_back(moved);
+}
 void Raise(HWND) {}
 void Focus(HWND) {}
 void Present(HWND, const Surface&, const std::vector<RECT>&) {}
@@ -97,6 +121,17 @@ bool GetClipboard(std::string* utf8) {
 void SetClipboard(const std::string& utf8) { state.clipboard = utf8; }
 
 void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable) {
+    std::vector<Event> pending;
+    pending.swap(state.pending);
+    for (const Event& event : pending) {
+        if (!state.windows.count(event.window)) continue;
+        if (event.type == Event::Moved) {
+            RECT& frame = state.windows[event.window].desc.frame;
+            frame = RECT{event.x, event.y, event.x + frame.right - frame.left, event.y + frame.bottom - frame.top};
+        }
+        state.sink(event);
+    }
+    if (!pending.empty()) timeoutMs = 0;
     bool ending = TakeEndSignal();
     if (!ending) PollDescriptors(timeoutMs, fds, readable, EndSignalWakeFd());
     if (ending || TakeEndSignal()) {
@@ -122,6 +157,7 @@ const Backend& Headless() {
         .setMinimumSize = SetMinimumSize,
         .setModal = SetModal,
         .setRestoredFrame = SetRestoredFrame,
+        .frameExtents = FrameExtents,
         .show = Show,
         .raise = Raise,
         .focus = Focus,
@@ -141,5 +177,10 @@ const Backend& Headless() {
 }
 
 const std::vector<unsigned long>& HeadlessDesktopActivations() { return state.desktopActivations; }
+
+void HeadlessDesktopFrame(const RECT* extents) {
+    state.framed = extents != nullptr;
+    state.frameExtents = extents ? *extents : RECT{};
+}
 
 }  // namespace platform::backend

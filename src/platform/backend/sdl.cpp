@@ -150,6 +150,7 @@ const Backend& Sdl() {
         .setMinimumSize = SetMinimumSize,
         .setModal = SetModal,
         .setRestoredFrame = SetRestoredFrame,
+        .frameExtents = FrameExtents,
         .show = Show,
         .raise = Raise,
         .focus = Focus,

@@ -56,7 +56,7 @@ void OnWindowEvent(const SDL_WindowEvent& w) {
             // A Wayland client is not told where its windows are; SDL says 0 0.
             if (state->wayland) return;
             int x = w.data1, y = w.data2;
-            UndoFirstPlacement(hwnd, x, y);
+            CorrectFirstPlacement(hwnd, x, y);
             e.type = Event::Moved;
             e.x = Down(x);
             e.y = Down(y);

@@ -79,16 +79,18 @@ struct SdlWindow {
     HWND host = 0;
     bool visible = false;
     unsigned order = 0;
-    // A window manager places a new window's frame where the window was asked to be, which puts
-    // the window itself lower and to the right by the frame. The move that reports this is undone,
-    // so a window reopened where it was left stays put; for a window first shown maximized, when
-    // the desktop restores it. A window manager still busy with the window may answer an undoing
-    // with the frame's placement again, so for a short time after the first move each such move
-    // is undone (a few times at most); the echo of an undoing is passed over, and a move elsewhere
-    // ends the undoing.
-    int placing = 0;       // undoings left
-    Uint32 placeUntil = 0; // end of the undoing time, 0 until the first move while not maximized
-    SDL_Point placeAt{};
+    // A window manager places a new window's frame where the window itself was asked to be, which
+    // puts the window lower and to the right by the frame. That move is corrected: the frame's
+    // outer corner goes where the window system reckons its window's corner (placeAt less inset),
+    // so a window reopened where it was left stands where it stood; for a window first shown
+    // maximized, when the desktop restores it. A window manager still busy with the window may
+    // answer a correction with the frame's placement again, and the frame's extents it tells may
+    // arrive late, so for a short time after the first move each such move is corrected (a few
+    // times at most); the echo of a correction is passed over, and a move elsewhere ends them.
+    int placing = 0;       // corrections left
+    Uint32 placeUntil = 0; // end of the correcting time, 0 until the first move while not maximized
+    SDL_Point placeAt{};   // the framebuffer's position asked for
+    SDL_Point inset{};     // WindowDesc::inset, in display pixels
     SDL_Rect restored{};  // where a window shown maximized goes when restored (w 0: not known)
 };
 
@@ -153,13 +155,14 @@ void CaptureMouse(bool on);
 SDL_Window* Of(HWND hwnd);  // null for a window that is not (or no longer) there
 HWND WindowOf(Uint32 id);   // the window of an SDL window id, 0 if none
 SDL_Point OriginOf(const SdlWindow& w);  // the window's top-left on the screen, display pixels
-void UndoFirstPlacement(HWND hwnd, int& x, int& y);
+void CorrectFirstPlacement(HWND hwnd, int& x, int& y);
 bool CreateWindow(HWND hwnd, const WindowDesc& desc);
 void DestroyWindow(HWND hwnd);
 void SetTitle(HWND hwnd, const std::string& title);
 void SetIcon(HWND hwnd, const Surface& icon);
 void SetFrame(HWND hwnd, RECT frame);
 void SetRestoredFrame(HWND hwnd, RECT frame);
+bool FrameExtents(HWND hwnd, RECT* extents);
 void SetMinimumSize(HWND hwnd, int width, int height);
 void SetModal(HWND hwnd);
 void Focus(HWND hwnd);

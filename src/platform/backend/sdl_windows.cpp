@@ -2,11 +2,12 @@
 // are ordinary windows of the desktop's window manager (titled in UTF-8, class "twinlook",
 // transient for their owner, modal ones marked so); caption-less popups (menus, combo lists) are
 // borderless override-redirect windows placed at screen coordinates, or overlays where windows
-// cannot be placed (sdl_overlays.cpp). A window manager's first placement of a frame is undone, so
-// that a window opens where the program puts it; the keyboard focus goes to the window system's
-// active window where no window manager decides it.
+// cannot be placed (sdl_overlays.cpp). A window manager's first placement of a frame is corrected,
+// so that a window opens with its frame where the program puts it; the keyboard focus goes to the
+// window system's active window where no window manager decides it.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/backend/sdl_internal.h"
 
@@ -14,20 +15,24 @@ namespace platform::backend::sdl {
 
 namespace {
 
-// How often a window manager's first placement of a frame is undone (see SdlWindow::placing).
+// How often a window manager's first placement of a frame is corrected (see SdlWindow::placing).
 constexpr int kPlacementUndoings = 3;
 // The widest and tallest a window manager's frame is taken to be, in program pixels: a title bar
 // and border of common themes are 20 to 30 pixels.
 constexpr int kLargestFrame = 64;
-// How long after its first move a window's frame placement may still be undone (ms).
+// How long after its first move a window's frame placement may still be corrected (ms).
 constexpr Uint32 kPlacementTime = 3000;
+
+// Whether a window manager decides the focus and frames the windows, asked once.
+bool DesktopKeepsFocus(SDL_Window* w) {
+    if (state->desktopKeepsFocus < 0) state->desktopKeepsFocus = SdlDesktopKeepsFocus(w) ? 1 : 0;
+    return state->desktopKeepsFocus == 1;
+}
 
 // Without a window manager the focus is ours to keep on the active window (sdl_x11.cpp says why).
 void KeepFocus() {
     SDL_Window* w = Of(state->focus);
-    if (!w) return;
-    if (state->desktopKeepsFocus < 0) state->desktopKeepsFocus = SdlDesktopKeepsFocus(w) ? 1 : 0;
-    if (state->desktopKeepsFocus == 0) SdlGiveFocus(w);
+    if (w && !DesktopKeepsFocus(w)) SdlGiveFocus(w);
 }
 
 void ShowSdlWindow(SDL_Window* w, ShowMode mode) {
@@ -56,32 +61,51 @@ HWND WindowOf(Uint32 id) {
 }
 
 // A move reported while a framed window waits for its first placement: when it was the window
-// manager putting the frame where the window was asked to be, the move is undone and the
-// position becomes the one asked for. Moves of the window while maximized do not count.
-void UndoFirstPlacement(HWND hwnd, int& x, int& y) {
+// manager putting the frame where the window was asked to be, the window goes where its frame's
+// outer corner stands where the window system reckons its window's corner. SDL places a window by
+// its frame's extents as it knows them, so the window is asked to be that far inside the corner.
+// Moves of the window while maximized do not count; a desktop without global places (Wayland)
+// has none to correct.
+void CorrectFirstPlacement(HWND hwnd, int& x, int& y) {
     auto it = state->windows.find(hwnd);
-    if (it == state->windows.end() || it->second.placing <= 0) return;
+    if (state->wayland || it == state->windows.end() || it->second.placing <= 0 || !it->second.window) return;
     SdlWindow& w = it->second;
-    if (SDL_GetWindowFlags(w.window) & SDL_WINDOW_MAXIMIZED) return;
+    if (!DesktopKeepsFocus(w.window) || (SDL_GetWindowFlags(w.window) & SDL_WINDOW_MAXIMIZED)) return;
     Uint32 now = SDL_GetTicks();
     if (w.placeUntil == 0) w.placeUntil = now + kPlacementTime;
     if (SDL_TICKS_PASSED(now, w.placeUntil)) {
         w.placing = 0;
         return;
     }
-    int dx = x - w.placeAt.x, dy = y - w.placeAt.y;
-    if (dx == 0 && dy == 0) return;  // the place asked for, or the echo of an undoing
+    int top = 0, left = 0;
+    SDL_GetWindowBordersSize(w.window, &top, &left, nullptr, nullptr);
+    SDL_Point wanted{w.placeAt.x - w.inset.x + left, w.placeAt.y - w.inset.y + top};
+    if (x == wanted.x && y == wanted.y) return;  // in its place, or the echo of a correction
     // The frame's extents that SDL reports can lag behind the frame the window manager has drawn
     // (seen under openbox: 0 19 for a frame of 1 20), so they are not compared exactly: a move down
-    // and to the right by no more than a frame could be is the frame's placement.
-    if (dx >= 0 && dy >= 0 && dx <= Up(kLargestFrame) && dy <= Up(kLargestFrame)) {
+    // and to the right of the place asked for by no more than a frame could be is the frame's
+    // placement, and so is a move by a pixel or two around the place wanted.
+    int dx = x - w.placeAt.x, dy = y - w.placeAt.y;
+    bool placed = dx >= 0 && dy >= 0 && dx <= Up(kLargestFrame) && dy <= Up(kLargestFrame);
+    bool near = std::abs(x - wanted.x) <= Up(2) && std::abs(y - wanted.y) <= Up(2);
+    if (placed || near) {
         --w.placing;
-        SDL_SetWindowPosition(w.window, w.placeAt.x, w.placeAt.y);
-        x = w.placeAt.x;
-        y = w.placeAt.y;
+        SDL_SetWindowPosition(w.window, wanted.x, wanted.y);
+        x = wanted.x;
+        y = wanted.y;
     } else {
         w.placing = 0;
     }
+}
+
+bool FrameExtents(HWND hwnd, RECT* extents) {
+    SDL_Window* w = Of(hwnd);
+    auto it = state->windows.find(hwnd);
+    if (state->wayland || !w || it == state->windows.end() || it->second.popup || !DesktopKeepsFocus(w)) return false;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0) return false;
+    *extents = RECT{Down(left), Down(top), Down(right), Down(bottom)};
+    return true;
 }
 
 bool CreateWindow(HWND hwnd, const WindowDesc& desc) {
@@ -102,6 +126,7 @@ bool CreateWindow(HWND hwnd, const WindowDesc& desc) {
     record.window = window;
     record.popup = desc.popup;
     record.frame = desc.frame;
+    record.inset = SDL_Point{Up(desc.inset.x), Up(desc.inset.y)};
     record.owner = desc.owner;
     // WM_TRANSIENT_FOR: the desktop keeps an owned window (a dialog, a message box) with its owner.
     // Wayland's link to the owner lasts while the window is shown: it is made at each showing.
@@ -220,7 +245,7 @@ void Show(HWND hwnd, ShowMode mode, bool activate) {
     // that must be the restored size, not the maximized one. (Without a window manager nothing
     // would maximize it: it stays at the maximized size it has.)
     if (!record.shown && !record.popup && mode == ShowMode::Maximized && record.restored.w > 0 &&
-        SdlDesktopKeepsFocus(w)) {
+        DesktopKeepsFocus(w)) {
         const SDL_Rect& r = record.restored;
         SDL_SetWindowSize(w, r.w, r.h);
         SDL_SetWindowPosition(w, r.x, r.y);
@@ -251,7 +276,7 @@ void Raise(HWND hwnd) {
     }
     SDL_Window* w = Of(hwnd);
     if (!w) return;
-    if (hwnd == state->focus || state->desktopKeepsFocus != 1 || !SdlRaiseWithoutFocus(w)) SDL_RaiseWindow(w);
+    if (hwnd == state->focus || !DesktopKeepsFocus(w) || !SdlRaiseWithoutFocus(w)) SDL_RaiseWindow(w);
 }
 
 }  // namespace platform::backend::sdl

@@ -143,6 +143,7 @@ void TestPlatformInit(const ResourceSet* resources) {
     Seams().onIdle = nullptr;
     TestDestroyAllWindows();
     backend::HeadlessScreenFromEnvironment();
+    backend::HeadlessDesktopFrame(nullptr);
     DestroyCaret();
     ClipCursor(nullptr);
     ClearQueue();
@@ -339,6 +340,8 @@ bool TestWriteWindowPng(HWND hwnd, const char* path) {
 }
 
 std::vector<unsigned long> TestDesktopActivations() { return platform::backend::HeadlessDesktopActivations(); }
+
+void TestDesktopFrame(const RECT* extents) { platform::backend::HeadlessDesktopFrame(extents); }
 
 int TestPresentedArea() {
     long area = Hooks().presentedArea;

@@ -94,6 +94,9 @@ void TestDesktopDrop(HWND top, int x, int y, const char* const* files, int count
 // The windows of other programs the platform was asked to bring back (PlatformActivateDesktopWindow),
 // by their desktop ids, oldest first, since the platform started.
 std::vector<unsigned long> TestDesktopActivations();
+// The desktop draws a frame of its own of these extents (the frame's thickness at each side)
+// around each framed window, as a window manager does; null: none, as after TestPlatformInit.
+void TestDesktopFrame(const RECT* extents);
 
 // Pixels. The framebuffer of a window's top-level window (null for a bad handle); a pixel of a
 // window's client area as 0xAARRGGBB (0 outside it); a window written as PNG: a top-level window's

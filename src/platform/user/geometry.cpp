@@ -52,6 +52,25 @@ RECT DesktopInsets(const Window& w) {
     return RECT{f, f + caption, f, f};
 }
 
+void NoteDesktopFrame(HWND hwnd) {
+    Window* w = Find(hwnd);
+    const backend::Backend* b = backend::Current();
+    if (!w || !w->top || !w->top->backendCreated || !b || w->top->state != ShowState::Normal) return;
+    RECT extents;
+    if (b->frameExtents && b->frameExtents(hwnd, &extents)) {
+        w->top->desktopFrame = extents;
+        w->top->desktopFrameKnown = true;
+    }
+}
+
+POINT DesktopPlaceOffset(HWND hwnd) {
+    NoteDesktopFrame(hwnd);
+    Window* w = Find(hwnd);
+    if (!w || !w->top || !w->top->desktopFrameKnown || !HasDesktopFrame(*w)) return POINT{0, 0};
+    RECT d = DesktopInsets(*w);
+    return POINT{d.left - w->top->desktopFrame.left, d.top - w->top->desktopFrame.top};
+}
+
 // Scroll bars sit inside a drawn one-pixel border with their outer lines on it, as in Windows,
 // so a list box with a scroll bar shows one line between its items and the bar, not two.
 Layout LayoutOf(const Window& w) {
@@ -570,6 +589,9 @@ BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT FAR* placement) {
         if (w->top->state == ShowState::Maximized) placement->showCmd = SW_SHOWMAXIMIZED;
         placement->rcNormalPosition = w->top->normalRect;
         if (w->top->state == ShowState::Maximized) placement->ptMaxPosition = POINT{w->rect.left, w->rect.top};
+        // The place is where the window stands on the desktop, its frame's outer corner.
+        POINT shift = DesktopPlaceOffset(hwnd);
+        OffsetRect(&placement->rcNormalPosition, shift.x, shift.y);
     }
     return TRUE;
 }
@@ -577,13 +599,16 @@ BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT FAR* placement) {
 BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT FAR* placement) {
     Window* w = Find(hwnd);
     if (!w || !placement) return FALSE;
-    if (!w->top) {
-        PlaceWindow(hwnd, placement->rcNormalPosition, true, true);
-    } else if (w->top->state == ShowState::Normal) {
-        PlaceWindow(hwnd, placement->rcNormalPosition, true, true);
-    } else {
-        w->top->normalRect = placement->rcNormalPosition;
+    RECT normal = placement->rcNormalPosition;
+    if (w->top) {
+        POINT shift = DesktopPlaceOffset(hwnd);
+        OffsetRect(&normal, -shift.x, -shift.y);
+        if (!(w = Find(hwnd))) return FALSE;
     }
+    if (!w->top || w->top->state == ShowState::Normal)
+        PlaceWindow(hwnd, normal, true, true);
+    else
+        w->top->normalRect = normal;
     if (Find(hwnd)) ShowWindow(hwnd, static_cast<int>(placement->showCmd));
     return Find(hwnd) != nullptr;
 }

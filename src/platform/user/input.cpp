@@ -332,6 +332,7 @@ void OnMoved(const backend::Event& ev) {
     if (!w || !w->top) return;
     POINT o = FrameOrigin(*w);
     PlaceWindow(ev.window, Offset(w->rect, ev.x - o.x, ev.y - o.y), false, false);
+    NoteDesktopFrame(ev.window);
 }
 
 void OnCloseRequested(HWND hwnd) {

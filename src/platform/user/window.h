@@ -70,6 +70,10 @@ struct TopLevel {
     POINT minTrack{0, 0};
     bool backendCreated = false;
     bool shownOnce = false;  // shown at least once (its first show keeps it on the screen)
+    // The frame the desktop draws around the framebuffer, as it told it last while the window
+    // was neither minimized nor maximized (DesktopPlace).
+    RECT desktopFrame{};
+    bool desktopFrameKnown = false;
 };
 
 struct Window {
@@ -136,6 +140,13 @@ bool HasDesktopFrame(const Window& w);
 // Widths of the frame around the framebuffer that the desktop draws for a top-level window (0
 // for child windows and caption-less popups).
 RECT DesktopInsets(const Window& w);
+// How far right and down of a framed top-level window's rectangle the desktop's own frame has its
+// outer corner: where the desktop's frame is thinner than the one the window system reckons, the
+// window stands there, and its placement (GetWindowPlacement, SetWindowPlacement) says so. 0, 0
+// when the desktop draws or tells no frame.
+POINT DesktopPlaceOffset(HWND hwnd);
+// Notes the frame the desktop tells now, while the window is in its normal state.
+void NoteDesktopFrame(HWND hwnd);
 // Where the window rectangle of `w` lies in its top-level framebuffer.
 RECT WindowInFrame(const Window& w);
 RECT ClientInFrame(const Window& w);

@@ -84,6 +84,7 @@ bool MakeBackendWindow(Window& w) {
     w.top->surface.Resize(Width(fb), Height(fb), SysPixel(COLOR_WINDOW));
     backend::WindowDesc desc;
     desc.frame = fb;
+    desc.inset = POINT{d.left, d.top};
     desc.popup = !HasDesktopFrame(w);
     desc.resizable = (w.style & WS_THICKFRAME) != 0;
     desc.dialog = !desc.popup && w.owner && (w.style & WS_POPUP);

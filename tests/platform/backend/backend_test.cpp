@@ -575,6 +575,19 @@ bool Logged(const std::string& log, const std::string& line) {
     return false;
 }
 
+// Where the window manager's frame around X window `id` has its outer corner, as "X Y": the
+// window's place less the frame's extents at its left and top.
+std::string FrameCorner(const std::string& x, const std::string& id) {
+    std::string info = Output(x + "xwininfo -id " + id);
+    std::string extents = Output(x + "xprop -id " + id + " _NET_FRAME_EXTENTS");
+    int left = 0, top = 0, frameLeft = 0, frameRight = 0, frameTop = 0;
+    size_t at = info.find("Absolute upper-left X:"), equals = extents.find('=');
+    if (at == std::string::npos || equals == std::string::npos) return "";
+    std::sscanf(info.c_str() + at, "Absolute upper-left X: %d Absolute upper-left Y: %d", &left, &top);
+    std::sscanf(extents.c_str() + equals + 1, "%d, %d, %d", &frameLeft, &frameRight, &frameTop);
+    return std::to_string(left - frameLeft) + " " + std::to_string(top - frameTop);
+}
+
 // The X windows of a process, by the _NET_WM_PID its windows carry.
 std::vector<std::string> WindowsOf(const std::string& display, pid_t pid) {
     std::stringstream ids(
@@ -617,10 +630,14 @@ TEST(Desktop, TheWindowManagerFramesTheWindowAndItsCommandsArriveAsMessages) {
     EXPECT_TRUE(Contains(props, "_NET_WM_PID(CARDINAL) = " + std::to_string(pid))) << props;
     std::string info = Output(x + "xwininfo -id " + id);
     EXPECT_TRUE(Contains(info, "Override Redirect State: no")) << info;
-    // The frame goes around the window; the window itself stays where it asked to be.
-    info = WaitForOutput(x + "xwininfo -id " + id, "Absolute upper-left X:  " + std::to_string(kClientLeft));
-    EXPECT_TRUE(Contains(info, "Absolute upper-left X:  " + std::to_string(kClientLeft) + "\n")) << info;
-    EXPECT_TRUE(Contains(info, "Absolute upper-left Y:  " + std::to_string(kClientTop) + "\n")) << info;
+    // The frame goes around the window and stands where the window asked to be: its outer corner
+    // at (60, 40), however thin the window manager's frame is.
+    std::string corner;
+    for (int i = 0; i < 100 && corner != "60 40"; ++i) {
+        corner = FrameCorner(x, id);
+        if (corner != "60 40") std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(corner, "60 40");
 
     // Another program taking the focus deactivates this one, and getting it back activates it.
     EXPECT_TRUE(Logged(log, "activateapp 1")) << Slurp(log);
