@@ -40,6 +40,19 @@ TEST(Settings, LoadRepairsWhatIsOutOfRange)
          }},
         {"[TWINLOOK Font]\nHeight=100\n", "a size out of range gives the default, not the bound",
          [] { EXPECT_EQ(settings.Height, 12); }},
+        {"[TWINLOOK Font]\nHeight=73\nWeight=900\n[TWINLOOK Display]\nShowLines=2\n[TWINLOOK Compare]\nFlags=32\n",
+         "one above the upper bound gives the default; the bound itself stays",
+         [] {
+             EXPECT_EQ(settings.Height, 12);
+             EXPECT_EQ(settings.Weight, 900);
+             EXPECT_EQ(settings.ShowLines, 1);
+             EXPECT_EQ(settings.Flags, 5);
+         }},
+        {"[TWINLOOK Font]\nHeight=72\n[TWINLOOK Compare]\nFlags=31\n", "at the upper bound",
+         [] {
+             EXPECT_EQ(settings.Height, 72);
+             EXPECT_EQ(settings.Flags, 31);
+         }},
         {"[TWINLOOK Display]\nShowStats=5\n[TWINLOOK Compare]\nFlags=40\n", "numbers out of range",
          [] {
              EXPECT_EQ(settings.ShowStats, 1);

@@ -285,6 +285,7 @@ TEST(Exclusions, TheListOpensInTheIniEditorOrElseInTheUsersEditor)
         const char* before;    // the recorded arguments before the path
     } cases[] = {
         {"my config", "keyscope.exe", nullptr, ""},
+        {"my\tconfig", "keyscope.exe", nullptr, ""},
         {"say \"hi\" \\", "keyscope", "myedit %f", ""},
         {"my config", "myedit", "myedit --line %l %f", "--line\n1\n"},
         {"my config", "xdg-open", nullptr, ""},

@@ -336,21 +336,24 @@ TEST(SearchDialog, TextIsFoundByItsCharactersInEitherEncoding)
 {
     FreshProgram();
     // Rows: 0 and 1 the same lines in both encodings (the comparison ignores case), 2 to 4 the
-    // left file's other lines, 5 to 7 the right file's, 8 the same again.
+    // left file's other lines, 5 to 7 the right file's, 8 the same again; then a line that moves
+    // past three others, whose notes ("Сдвиг ...") stand beside it and where it went.
     std::string left = WriteTestFile("left.txt",
         "\xD0\x9F\xD1\x91\xD1\x82\xD1\x80 one\n"           // Пётр one
         "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2 two\n"  // ПРИВЕТ two
         "M\xC3\xBCller\n"                                     // Müller
         "\xE4\xB8\xAD\xE6\x96\x87\n"                          // 中文
         "\xC3\xA3\n"                                          // ã
-        "end\n", 200);
+        "end\n"
+        "a line long enough to count as moved\nk1\nk2\nk3\n", 200);
     std::string right = WriteTestFile("right.txt",
         "\xCF\xB8\xF2\xF0 one\n"                              // Пётр one
         "\xEF\xF0\xE8\xE2\xE5\xF2 two\n"                       // привет two
         "\xC3\xBC\n"                                          // Гј
         "x\n"
         "y\n"
-        "end\n", 100);
+        "end\n"
+        "k1\nk2\nk3\na line long enough to count as moved\n", 100);
     struct Case {
         const char* typed;  // UTF-8, as the desktop's text input gives it
         bool matchCase;
@@ -367,11 +370,14 @@ TEST(SearchDialog, TextIsFoundByItsCharactersInEitherEncoding)
         {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", false, 1, SearchHitLeft | SearchHitRight},  // привет
         {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", true, 1, SearchHitRight},
         {"\xC3\x9C", true, -1, 0},                                           // Ü
+        {"\xD0\xA1\xD0\xB4\xD0\xB2\xD0\xB8\xD0\xB3", false, -1, 0},                         // Сдвиг: notes only
     };
     RunProgram({left, right}, [&] {
         ASSERT_EQ(model.codePage[0], CP_UTF8);
         ASSERT_EQ(model.codePage[1], 1251);
-        ASSERT_EQ(model.rowCount, 9);
+        ASSERT_EQ(model.rowCount, 14);
+        ASSERT_EQ(model.RowTable[9].kind, RowMoved);
+        ASSERT_EQ(model.RowTable[13].kind, RowMoved);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.typed);
             OpenSearch();
