@@ -237,6 +237,20 @@ KeyForm FormOf(const ScanSide& side, uint16_t options)
 
 }  // namespace
 
+bool ScanFoldsToItself(const char* text, int32_t length)
+{
+    for (int32_t k = 0; k < length; k += 16) {
+        ScanBytes16 x;
+        std::memcpy(&x, text + k, 16);
+        uint32_t changes = ScanMask16(x | (ScanBytes16)((x >= 'A') & (x <= 'Z')));
+        if (length - k < 16)
+            changes &= (1u << (length - k)) - 1;
+        if (changes)
+            return false;
+    }
+    return true;
+}
+
 bool ScanHasHighBytes(const char* text, int32_t length)
 {
     for (int32_t k = 0; k < length; k += 16) {

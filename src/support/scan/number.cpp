@@ -236,15 +236,18 @@ bool MakeTable(ScanContext* ctx, ClassTable* table, int32_t lines, int32_t round
     while (slots < (uint32_t)lines * 2)
         slots *= 2;
     slots <<= round;
-    // Cleared at once: every page of the table is read before it is written (ScanAllocate).
+    // Cleared at once: every page of the table is read before it is written (ScanAllocate). A
+    // table holds at most half as many classes as it has slots.
     table->slot = (uint32_t*)ScanAllocate(ctx, slots, sizeof(uint32_t));
-    if (table->slot)
-        std::memset(table->slot, 0, slots * sizeof(uint32_t));
+    table->line = (ScanIndex*)ScanAllocate(ctx, slots / 2 + 1, sizeof(ScanIndex));
+    if (!table->slot || !table->line)
+        return false;
+    std::memset(table->slot, 0, slots * sizeof(uint32_t));
     table->mask = slots - 1;
     MakeSecret(ctx, (uint64_t)round, &table->secret);
     table->bounded = round < RekeyLimit;
     ctx->classCount = 0;
-    return table->slot != nullptr;
+    return true;
 }
 
 // Numbers lines [from, to) of side s; false when a probe was too long.
@@ -344,17 +347,8 @@ int16_t ScanNumberStart(ScanContext* ctx, int32_t secondCapacity)
     if (!numbering)
         return SCAN_ERR_MEMORY;
     ctx->numbering = numbering;
-    ScanSide& a = ctx->side[0];
-    ScanSide& b = ctx->side[1];
+    const ScanSide& a = ctx->side[0];
     int32_t allowance = SCAN_MAXLINES - a.lineCount;
-    // Every line's class is written before it is read: by the numbering, or -1 for the common head
-    // and tail. A file compared with itself has as many lines on the second side as on the first.
-    a.cls = (ScanIndex*)ScanAllocate(ctx, (size_t)a.lineCount + 1, sizeof(ScanIndex));
-    b.cls = (ScanIndex*)ScanAllocate(ctx, (size_t)(allowance > a.lineCount ? allowance : a.lineCount) + 1,
-                                     sizeof(ScanIndex));
-    numbering->table.line = (ScanIndex*)ScanAllocate(ctx, SCAN_MAXLINES + 1, sizeof(ScanIndex));
-    if (!a.cls || !b.cls || !numbering->table.line)
-        return SCAN_ERR_MEMORY;
     // As many lines as the second file's size suggests at the first one's length per line; a second
     // file of shorter lines only makes the table crowded, and all is numbered again at the end.
     int64_t expected = (int64_t)secondCapacity * (a.lineCount + 1) / (a.size + 1) + 16;

@@ -20,6 +20,7 @@
 // deleted line with the k-th inserted one, when they are a pair, until PositionMissLimit positions
 // in a row are none.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "support/scan/scanint.h"
@@ -97,6 +98,7 @@ struct PairLines {
 
 struct PairWork {
     uint64_t mask[MaskWords][256];  // the first line's middle, by character; all 0 between uses
+    int32_t maskRows;               // the rows of mask cleared so far: the others are not touched
     WordSlot word[WordSlots];
     uint32_t stamp;
     PairLines lines[2];
@@ -230,7 +232,7 @@ constexpr uint32_t WordEnd(uint32_t hash)
 int32_t SetKey(const ScanContext* ctx, int s, int32_t k, int32_t line, char* at, PairLines* out)
 {
     const ScanSide& side = ctx->side[s];
-    if (!out->arena) {       // every line reads as it stands
+    if (!out->arena || ScanFoldsToItself(ScanLineText(&side, line), side.length[line])) {   // it reads as it stands
         out->key[k] = ScanLineText(&side, line);
         out->keyLength[k] = side.length[line];
         return 0;
@@ -432,6 +434,12 @@ int32_t CommonCharacters(PairWork* work, const Middles& middles)
 {
     const unsigned char* a = middles.text[0];
     const unsigned char* b = middles.text[1];
+    // The masks' rows are cleared as they are first needed: most lines need one of them.
+    int32_t rows = (middles.length[0] + 63) / 64;
+    if (rows > work->maskRows) {
+        std::memset(work->mask[work->maskRows], 0, (size_t)(rows - work->maskRows) * sizeof work->mask[0]);
+        work->maskRows = rows;
+    }
     int32_t n = 0;
     for (int32_t k = 0; k < middles.length[0]; k++)
         if (!IsBlank(a[k]))
@@ -663,9 +671,12 @@ int16_t SetIniKeys(ScanContext* ctx, const ScanIndex* first, int32_t p, const Sc
 // Prepares the pairing of a compare: the per-line counts, the masks and the similarity budget.
 int16_t ScanPairSetup(ScanContext* ctx)
 {
-    PairWork* work = (PairWork*)ScanAllocateZero(ctx, 1, sizeof(PairWork));
+    // All but the masks cleared now, the masks' rows as they are needed (CommonCharacters): the
+    // masks are most of the record, and a compare touches one or two of their rows.
+    PairWork* work = (PairWork*)ScanAllocate(ctx, 1, sizeof(PairWork));
     if (!work)
         return SCAN_ERR_MEMORY;
+    std::memset(&work->maskRows, 0, sizeof(PairWork) - offsetof(PairWork, maskRows));
     ctx->pairWork = work;
     ctx->pairBudget = PairWorkFloor + PairWorkPerByte * ((int64_t)ctx->side[0].size + ctx->side[1].size);
     int16_t result = SetupSide(ctx, 0);

@@ -118,11 +118,13 @@ int32_t FirstByteIn(const char* data, int32_t count, unsigned low, unsigned high
 // read them anew for every line.
 struct Splitter {
     ScanContext* ctx;
+    ScanSide* side;
     char* data;             // the block
     uint32_t* start;
     uint16_t* length;
     int32_t count;
     int32_t allowance;      // the most lines this file may have
+    int32_t room;           // lines the tables hold: no more than the file has bytes, and one
     int32_t pos;            // where the next line starts
     int32_t scanned;        // where the masks are not taken yet
     int32_t kept;           // the second file: where the next line kept goes
@@ -152,6 +154,32 @@ inline int16_t AddLine(Splitter* split, int32_t end, int32_t size)
     split->length[split->count++] = (uint16_t)length;
     data[end] = 0;      // the spare byte when the last line has no end
     return SCAN_OK;
+}
+
+// Makes the line tables of the side (its starts, lengths and classes) hold as many lines as
+// capacity bytes can, at most the allowance, keeping the lines split so far; false when out of
+// memory. A table sized by the file, not by the limit, touches little memory for a small file.
+bool MakeLineRoom(Splitter* split, int32_t capacity)
+{
+    int32_t room = (capacity < split->allowance ? capacity : split->allowance) + 1;
+    if (room <= split->room)
+        return true;
+    ScanContext* ctx = split->ctx;
+    uint32_t* start = (uint32_t*)ScanAllocate(ctx, (size_t)room, sizeof(uint32_t));
+    uint16_t* length = (uint16_t*)ScanAllocate(ctx, (size_t)room, sizeof(uint16_t));
+    ScanIndex* cls = (ScanIndex*)ScanAllocate(ctx, (size_t)room, sizeof(ScanIndex));
+    if (!start || !length || !cls)
+        return false;
+    if (split->count > 0) {
+        std::memcpy(start, split->start, (size_t)split->count * sizeof *start);
+        std::memcpy(length, split->length, (size_t)split->count * sizeof *length);
+        std::memcpy(cls, split->side->cls, (size_t)split->count * sizeof *cls);
+    }
+    split->start = split->side->start = start;
+    split->length = split->side->length = length;
+    split->side->cls = cls;
+    split->room = room;
+    return true;
 }
 
 // Hands the second file's lines [from, count) just split to the numbering, which gives those that a
@@ -294,7 +322,7 @@ int16_t ReadAndSplit(ScanContext* ctx, Block* block, Splitter* split, FILE* file
     *total = 0;
     split->pos = split->scanned = split->kept = base;
     for (;;) {
-        if (!Reserve(ctx, block, base + capacity + 1 + ScanSlackBytes, used))
+        if (!Reserve(ctx, block, base + capacity + 1 + ScanSlackBytes, used) || !MakeLineRoom(split, capacity))
             return SCAN_ERR_MEMORY;
         split->data = ctx->side[0].data = ctx->side[1].data = block->data;
         int32_t want = capacity - *total < piece ? capacity - *total : piece;
@@ -337,11 +365,7 @@ int16_t ReadSide(ScanContext* ctx, Block* block, int s, FILE* file, const char* 
         return result;
     ScanSide* side = &ctx->side[s];
     int32_t allowance = s == 0 ? SCAN_MAXLINES : SCAN_MAXLINES - ctx->side[0].lineCount;
-    side->start = (uint32_t*)ScanAllocate(ctx, (size_t)allowance + 1, sizeof(uint32_t));
-    side->length = (uint16_t*)ScanAllocate(ctx, (size_t)allowance + 1, sizeof(uint16_t));
-    if (!side->start || !side->length)
-        return SCAN_ERR_MEMORY;
-    Splitter split = {ctx, block->data, side->start, side->length, 0, allowance, 0, 0, 0, s == 1, false, true, -1,
+    Splitter split = {ctx, side, block->data, nullptr, nullptr, 0, allowance, 0, 0, 0, 0, s == 1, false, true, -1,
                       capacity};
     result = ReadAndSplit(ctx, block, &split, file, base, capacity, &side->size);
     side->lineCount = split.count;
@@ -377,6 +401,9 @@ int16_t ScanReadFiles(ScanContext* ctx, const char* first, const char* second)
         ScanSide& twin = ctx->side[1];
         twin.data = read.data, twin.size = read.size, twin.lineCount = read.lineCount;
         twin.high = read.high, twin.utf8 = read.utf8, twin.start = read.start, twin.length = read.length;
+        twin.cls = (ScanIndex*)ScanAllocate(ctx, (size_t)read.lineCount + 1, sizeof(ScanIndex));
+        if (!twin.cls)
+            return SCAN_ERR_MEMORY;
         result = ScanNumberStart(ctx, read.size);
         return result == SCAN_OK ? ScanNumberSecond(ctx) : result;
     }

@@ -205,6 +205,9 @@ inline int32_t ScanKeyOf(const ScanContext* ctx, const ScanSide* side, int32_t l
 {
     return ScanKeyOfText(ctx, side, ScanLineText(side, line), side->length[line], buffer, key);
 }
+// True when the text has no capital A to Z and no byte above 127, so that folding its case and
+// writing it in the keys' encoding leave it as it is; reads up to 15 bytes past its end.
+bool ScanFoldsToItself(const char* text, int32_t length);
 // True when the line has a byte above 127; reads up to 15 bytes past its end.
 bool ScanHasHighBytes(const char* text, int32_t length);
 // True when text1 and text2 hold the same length bytes; compares sixteen at a time, reading up to
