@@ -825,6 +825,9 @@
 #define FILE_CURRENT 1
 #define FILE_END 2
 
+// Kernel: LoadLibrary returns a handle of at least HINSTANCE_ERROR, or an error below it.
+#define HINSTANCE_ERROR ((HINSTANCE)32)
+
 // Kernel: GetWinFlags.
 #define WF_PMODE 0x0001
 #define WF_CPU286 0x0002

@@ -2,9 +2,11 @@
 // whole run from the shell (its exit codes and the picture it takes of itself).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -215,54 +217,140 @@ TEST(Startup, BinaryAnswersItsCommandLine)
     }
 }
 
-// The program finds its data in share/twinlook beside its bin folder, or, in its build tree, where
-// the marker file beside it says; a program copied out of its build tree never falls back on the
-// build tree's copies, so nothing of the build machine is reached from an installed program.
-TEST(Startup, BinaryFindsItsDataBesideItselfOrThroughItsMarker)
+// The program finds its data in share/twinlook and its modules in lib/twinlook beside its bin
+// folder, or, in its build tree, in the tree that the marker file beside it names; a program
+// copied out of its build tree never falls back on the build tree's copies, so nothing of the
+// build machine is reached from an installed program. A module that is missing or cannot be
+// loaded is told in one line with its path, and the program ends with status 1.
+TEST(Startup, BinaryFindsItsDataAndModulesBesideItselfOrThroughItsMarker)
 {
     namespace fs = std::filesystem;
     FreshProgram();
     std::string folder = TestFolder();
     const struct {
         const char* what;
-        const char* data;    // where the data files are put, under the test folder ("" for nowhere)
-        const char* marker;  // the marker's text beside the program (nullptr for none)
-        bool found;
+        const char* top;      // where share/twinlook and lib/twinlook are put, under the test folder
+        bool data;            // the data files are there
+        const char* missing;  // the module left out of lib/twinlook ("" none)
+        bool broken;          // each module there is a file that is no module
+        const char* marker;   // the marker's text beside the program (nullptr for none)
+        const char* backend;
+        const char* told;     // what stderr tells, after the test folder ("" when nothing)
     } cases[] = {
-        {"installed, with its data", "share/twinlook", nullptr, true},
-        {"installed, without its data", "", nullptr, false},
-        {"in a build tree", "tree/data", "../tree/data", true},
-        {"in a build tree whose data is gone, beside installed data", "share/twinlook", "../tree/data", false},
+        {"installed, with its data", ".", true, "", false, nullptr, "headless", ""},
+        {"installed, without its data", ".", false, "", false, nullptr, "headless", "/share/twinlook"},
+        {"in a build tree", "tree", true, "", false, "../tree", "headless", ""},
+        {"in a build tree whose data is gone, beside installed data", ".", true, "", false, "../tree", "headless",
+         "/tree/lib/twinlook/drawing.so нет"},
+        {"installed, without the drawing module", ".", true, "drawing.so", false, nullptr, "headless",
+         "/lib/twinlook/drawing.so нет"},
+        {"installed, with modules that do not load", ".", true, "", true, nullptr, "headless",
+         "/lib/twinlook/drawing.so не загружается: "},
+        {"installed, without the sdl backend's module", ".", true, "backend-sdl.so", false, nullptr, "sdl",
+         "/lib/twinlook/backend-sdl.so нет"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(folder + "/bin");
-        fs::remove_all(folder + "/share");
-        fs::remove_all(folder + "/tree");
+        for (const char* made : {"bin", "share", "lib", "tree"})
+            fs::remove_all(folder + "/" + made);
         fs::create_directories(folder + "/bin");
         std::string program = folder + "/bin/twinlook";
         fs::copy_file(TWINLOOK_BINARY, program);
         if (c.marker)
-            std::ofstream(folder + "/bin/twinlook-build-data") << c.marker << "\n";
-        if (*c.data) {
-            fs::create_directories(folder + "/" + c.data);
+            std::ofstream(folder + "/bin/twinlook-build-tree") << c.marker << "\n";
+        std::string top = folder + "/" + c.top;
+        if (c.data) {
+            fs::create_directories(top + "/share/twinlook");
             for (const char* file : {"fonts/fonts.conf", "twinlook.hlp"})
                 fs::copy_file(std::string(TWINLOOK_SOURCE_DIR "/src/resources/") + file,
-                              folder + "/" + c.data + "/" + fs::path(file).filename().string());
+                              top + "/share/twinlook/" + fs::path(file).filename().string());
+        }
+        fs::create_directories(top + "/lib/twinlook");
+        for (const auto& module : fs::directory_iterator(TWINLOOK_MODULES)) {
+            std::string name = module.path().filename().string();
+            if (name == c.missing)
+                continue;
+            if (c.broken)
+                std::ofstream(top + "/lib/twinlook/" + name) << "no module\n";
+            else
+                fs::copy_file(module.path(), top + "/lib/twinlook/" + name);
         }
         std::string shot = folder + "/data.png";
         fs::remove(shot);
-        std::string command = "TWINLOOK_BACKEND=headless TWINLOOK_SNAPSHOT='" + shot + "' XDG_CONFIG_HOME='" +
-                              folder + "/config' '" + program + "' '" TWINLOOK_EXAMPLES "/left.txt' '" TWINLOOK_EXAMPLES
-                              "/right.txt' 2>'" + folder + "/stderr'";
+        std::string command = "TWINLOOK_BACKEND=" + std::string(c.backend) + " TWINLOOK_SNAPSHOT='" + shot +
+                              "' XDG_CONFIG_HOME='" + folder + "/config' '" + program + "' '" TWINLOOK_EXAMPLES
+                              "/left.txt' '" TWINLOOK_EXAMPLES "/right.txt' 2>'" + folder + "/stderr'";
         int status = std::system(command.c_str());
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.found ? 0 : 1);
-        EXPECT_EQ(fs::exists(shot), c.found);
+        bool found = !*c.told;
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, found ? 0 : 1);
+        EXPECT_EQ(fs::exists(shot), found);
         std::string err = Captured("stderr");
-        if (c.found)
+        if (found) {
             EXPECT_EQ(err, "");
-        else
-            EXPECT_NE(err.find(folder + "/" + (c.marker ? "tree/data" : "share/twinlook")), std::string::npos) << err;
+        } else {
+            EXPECT_NE(err.find(folder + c.told), std::string::npos) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        }
+    }
+}
+
+// The shared objects a run of `command` loaded, its own and those it opened itself, as the
+// dynamic loader tells them (LD_DEBUG=files), by file name.
+std::set<std::string> LoadedObjects(const std::string& command, int exitCode)
+{
+    namespace fs = std::filesystem;
+    std::string log = TestFolder() + "/loader";
+    fs::remove_all(log);
+    fs::create_directories(log);
+    std::string run = "LD_DEBUG=files LD_DEBUG_OUTPUT='" + log + "/ld' XDG_CONFIG_HOME='" + TestFolder() +
+                      "/config' XDG_RUNTIME_DIR='" + TestFolder() + "' " + command + " >'" + TestFolder() +
+                      "/stdout' 2>&1";
+    int status = std::system(run.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, exitCode) << run;
+    std::set<std::string> loaded;
+    for (const auto& entry : fs::directory_iterator(log)) {
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            size_t at = line.find("file=");
+            if (at == std::string::npos)
+                continue;
+            std::string name = line.substr(at + 5, line.find(' ', at) - at - 5);
+            loaded.insert(fs::path(name).filename().string());
+        }
+    }
+    return loaded;
+}
+
+// Each program loads the libraries of drawing, display and printing only when it uses them: the
+// answer to --version none, the headless picture the drawing libraries but neither SDL2 nor X11,
+// and the DDE client, which only talks on a socket, none.
+TEST(Startup, LoadsOnlyTheLibrariesItUses)
+{
+    FreshProgram();
+    const std::string drawing[] = {"libfreetype.so.6", "libfontconfig.so.1", "libpng16.so.16"};
+    const std::string others[] = {"libSDL2-2.0.so.0", "libX11.so.6", "libcups.so.2"};
+    std::string pair = "'" TWINLOOK_EXAMPLES "/left.txt' '" TWINLOOK_EXAMPLES "/right.txt'";
+    const struct {
+        std::string command;
+        int exitCode;
+        bool draws;
+    } cases[] = {
+        {"'" TWINLOOK_BINARY "' --version", 0, false},
+        {"TWINLOOK_BACKEND=headless TWINLOOK_SNAPSHOT='" + TestFolder() + "/loads.png' '" TWINLOOK_BINARY "' " + pair,
+         0, true},
+        {"'" TWINLOOK_DDE "' --version", 0, false},
+        // No server: the client looks for one and gives up.
+        {"'" TWINLOOK_DDE "' TWINLOOK FILES '[open()]'", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::set<std::string> loaded = LoadedObjects(c.command, c.exitCode);
+        EXPECT_TRUE(loaded.count("libc.so.6"));
+        for (const std::string& library : drawing)
+            EXPECT_EQ(loaded.count(library), c.draws ? 1u : 0u) << library;
+        for (const std::string& library : others)
+            EXPECT_EQ(loaded.count(library), 0u) << library;
     }
 }
 

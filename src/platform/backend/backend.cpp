@@ -1,4 +1,5 @@
-// backend.cpp: choosing the backend, and the wait on descriptors both backends share.
+// backend.cpp: choosing the backend (the sdl backend is loaded from its module as it starts), and
+// the wait on descriptors both backends share.
 #include "platform/backend/backend.h"
 
 #include <poll.h>
@@ -10,15 +11,39 @@
 #include <cstring>
 #include <string>
 
+#include "platform/backend/module.h"
+#include "platform/kernel/codepage.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/modules.h"
+
 namespace platform::backend {
 namespace {
 
 const Backend* current = nullptr;
 
-const Backend* ByName(const char* name) {
-    if (std::strcmp(name, "headless") == 0) return &Headless();
-    if (std::strcmp(name, "sdl") == 0) return &Sdl();
-    return nullptr;
+DWORD TickCount() { return GetTickCount(); }
+
+// The sdl backend's record from its module, loaded the first time; null, after one line on
+// stderr, when the module or a library it needs (SDL2, X11) cannot be loaded.
+const Backend* SdlFromModule() {
+    static const ModuleHost host{
+        .tickCount = TickCount,
+        .unicodeToAnsi = UnicodeToAnsi,
+        .chooseScale = ChooseScale,
+        .sayNoDisplay = SayNoDisplay,
+        .dropName = DropName,
+        .catchEndSignals = CatchEndSignals,
+        .releaseEndSignals = ReleaseEndSignals,
+        .endSignalWakeFd = EndSignalWakeFd,
+        .takeEndSignal = TakeEndSignal,
+        .pollDescriptors = PollDescriptors,
+    };
+    static const Backend* loaded = nullptr;
+    if (!loaded) {
+        auto entry = reinterpret_cast<ModuleEntryPoint>(ModuleEntry(kSdlModule, kModuleEntryName));
+        if (entry) loaded = entry(&host);
+    }
+    return loaded;
 }
 
 // A display is there when X11 or Wayland says so. Without one the program does not start unseen:
@@ -43,8 +68,13 @@ bool Start(EventSink sink, const char* forced) {
         }
         name = "sdl";
     }
-    const Backend* chosen = ByName(name);
-    if (!chosen) {
+    const Backend* chosen = nullptr;
+    if (std::strcmp(name, "headless") == 0) {
+        chosen = &Headless();
+    } else if (std::strcmp(name, "sdl") == 0) {
+        chosen = SdlFromModule();
+        if (!chosen) return false;
+    } else {
         std::fprintf(stderr, "twinlook: неизвестный TWINLOOK_BACKEND \"%s\" (можно sdl или headless)\n", name);
         return false;
     }

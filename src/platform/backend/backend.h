@@ -2,7 +2,8 @@
 // chosen by name at start-up: "sdl" shows real windows through SDL2, "headless" keeps every
 // framebuffer in memory and takes its input from the tests. Both serve the same window system;
 // only presenting and input differ. Start reading here, then headless.cpp (the simpler peer) and
-// sdl.cpp (sdl_internal.h lists the files of the sdl backend, one for each concern).
+// sdl.cpp (sdl_internal.h lists the files of the sdl backend, one for each concern; they are a
+// module of their own, module.h).
 //
 // A backend window is the framebuffer of one top-level window: the backend places it on the
 // screen (positions are the screen coordinates of the framebuffer's top-left pixel), shows it and
@@ -157,6 +158,8 @@ const std::vector<unsigned long>& HeadlessDesktopActivations();
 // The headless desktop draws frames of these extents around its framed windows from now on, as a
 // window manager does (null: none, as at its start).
 void HeadlessDesktopFrame(const RECT* extents);
+// The sdl backend's record, inside its module (module.h); the platform reaches it through the
+// module's entry point when the sdl backend starts.
 const Backend& Sdl();
 // The headless screen takes its size from TWINLOOK_SCREEN again, as at its start: a test brings
 // the platform back to its start without stopping it.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,12 @@ void TrackMenuBarKey(HWND hwnd, UINT ch);
 // box of its owner, before it shows, so that the desktop keeps it above the owner too.
 void MarkModal(HWND hwnd);
 
-// user/ (window system): the message loop also waits on these descriptors and calls back on this
-// thread, from inside GetMessage or PeekMessage, when one is readable (DDE uses it).
+// kernel/: descriptors that the message loop (user/) also waits on, calling back on this thread,
+// from inside GetMessage or PeekMessage, when one is readable (DDE uses it). WatchedDescriptors
+// holds them by descriptor.
 void WatchDescriptor(int fd, std::function<void()> onReadable);
 void UnwatchDescriptor(int fd);
+std::map<int, std::function<void()>>& WatchedDescriptors();
 
 // kernel/: a task to run once when the process ends, however it ends but by a fatal signal: at
 // exit() or the return from main, and when the session ends (user/ calls RunProcessEndTasks before

@@ -1,9 +1,9 @@
-// datafiles.cpp: where the program's data files are. An installed program keeps them in
-// share/twinlook beside its bin folder; the folder is found from the executable itself, so a
-// prefix works wherever it was installed or moved to. A program in its build tree has a marker
-// file beside it (written by the build) that names the build tree's copies, relative to the
-// marker's folder: no path of the build machine is compiled into the program, and a program
-// copied out of its build tree looks only where an installed one does.
+// datafiles.cpp: where the program's data files and modules are. An installed program keeps them
+// in share/twinlook and lib/twinlook beside its bin folder; the prefix is found from the executable
+// itself, so it works wherever it was installed or moved to. A program in its build tree has a
+// marker file beside it (written by the build) that names the build tree's top, laid out as an
+// installed prefix, relative to the marker's folder: no path of the build machine is compiled into
+// the program, and a program copied out of its build tree looks only where an installed one does.
 #include "platform/kernel/paths.h"
 
 #include <unistd.h>
@@ -17,8 +17,9 @@
 namespace platform {
 namespace {
 
-constexpr char kInstalledData[] = "/../share/twinlook";
-constexpr char kBuildTreeMarker[] = "/twinlook-build-data";
+constexpr char kDataFolder[] = "/share/twinlook";
+constexpr char kModuleFolder[] = "/lib/twinlook";
+constexpr char kBuildTreeMarker[] = "/twinlook-build-tree";
 
 // The folder of the running executable, "" when the system does not tell.
 std::string ExecutableFolder() {
@@ -30,24 +31,34 @@ std::string ExecutableFolder() {
     return slash == std::string::npos ? "" : exe.substr(0, slash);
 }
 
-// The build tree's data folder named by the marker beside the executable, "" when there is none.
-std::string BuildTreeData(const std::string& exeFolder) {
+// The build tree's top named by the marker beside the executable, "" when there is none.
+std::string BuildTree(const std::string& exeFolder) {
     std::ifstream marker(exeFolder + kBuildTreeMarker);
     std::string relative;
     if (!marker || !std::getline(marker, relative) || relative.empty()) return "";
     return FullPath(exeFolder + "/" + relative);
 }
 
-// Where the data files are looked for: the build tree's copies for a program inside its build
-// tree, else share/twinlook beside the executable's folder.
-std::string DataFolder() {
+// The prefix the program runs from: the build tree's top for a program inside its build tree,
+// else the folder above the executable's; "" when the system does not tell.
+std::string Prefix() {
     std::string exeFolder = ExecutableFolder();
     if (exeFolder.empty()) return "";
-    std::string buildData = BuildTreeData(exeFolder);
-    return buildData.empty() ? FullPath(exeFolder + kInstalledData) : buildData;
+    std::string tree = BuildTree(exeFolder);
+    return tree.empty() ? FullPath(exeFolder + "/..") : tree;
+}
+
+std::string DataFolder() {
+    std::string prefix = Prefix();
+    return prefix.empty() ? "" : FullPath(prefix + kDataFolder);
 }
 
 }  // namespace
+
+std::string ModuleFolder() {
+    std::string prefix = Prefix();
+    return prefix.empty() ? "" : FullPath(prefix + kModuleFolder);
+}
 
 std::string DataFile(const std::string& name) {
     std::string folder = DataFolder();

@@ -145,6 +145,17 @@ DWORD WINAPI GetWinFlags(void);
 #define PLATFORM_EXEC_OPENS_ITSELF 30
 UINT WINAPI WinExec(LPCSTR commandLine, UINT show);
 int WINAPI GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);
+// Libraries are the program's modules (modules.h): a name without a folder is looked for in the
+// program's lib/twinlook, a path is taken as it stands. LoadLibrary returns the module's handle
+// (the same one while the module is loaded: each call counts one use, which FreeLibrary gives
+// back; after the last the handle is gone, though the code stays mapped, as a library such as
+// libcups keeps threads and handlers of its own), or a number below HINSTANCE_ERROR, after one
+// line on stderr that says why: 2 when there is no such file, 11 when the system cannot load it
+// (a library it needs is missing, or it is no module). GetProcAddress finds an exported function
+// by name; null when there is none.
+HINSTANCE WINAPI LoadLibrary(LPCSTR name);
+void WINAPI FreeLibrary(HINSTANCE module);
+FARPROC WINAPI GetProcAddress(HINSTANCE module, LPCSTR name);
 DWORD WINAPI GetTickCount(void);
 DWORD WINAPI GetCurrentTime(void);
 

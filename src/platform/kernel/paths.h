@@ -37,9 +37,13 @@ bool StandsForDesktopOpener(const std::string& name);
 std::string FindDesktopOpener();
 
 // The program's data files are looked for in share/twinlook beside the executable's folder (as
-// installed) or, for an executable inside its build tree, in the folder that the marker file
-// beside it names. The path of data file `name` there when it is readable, or "" when it is not.
+// installed) or, for an executable inside its build tree, in share/twinlook of the build tree that
+// the marker file beside it names. The path of data file `name` there when it is readable, or ""
+// when it is not.
 std::string DataFile(const std::string& name);
+// The folder of the program's modules (modules.h): lib/twinlook beside share/twinlook, found as the
+// data files are; "" when the system does not tell where the executable is.
+std::string ModuleFolder();
 // The one-line message for a data file that DataFile does not find: which file and where it was
 // looked for.
 std::string DataFileMissing(const std::string& name);

@@ -2,7 +2,7 @@
 // Windows: posted messages, then input (mouse and keyboard, bound to a window as it is taken),
 // then WM_QUIT, then WM_PAINT for a window with something to paint, then WM_TIMER. When nothing is
 // left, the changed framebuffers are presented, the idle hooks run (the tests' and the start-up
-// snapshot), and GetMessage waits on the backend and on the descriptors handed to
+// snapshot), and GetMessage waits on the backend and on the descriptors handed to the kernel's
 // WatchDescriptor (DDE), whose callbacks run from inside the wait.
 #include <algorithm>
 #include <cstdio>
@@ -38,7 +38,6 @@ struct Queue {
     std::vector<Timer> systemTimers;
     UINT nextTimerId = 1;
     UINT nextSystemTimerId = 1;
-    std::map<int, std::function<void()>> watched;
     MSG last{};
 };
 
@@ -78,8 +77,8 @@ void RunDueSystemTimers() {
 
 void ServeReadable(const std::vector<int>& readable) {
     for (int fd : readable) {
-        auto it = Pending().watched.find(fd);
-        if (it == Pending().watched.end()) continue;
+        auto it = WatchedDescriptors().find(fd);
+        if (it == WatchedDescriptors().end()) continue;
         std::function<void()> callback = it->second;  // the callback may unwatch itself
         callback();
     }
@@ -87,7 +86,7 @@ void ServeReadable(const std::vector<int>& readable) {
 
 std::vector<int> WatchedFds() {
     std::vector<int> fds;
-    for (const auto& [fd, callback] : Pending().watched) fds.push_back(fd);
+    for (const auto& [fd, callback] : WatchedDescriptors()) fds.push_back(fd);
     return fds;
 }
 
@@ -96,7 +95,7 @@ void Pump() {
     const backend::Backend* b = backend::Current();
     std::vector<int> readable;
     if (b) b->wait(0, WatchedFds(), &readable);
-    else if (!Pending().watched.empty()) backend::PollDescriptors(0, WatchedFds(), &readable, -1);
+    else if (!WatchedDescriptors().empty()) backend::PollDescriptors(0, WatchedFds(), &readable, -1);
     AfterBackendEvents();
     ServeReadable(readable);
 }
@@ -166,7 +165,7 @@ void WaitForSomething() {
     const backend::Backend* b = backend::Current();
     std::vector<int> readable;
     int timeout = NextTimeout();
-    if (timeout < 0 && Pending().watched.empty() && Seams().waitsMustEnd) {
+    if (timeout < 0 && WatchedDescriptors().empty() && Seams().waitsMustEnd) {
         // A test's loop that waits with no timer, no descriptor and no display would wait forever.
         std::fprintf(stderr, "message loop: waiting with nothing that could ever arrive (a test "
                              "left a modal loop without input)\n");
@@ -244,13 +243,6 @@ void ClearQueue() {
 
 using namespace platform;
 using namespace platform::user;
-
-namespace platform {
-
-void WatchDescriptor(int fd, std::function<void()> onReadable) { Pending().watched[fd] = std::move(onReadable); }
-void UnwatchDescriptor(int fd) { Pending().watched.erase(fd); }
-
-}  // namespace platform
 
 UINT WINAPI RegisterWindowMessage(LPCSTR name) {
     // Registered messages take the range Windows gives them, from 0xC000 on, one per name.

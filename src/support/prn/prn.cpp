@@ -4,8 +4,7 @@
 // filter lays out the pages. The type pitch is chosen so that the set-up's characters fit on a
 // printed line. The set-up dialog is in setup.cpp.
 // The library never looks for printers on the network: it lists the destinations CUPS already has.
-#include <cups/cups.h>
-
+// CUPS is reached through the print-cups module (prncups.h), loaded when it is first needed.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/prn/prncups.h"
 #include "support/prn/prndivert.h"
 #include "support/prn/prnint.h"
 
@@ -33,6 +33,7 @@ static const double PrintedLineInches = 7.25;
 #define PrnTempNameSize 144
 
 // The library's texts (Windows-1251 on the screen, written here in UTF-8 and converted).
+static const char NoServiceText[] = "Печать недоступна: не загружается модуль печати";
 static const char NoDestinationText[] = "Принтер не установлен";
 static const char CannotReadText[] = "Невозможно прочитать файл %s";
 static const char RefusedText[] = "Задание не принято: %s";
@@ -60,27 +61,30 @@ static void Complain(HWND owner, const char* program, const char* format, const 
     MessageBox(owner, text, program, MB_OK | MB_ICONEXCLAMATION);
 }
 
-// The value of the name attribute `name` in each group of an IPP answer to `operation`.
-static std::vector<std::string> AskScheduler(ipp_op_t operation, const char* name)
+std::string prnCupsModule = PrnCupsModule;
+bool prnCupsTried = false;
+
+// The module's calls on CUPS, loaded the first time they are needed; null when the module or
+// libcups cannot be loaded (LoadLibrary has said why on stderr), which is not tried again.
+static const PrnCupsCalls* Cups()
 {
-    ipp_t* request = ippNewRequest(operation);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, name);
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    std::vector<std::string> values;
-    for (ipp_attribute_t* found = ippFindAttribute(response, name, IPP_TAG_NAME); found;
-         found = ippFindNextAttribute(response, name, IPP_TAG_NAME))
-        values.push_back(ippGetString(found, 0, nullptr));
-    ippDelete(response);
-    return values;
+    static const PrnCupsCalls* calls = nullptr;
+    if (!prnCupsTried) {
+        prnCupsTried = true;
+        HINSTANCE module = LoadLibrary(prnCupsModule.c_str());
+        FARPROC entry = module >= HINSTANCE_ERROR ? GetProcAddress(module, PrnCupsEntry) : nullptr;
+        // The entry's own type is given back through void (*)(void), the cast that says so.
+        calls = entry ? ((PrnCupsEntryProc)(void (*)(void))entry)() : nullptr;
+    }
+    return calls;
 }
 
-// cupsGetDests would do, but it also browses the network for printers (DNS-SD); the scheduler's
-// own lists are asked for instead.
 void PrnSchedulerQueues(std::vector<std::string>* names, std::string* defaultName)
 {
-    *names = AskScheduler(IPP_OP_CUPS_GET_PRINTERS, "printer-name");
-    std::vector<std::string> fallback = AskScheduler(IPP_OP_CUPS_GET_DEFAULT, "printer-name");
-    *defaultName = fallback.empty() ? "" : fallback[0];
+    names->clear();
+    defaultName->clear();
+    if (Cups())
+        Cups()->queues(names, defaultName);
 }
 
 // The destination to print on: the chosen one while the scheduler still has it, else its
@@ -147,6 +151,10 @@ int16_t PrnPrintFileInCodePage(HWND owner, const char* program, const char* titl
         prnDiversion(title, file, codePage);
         return 0;
     }
+    if (!Cups()) {
+        Complain(owner, program, NoServiceText, nullptr);
+        return -1;
+    }
     std::string destination;
     if (FindDestination(&destination) < 0) {
         Complain(owner, program, NoDestinationText, nullptr);
@@ -161,19 +169,20 @@ int16_t PrnPrintFileInCodePage(HWND owner, const char* program, const char* titl
     }
     char pitch[16];
     snprintf(pitch, sizeof pitch, "%.2f", prnSetup.columns / PrintedLineInches);
-    cups_option_t* options = nullptr;
-    int optionCount = cupsAddOption("cpi", pitch, 0, &options);
-    optionCount = cupsAddOption("page-left", SideMargin, optionCount, &options);
-    optionCount = cupsAddOption("page-right", SideMargin, optionCount, &options);
-    optionCount = cupsAddOption("document-format", CUPS_FORMAT_TEXT, optionCount, &options);
+    std::vector<PrnCupsOption> options = {
+        {"cpi", pitch},
+        {"page-left", SideMargin},
+        {"page-right", SideMargin},
+        {"document-format", "text/plain"},
+    };
     if (headers)
-        optionCount = cupsAddOption("prettyprint", "true", optionCount, &options);
+        options.push_back({"prettyprint", "true"});
     std::string jobName = Utf8Of(title, (long)strlen(title));
-    int job = cupsPrintFile(destination.c_str(), copy, jobName.c_str(), optionCount, options);
-    cupsFreeOptions(optionCount, options);
+    std::string error;
+    int job = Cups()->printFile(destination.c_str(), copy, jobName.c_str(), options, &error);
     remove(copy);
     if (job == 0) {
-        Complain(owner, program, RefusedText, cupsLastErrorString());
+        Complain(owner, program, RefusedText, error.c_str());
         return -3;
     }
     return 0;

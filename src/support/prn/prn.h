@@ -14,8 +14,9 @@
 // pages, copies, a closing form feed; Twinlook passes 1, 0, 0) have no further effect here: the
 // header numbers the pages, one copy is printed, and CUPS ends every page itself.
 // The file has been handed to the print service when this returns. Returns 0, or a negative number
-// after a message box has told the user what went wrong: -1 no destination, -2 the file could not
-// be read, -3 the service refused the job.
+// after a message box has told the user what went wrong: -1 no destination (or no print service:
+// the CUPS module or libcups cannot be loaded), -2 the file could not be read, -3 the service
+// refused the job.
 int16_t PrnPrintFile(HWND owner, const char* program, const char* title, const char* file,
                      int16_t headers, int16_t numbered, int16_t copies, int16_t formFeed);
 

@@ -9,3 +9,9 @@ void PrnTestDivertPrinting(std::function<void(const char* title, const char* fil
 {
     prnDiversion = std::move(diversion);
 }
+
+void PrnTestCupsModule(const char* name)
+{
+    prnCupsModule = name;
+    prnCupsTried = false;
+}

@@ -26,7 +26,8 @@ struct PrnSetup {
 extern PrnSetup prnSetup;
 
 // The print queues of the CUPS scheduler and the name of its default queue ("" when it has none
-// or cannot be reached). Only the scheduler is asked: nothing browses the network for printers.
+// or cannot be reached); none when the CUPS module cannot be loaded. Only the scheduler is asked:
+// nothing browses the network for printers.
 void PrnSchedulerQueues(std::vector<std::string>* names, std::string* defaultName);
 
 // The scheduler's queues, each name into the list box; the chosen one (or the default) is

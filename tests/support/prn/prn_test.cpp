@@ -2,6 +2,7 @@
 // to a PDF printer's queue and read back. The scheduler is the test's own (private_cups.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/testing/msgbox.h"
 #include "support/prn/prn.h"
 #include "support/prn/prnint.h"
+#include "support/prn/prn_testing.h"
 #include "tests/support/prn/private_cups.h"
 
 namespace fs = std::filesystem;
@@ -122,6 +124,27 @@ TEST(PrnPrintFile, NoQueueAndAnUnreadableFileAreReported)
         EXPECT_EQ(platform::TestMessageBoxLog()[0].caption, "TWINLOOK");
         EXPECT_EQ(platform::TestMessageBoxLog()[0].text, Ansi(c.text));
     }
+}
+
+// Without the CUPS module (or the libcups it needs) nothing can be printed: the user is told so
+// in a box, stderr says which module and why, and the set-up lists no printers.
+TEST(PrnPrintFile, AModuleThatCannotBeLoadedIsReported)
+{
+    TestPlatformInit();
+    platform::TestClearMessageBoxLog();
+    platform::TestMessageBoxAnswer([](const char*, const char*, UINT) { return IDOK; });
+    PrnTestCupsModule("absent-cups.so");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PrnPrintFile(0, "TWINLOOK", "title", "/nonexistent/file.txt", 1, 1, 0, 0), -1);
+    HWND list = CreateWindow("LISTBOX", "", WS_POPUP, 0, 0, 200, 100, 0, 0, PROGRAM_INSTANCE, nullptr);
+    EXPECT_EQ(PrnListDestinations(list), 0);
+    DestroyWindow(list);
+    std::string told = testing::internal::GetCapturedStderr();
+    PrnTestCupsModule("print-cups.so");
+    EXPECT_NE(told.find("/absent-cups.so нет"), std::string::npos) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    ASSERT_EQ(platform::TestMessageBoxLog().size(), 1u);
+    EXPECT_EQ(platform::TestMessageBoxLog()[0].text, Ansi("Печать недоступна: не загружается модуль печати"));
 }
 
 }  // namespace
