@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/gdi/libraries.h"
+
 namespace platform::commdlg {
 namespace {
 

@@ -15,6 +15,7 @@
 
 #include "platform/gdi/decode.h"
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/libraries.h"
 #include "platform/kernel/paths.h"
 #include "platform/winconst.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/objects.h"
+#include "platform/gdi/libraries.h"
 #include "platform/resources.h"
 
 namespace platform {
