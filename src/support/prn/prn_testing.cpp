@@ -1,5 +1,6 @@
-// prn_testing.cpp: the printing library's test hook (prn_testing.h), in a library of its own that
+// prn_testing.cpp: the printing library's test hooks (prn_testing.h), in a library of its own that
 // only tests link.
+#include <string>
 #include <utility>
 
 #include "support/prn/prn_testing.h"
