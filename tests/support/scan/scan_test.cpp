@@ -253,18 +253,18 @@ TEST(ScanRead, NoMemoryGives1000)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "result was not 1000 (or the cap could not be set: 2)";
 }
 
-// Lines "x" written into a fifo by a thread until the reader closes it or Cap bytes are written.
+// text written into a fifo by a thread, over and over until total bytes are written or the reader
+// closes it.
 struct FifoWriter {
-    static constexpr size_t Cap = 32u << 20;
     std::string path;
-    std::string lines;      // made here, so that the thread allocates nothing
+    std::string text;       // made here, so that the thread allocates nothing
+    size_t total;
     size_t written = 0;
     std::thread thread;
 
-    explicit FifoWriter(const std::string& name) : path(WriteTestFile(name, "")), lines(64 * 1024, 'x')
+    FifoWriter(const std::string& name, const std::string& text, size_t total)
+        : path(WriteTestFile(name, "")), text(text), total(total)
     {
-        for (size_t k = 1; k < lines.size(); k += 2)
-            lines[k] = '\n';
         std::remove(path.c_str());
         if (mkfifo(path.c_str(), 0600) != 0) {
             path.clear();
@@ -272,8 +272,9 @@ struct FifoWriter {
         }
         thread = std::thread([this] {
             int fd = open(path.c_str(), O_WRONLY);
-            while (fd >= 0 && written < Cap) {
-                ssize_t n = write(fd, lines.data(), lines.size());
+            while (fd >= 0 && written < this->total) {
+                size_t chunk = this->text.size() < this->total - written ? this->text.size() : this->total - written;
+                ssize_t n = write(fd, this->text.data(), chunk);
                 if (n <= 0)
                     break;
                 written += (size_t)n;
@@ -303,13 +304,32 @@ struct FifoWriter {
 TEST(ScanRead, OverTheLineLimitIsRefusedEarly)
 {
     signal(SIGPIPE, SIG_IGN);
+    std::string lines = Repeat("x", 32 * 1024);
     for (bool endlessFirst : {true, false}) {
-        FifoWriter endless(endlessFirst ? "endless1" : "endless2");
+        FifoWriter endless(endlessFirst ? "endless1" : "endless2", lines, size_t(32) << 20);
         ASSERT_FALSE(endless.path.empty());
         ScanRun run = endlessFirst ? CompareFiles(endless.path, WriteTestFile("small.txt", "x\n"), 0)
                                    : CompareFiles(WriteTestFile("full.txt", Repeat("x", 32767)), endless.path, 0);
         EXPECT_EQ(run.result, SCAN_ERR_SIZE) << endlessFirst;
         EXPECT_LT(endless.Finish(), size_t(1) << 20) << "read on past the limit; first " << endlessFirst;
+    }
+}
+
+// A pipe, whose size cannot be told, is read into room that doubles as it fills: as either file
+// it reads as the same file on disk does, every line matched and shown as read.
+TEST(ScanRead, APipeReadsLikeAFile)
+{
+    std::string text;       // 360 KB: the room doubles three times
+    for (int k = 0; k < 12000; k++)
+        text += "line " + std::to_string(k) + " of the text in a pipe" + (k % 2 ? "\r\n" : "\n");
+    for (bool pipeFirst : {true, false}) {
+        FifoWriter pipe(pipeFirst ? "pipe1" : "pipe2", text, text.size());
+        ASSERT_FALSE(pipe.path.empty());
+        std::string file = WriteTestFile("plain.txt", text);
+        ScanRun run = pipeFirst ? CompareFiles(pipe.path, file, 0) : CompareFiles(file, pipe.path, 0);
+        EXPECT_EQ(CheckProtocol(run, text, text, 0), "") << pipeFirst;
+        EXPECT_EQ(run.stats[0], 12000) << pipeFirst;
+        EXPECT_EQ(pipe.Finish(), text.size());
     }
 }
 
