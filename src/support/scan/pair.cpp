@@ -252,11 +252,12 @@ void MakeKeys(const ScanContext* ctx, int s, const ScanIndex* lines, int32_t cou
 
 // Bit k set where byte k of the 16 from key (n of them the key's) belongs to a word: found with a
 // few vector operations for ASCII bytes, through the table for a group with a byte above 127.
-inline uint32_t WordBits(const PairLines& lines, const unsigned char* key, int32_t n)
+inline uint32_t WordBits(const PairLines& lines, const unsigned char* key, int32_t n, uint32_t* blanks)
 {
     ScanBytes16 x;
     std::memcpy(&x, key, 16);
     uint32_t valid = n < 16 ? (1u << n) - 1 : 0xFFFF;
+    *blanks = ScanMask16((ScanBytes16)((x == ' ') | (x == '\t'))) & valid;
     if ((ScanMask16(x) & valid) == 0)
         return ScanMask16(AsciiWordBytes(x)) & valid;
     uint32_t bits = 0;
@@ -265,16 +266,23 @@ inline uint32_t WordBits(const PairLines& lines, const unsigned char* key, int32
     return bits;
 }
 
-// Writes the hashes of the words of key[0, length) to words; returns how many. Only the bytes of
-// words are visited, found sixteen at a time by their bits.
-int32_t HashWords(const PairLines& lines, const unsigned char* key, int32_t length, uint32_t* words)
+// Writes the hashes of the words of key[0, length) to words and sets *blanks to its blanks;
+// returns how many words. Only the bytes of words are visited, found sixteen at a time by their
+// bits.
+int32_t HashWords(const PairLines& lines, const unsigned char* key, int32_t length, uint32_t* words, int32_t* blanks)
 {
     int32_t used = 0;
     uint32_t hash = 0;
+    uint64_t blankBits = 0;     // the blank masks of four groups at a time
+    *blanks = 0;
     bool inWord = false;        // the byte before the group belongs to a word
     for (int32_t k = 0; k < length; k += 16) {
         int32_t n = length - k < 16 ? length - k : 16;
-        uint32_t bits = WordBits(lines, key + k, n);
+        uint32_t groupBlanks;
+        uint32_t bits = WordBits(lines, key + k, n, &groupBlanks);
+        blankBits |= (uint64_t)groupBlanks << (k & 48);
+        if ((k & 48) == 48)
+            *blanks += CountBits(blankBits), blankBits = 0;
         if (inWord && !(bits & 1))
             words[used++] = WordEnd(hash), inWord = false;
         while (bits) {
@@ -292,7 +300,24 @@ int32_t HashWords(const PairLines& lines, const unsigned char* key, int32_t leng
     }
     if (inWord)
         words[used++] = WordEnd(hash);
+    *blanks += CountBits(blankBits);
     return used;
+}
+
+// Sorts a line's word hashes: by insertion where there are few, as there mostly are.
+void SortWords(uint32_t* words, int32_t count)
+{
+    if (count > 24) {
+        std::sort(words, words + count);
+        return;
+    }
+    for (int32_t i = 1; i < count; i++) {
+        uint32_t word = words[i];
+        int32_t j = i;
+        for (; j > 0 && words[j - 1] > word; j--)
+            words[j] = words[j - 1];
+        words[j] = word;
+    }
 }
 
 // Lines on each side of a grid from which the words of each line are counted into buckets as
@@ -308,11 +333,12 @@ void CountLines(int32_t count, bool bucketed, PairLines* out)
     out->bucketed = bucketed;
     for (int32_t k = 0; k < count; k++) {
         const unsigned char* key = (const unsigned char*)out->key[k];
-        int32_t length = out->keyLength[k];
-        CountKey(*out, key, length, &out->bareLength[k], &out->wordCount[k]);
+        int32_t length = out->keyLength[k], blanks;
         // The word hashes, sorted, so that two lines' shared words take one merge.
-        int32_t used = HashWords(*out, key, length, words);
-        std::sort(words, words + used);
+        int32_t used = HashWords(*out, key, length, words, &blanks);
+        out->bareLength[k] = (uint16_t)(length - blanks);
+        out->wordCount[k] = (uint16_t)used;
+        SortWords(words, used);
         out->wordHash[k] = words;
         if (bucketed) {
             // A line of more than 255 words has 255 in every bucket: the bound then holds too.
