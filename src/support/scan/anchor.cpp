@@ -237,8 +237,9 @@ int16_t ScanAlign(ScanContext* ctx)
     // The tree spans positions of the second file's middle list only; the common head and tail
     // are matched already.
     ctx->chainTree = (int32_t*)ScanAllocateZero(ctx, (size_t)(n2 - ctx->head - ctx->tail) + 2, sizeof(int32_t));
-    ctx->forward = (int32_t*)ScanAllocate(ctx, (size_t)n1 + n2 + 3, sizeof(int32_t));
-    ctx->backward = (int32_t*)ScanAllocate(ctx, (size_t)n1 + n2 + 3, sizeof(int32_t));
+    // Every diagonal of a box of the Myers step, with two more at each end (myers.cpp).
+    ctx->forward = (int32_t*)ScanAllocate(ctx, (size_t)n1 + n2 + 7, sizeof(int32_t));
+    ctx->backward = (int32_t*)ScanAllocate(ctx, (size_t)n1 + n2 + 7, sizeof(int32_t));
     if (!ctx->blocks || !ctx->chainTree || !ctx->forward || !ctx->backward)
         return SCAN_ERR_MEMORY;
     int32_t middle1 = n1 - ctx->head - ctx->tail, middle2 = n2 - ctx->head - ctx->tail;

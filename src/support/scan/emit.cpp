@@ -30,23 +30,28 @@ bool Report(Emitter* out, int16_t marker, int32_t first, int32_t second)
                         second >= 0 ? ScanLineText(&b, second) : nullptr, ctx->value[1]) != 0;
 }
 
-// Reports line of side s alone: moved or only in its file.
-bool ReportAlone(Emitter* out, int s, int32_t line)
-{
-    bool moved = out->ctx->side[s].state[line] == LineMoved;
-    if (moved)
-        out->counts[3] += s == 0;
-    else
-        out->counts[1 + s]++;
-    int16_t marker = moved ? SCAN_MARK_MOVED : SCAN_MARK_CHANGED;
-    return s == 0 ? Report(out, marker, line, -1) : Report(out, marker, -1, line);
-}
-
+// Reports the lines [from, to) of side s, each alone: moved (its partner its match) or only in its
+// file. The lines of a run are free or moved, never matched in place.
 bool ReportRange(Emitter* out, int s, int32_t from, int32_t to)
 {
-    for (int32_t line = from; line < to; line++)
-        if (!ReportAlone(out, s, line))
+    ScanContext* ctx = out->ctx;
+    const ScanSide& side = ctx->side[s];
+    for (int32_t line = from; line < to; line++) {
+        bool moved = side.state[line] == LineMoved;
+        if (moved)
+            out->counts[3] += s == 0;
+        else
+            out->counts[1 + s]++;
+        int16_t marker = moved ? SCAN_MARK_MOVED : SCAN_MARK_CHANGED;
+        int16_t partner = moved ? (int16_t)side.partner[line] : -1;
+        const char* text = ScanLineText(&side, line);
+        int16_t called = s == 0 ? ctx->rowProc(marker, (int16_t)line, partner, text, ctx->value[0], -1, -1, nullptr,
+                                               ctx->value[1])
+                                : ctx->rowProc(marker, -1, -1, nullptr, ctx->value[0], (int16_t)line, partner, text,
+                                               ctx->value[1]);
+        if (!called)
             return false;
+    }
     return true;
 }
 

@@ -50,8 +50,8 @@ Snake SplitBox(ScanContext* ctx, const Box& box)
     const ScanIndex* x = box.x;
     const ScanIndex* y = box.y;
     const int32_t n = box.n, m = box.m;
-    int32_t* fw = ctx->forward + m + 1;     // furthest x reached on diagonal k = x - y
-    int32_t* bw = ctx->backward + m + 1;    // smallest x reached backwards on diagonal k
+    int32_t* fw = ctx->forward + m + 3;     // furthest x reached on diagonal k = x - y
+    int32_t* bw = ctx->backward + m + 3;    // smallest x reached backwards on diagonal k
     const int32_t delta = n - m;
     const bool odd = delta & 1;
     fw[0] = 0;
@@ -63,9 +63,12 @@ Snake SplitBox(ScanContext* ctx, const Box& box)
             lo++;
         if ((hi + d) & 1)
             hi--;
+        // The diagonals next to this step's lie within the last step's but for one at each end,
+        // which reads as unreached, so that the loop needs no test of where a diagonal lies.
+        fw[fLo - 2] = fw[fHi + 2] = -1;
         for (int32_t k = lo; k <= hi; k += 2) {
-            int32_t right = k - 1 >= fLo && k - 1 <= fHi && fw[k - 1] >= 0 && fw[k - 1] < n ? fw[k - 1] + 1 : -1;
-            int32_t down = k + 1 >= fLo && k + 1 <= fHi && fw[k + 1] >= 0 && fw[k + 1] - (k + 1) < m ? fw[k + 1] : -1;
+            int32_t right = fw[k - 1] >= 0 && fw[k - 1] < n ? fw[k - 1] + 1 : -1;
+            int32_t down = fw[k + 1] >= 0 && fw[k + 1] - (k + 1) < m ? fw[k + 1] : -1;
             int32_t px = right > down ? right : down;
             if (px < 0) {
                 fw[k] = -1;
@@ -84,11 +87,10 @@ Snake SplitBox(ScanContext* ctx, const Box& box)
             lo++;
         if ((hi - delta + d) & 1)
             hi--;
+        bw[bLo - 2] = bw[bHi + 2] = Unreached;
         for (int32_t k = lo; k <= hi; k += 2) {
-            int32_t left = k + 1 >= bLo && k + 1 <= bHi && bw[k + 1] != Unreached && bw[k + 1] > 0
-                               ? bw[k + 1] - 1 : Unreached;
-            int32_t up = k - 1 >= bLo && k - 1 <= bHi && bw[k - 1] != Unreached && bw[k - 1] - (k - 1) > 0
-                             ? bw[k - 1] : Unreached;
+            int32_t left = bw[k + 1] != Unreached && bw[k + 1] > 0 ? bw[k + 1] - 1 : Unreached;
+            int32_t up = bw[k - 1] != Unreached && bw[k - 1] - (k - 1) > 0 ? bw[k - 1] : Unreached;
             int32_t px = left < up ? left : up;
             if (px == Unreached) {
                 bw[k] = Unreached;
