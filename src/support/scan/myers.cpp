@@ -44,8 +44,10 @@ struct Box {
 };
 
 // Splits a box whose first and last entries differ: returns a snake on a shortest path when the
-// two searches meet within MyersCostLimit edits, else an empty snake at the furthest point.
-Snake SplitBox(ScanContext* ctx, const Box& box)
+// two searches meet within MyersCostLimit edits, else an empty snake at the furthest point. The
+// entries just outside the box hold classes that match nothing (SplitBox), so that a snake stops
+// at the box's edges without a test of where it is.
+Snake SplitWithin(ScanContext* ctx, const Box& box)
 {
     const ScanIndex* x = box.x;
     const ScanIndex* y = box.y;
@@ -75,7 +77,7 @@ Snake SplitBox(ScanContext* ctx, const Box& box)
                 continue;
             }
             int32_t ex = px;
-            while (ex < n && ex - k < m && x[ex] == y[ex - k])
+            while (x[ex] == y[ex - k])
                 ex++;
             fw[k] = ex;
             if (odd && k >= bLo && k <= bHi && bw[k] != Unreached && bw[k] <= ex)
@@ -97,7 +99,7 @@ Snake SplitBox(ScanContext* ctx, const Box& box)
                 continue;
             }
             int32_t sx = px;
-            while (sx > 0 && sx - k > 0 && x[sx - 1] == y[sx - 1 - k])
+            while (x[sx - 1] == y[sx - 1 - k])
                 sx--;
             bw[k] = sx;
             if (!odd && k >= fLo && k <= fHi && fw[k] >= 0 && fw[k] >= sx)
@@ -120,6 +122,24 @@ Snake SplitBox(ScanContext* ctx, const Box& box)
     if (cut.endX < cut.x || cut.endY < cut.y)   // the two cuts cross: keep the forward one alone
         cut.endX = cut.x, cut.endY = cut.y;
     return cut;
+}
+
+// Classes that stand just outside the boxes while they are split: they match no class and not
+// each other.
+constexpr ScanIndex OutsideFirst = -2, OutsideSecond = -3;
+
+// SplitWithin, the entries on both sides of the box (the compact lists have room before their
+// first entry and after their last) holding the classes outside while it runs.
+Snake SplitBox(ScanContext* ctx, const Box& box)
+{
+    ScanIndex* x = const_cast<ScanIndex*>(box.x);
+    ScanIndex* y = const_cast<ScanIndex*>(box.y);
+    ScanIndex kept[4] = {x[-1], x[box.n], y[-1], y[box.m]};
+    x[-1] = x[box.n] = OutsideFirst;
+    y[-1] = y[box.m] = OutsideSecond;
+    Snake snake = SplitWithin(ctx, box);
+    x[-1] = kept[0], x[box.n] = kept[1], y[-1] = kept[2], y[box.m] = kept[3];
+    return snake;
 }
 
 void MatchCompact(ScanContext* ctx, int32_t i, int32_t j)

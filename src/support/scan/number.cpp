@@ -486,7 +486,9 @@ int16_t ScanNumberLines(ScanContext* ctx)
         side.state = (uint8_t*)ScanAllocateZero(ctx, (size_t)n + 1, 1);
         side.mark = (uint8_t*)ScanAllocateZero(ctx, (size_t)n + 1, 1);
         side.list = (ScanIndex*)ScanAllocate(ctx, (size_t)n + 1, sizeof(ScanIndex));
-        side.compact = (ScanIndex*)ScanAllocate(ctx, (size_t)n + 1, sizeof(ScanIndex));
+        // With one entry before the list and one after its last (myers.cpp).
+        side.compact = (ScanIndex*)ScanAllocate(ctx, (size_t)n + 3, sizeof(ScanIndex));
+        side.compact = side.compact ? side.compact + 1 : nullptr;
         side.compactLine = (ScanIndex*)ScanAllocate(ctx, (size_t)n + 1, sizeof(ScanIndex));
         if (!side.partner || !side.state || !side.mark || !side.list || !side.compact || !side.compactLine)
             return SCAN_ERR_MEMORY;
