@@ -80,7 +80,8 @@ Snake SplitWithin(ScanContext* ctx, const Box& box)
             while (x[ex] == y[ex - k])
                 ex++;
             fw[k] = ex;
-            if (odd && k >= bLo && k <= bHi && bw[k] != Unreached && bw[k] <= ex)
+            // The range in one unsigned comparison; an unreached diagonal never passes bw[k] <= ex.
+            if (odd && (uint32_t)(k - bLo) <= (uint32_t)(bHi - bLo) && bw[k] <= ex)
                 return Snake{px, px - k, ex - px, false, 0, 0};
         }
         fLo = lo, fHi = hi;
@@ -102,7 +103,7 @@ Snake SplitWithin(ScanContext* ctx, const Box& box)
             while (x[sx - 1] == y[sx - 1 - k])
                 sx--;
             bw[k] = sx;
-            if (!odd && k >= fLo && k <= fHi && fw[k] >= 0 && fw[k] >= sx)
+            if (!odd && (uint32_t)(k - fLo) <= (uint32_t)(fHi - fLo) && fw[k] >= sx)   // >= 0: reached
                 return Snake{sx, sx - k, px - sx, false, 0, 0};
         }
         bLo = lo, bHi = hi;
