@@ -68,6 +68,7 @@ DrawingFunction DrawingLibraryFunction(DrawingFunctionIndex index);
 #define png_init_io(...) DRAWING_CALL(png_init_io, __VA_ARGS__)
 #define png_set_IHDR(...) DRAWING_CALL(png_set_IHDR, __VA_ARGS__)
 #define png_set_compression_level(...) DRAWING_CALL(png_set_compression_level, __VA_ARGS__)
+#define png_set_filter(...) DRAWING_CALL(png_set_filter, __VA_ARGS__)
 #define png_write_info(...) DRAWING_CALL(png_write_info, __VA_ARGS__)
 #define png_write_row(...) DRAWING_CALL(png_write_row, __VA_ARGS__)
 #define png_write_end(...) DRAWING_CALL(png_write_end, __VA_ARGS__)

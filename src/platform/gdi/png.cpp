@@ -12,9 +12,16 @@
 namespace platform {
 namespace {
 
+// A snapshot is written at zlib's fastest level and without PNG's row filters, which libpng
+// would otherwise try five of on every row: on a window's picture, flat colours and text, that
+// takes a third of the time of the default and gives a file a tenth larger. Icons, installed
+// once, keep libpng's defaults, which give the smallest files.
+constexpr int kSnapshotLevel = 1;
+
 // Writes rectangle r of a surface as 8-bit RGB, or RGBA with the surface's alpha, each pixel a
-// block of scale x scale. Returns false, leaving no file behind, when the file cannot be written.
-bool WritePng(const Surface& surface, RECT r, int scale, bool alpha, const char* path) {
+// block of scale x scale; quick for a snapshot. Returns false, leaving no file behind, when the
+// file cannot be written.
+bool WritePng(const Surface& surface, RECT r, int scale, bool alpha, bool quick, const char* path) {
     FILE* file = std::fopen(path, "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -31,6 +38,10 @@ bool WritePng(const Surface& surface, RECT r, int scale, bool alpha, const char*
                      static_cast<png_uint_32>((r.bottom - r.top) * scale), 8,
                      alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        if (quick) {
+            png_set_compression_level(png, kSnapshotLevel);
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        }
         png_write_info(png, info);
         for (int y = r.top; y < r.bottom; ++y) {
             const uint32_t* src = surface.Row(y) + r.left;
@@ -59,7 +70,7 @@ bool GdiWritePng(const Surface& surface, const RECT* part, const char* path, int
     RECT r = gdi::Intersect(part ? *part : RECT{0, 0, surface.width, surface.height},
                             RECT{0, 0, surface.width, surface.height});
     if (!path || gdi::Empty(r) || scale < 1) return false;
-    return WritePng(surface, r, scale, false, path);
+    return WritePng(surface, r, scale, false, true, path);
 }
 
 bool GdiWriteIconPng(const Surface& image, int size, const char* path) {
@@ -78,7 +89,7 @@ bool GdiWriteIconPng(const Surface& image, int size, const char* path) {
             uint32_t pixel = image.Row(y / scale)[x / scale];
             square.Row(top + y)[left + x] = pixel == RES_INVERT ? 0 : pixel;
         }
-    return WritePng(square, RECT{0, 0, size, size}, 1, true, path);
+    return WritePng(square, RECT{0, 0, size, size}, 1, true, false, path);
 }
 
 }  // namespace platform
