@@ -73,8 +73,18 @@ void FreeRowModel(void);
 // The code page in which side's row text reads (SetTextCodePage): its file's encoding for a line of
 // the file, Windows-1251 for a note or a blank row, which are the program's own text.
 UINT RowTextCodePage(int side, const char* rowText);
-// Gives back the display contexts the row function measured the comparison's texts with; the
-// compare run calls it after each ScanCompareFiles. Safe to call when none is held.
+
+// ===== Row widths (measure.cpp) ===================================================================
+
+// Takes each pane's display context, with the pane font, for measuring row texts: the row function
+// at the opening call, the view after a font change.
+void BeginRowMeasuring(void);
+// The width of side's row text (stored, number column included) as its pane draws it, tabs
+// expanded, plus extentMargin; 0 when the pane has no display context. Counted where that gives
+// what measuring gives (a font of fixed pitch), measured otherwise.
+uint16_t RowTextWidth(int side, const char* text, int length);
+// Gives back the display contexts; the compare run calls it after each ScanCompareFiles. Safe to
+// call when none is held.
 void EndRowMeasuring(void);
 
 // ===== Compare run and display lists (comparerun.cpp) =============================================

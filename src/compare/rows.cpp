@@ -13,11 +13,13 @@
 //
 // No row text crosses a 64 KB boundary of its heap: whatever reads a text reads it as one plain run
 // from textBase + textOffset.
+#include <cstring>
+
 #include "compare/compare.h"
 #include "support/scan/scan.h"
 
 // The engine's longest line is 542 characters; with a number column of at most 7 characters a row
-// text holds at most 549. wsprintf writes at most 1024 bytes, which is the buffer's size.
+// text holds at most 549. A row text is cut at 1023, as the wsprintf that once made it was.
 static const int RowTextSize = 1024;
 // Extra room in a text heap beyond the file's size and its number columns, so that most
 // comparisons never resize it.
@@ -35,21 +37,9 @@ static const int MaxDigits = 5;
 #define IniKey 8
 
 // The row function's own working state, set again by each comparison's opening call or each row.
-static char lineFormat[RowFormatSize];  // row text of a side with a line of its own
-static char noteFormat[RowFormatSize];  // row text of a side with a note only
+static int numberDigits;                // digits of the number column's line numbers
 static int16_t lastRowDiffers;          // the row just stored is a difference row
 static uint32_t rowTableSize;           // size in bytes of the row table, 0 while there is none
-
-// The measuring of one comparison: each pane's display context, with the pane font selected, is
-// taken at the opening call and kept for every row until EndRowMeasuring, instead of one taken and
-// given back for each side of each row (half the row function's time went to that).
-struct RowMeasuring {
-    HWND window[2];             // the pane whose context is held; 0 for none
-    HDC dc[2];
-    HGDIOBJ previousFont[2];
-    UINT codePage[2];           // the code page the context reads text in now
-};
-static RowMeasuring measuring;
 
 // Allocates a zero-filled movable block of bytes (at least one) and locks it.
 static int AllocLocked(HGLOBAL* handle, void** base, uint32_t bytes)
@@ -101,44 +91,6 @@ static int DigitsOf(int32_t count)
     return digits;
 }
 
-// Puts the digit N into both row formats: "%0Nd: %s" and "%N.Ns  %s".
-static void MakeRowFormats(int digits)
-{
-    char n = (char)('0' + digits);
-    const char line[] = {'%', '0', n, 'd', ':', ' ', '%', 's', 0};
-    const char note[] = {'%', n, '.', n, 's', ' ', ' ', '%', 's', 0};
-    lstrcpy(lineFormat, line);
-    lstrcpy(noteFormat, note);
-}
-
-void EndRowMeasuring(void)
-{
-    for (int s = 0; s < 2; s++) {
-        if (!measuring.dc[s])
-            continue;
-        if (measuring.previousFont[s])
-            SelectObject(measuring.dc[s], measuring.previousFont[s]);
-        SetTextCodePage(measuring.dc[s], CP_ACP);
-        ReleaseDC(measuring.window[s], measuring.dc[s]);
-    }
-    measuring = RowMeasuring{};
-}
-
-// Takes each pane's display context for the comparison's rows; a pane without one measures nothing.
-static void BeginRowMeasuring(void)
-{
-    EndRowMeasuring();
-    for (int s = 0; s < 2; s++) {
-        FileSide& side = fileSides[s];
-        measuring.dc[s] = side.paneWindow ? GetDC(side.paneWindow) : 0;
-        if (!measuring.dc[s])
-            continue;
-        measuring.window[s] = side.paneWindow;
-        measuring.previousFont[s] = side.paneFont ? SelectObject(measuring.dc[s], side.paneFont) : 0;
-        measuring.codePage[s] = CP_ACP;
-    }
-}
-
 UINT RowTextCodePage(int side, const char* rowText)
 {
     return rowText && rowText[0] != ' ' ? model.codePage[side] : (UINT)SCAN_CP_1251;
@@ -153,9 +105,8 @@ static int16_t OpenRowModel(int16_t leftCount, int16_t rightCount)
     static_assert(SCAN_CP_UTF8 == CP_UTF8, "the engine's UTF-8 is the code page's");
     ScanGetEncodings(&model.codePage[0], &model.codePage[1]);
     BeginRowMeasuring();
-    int digits = DigitsOf(counts[0] > counts[1] ? counts[0] : counts[1]);
-    MakeRowFormats(digits);
-    model.lineNumberWidth = (int16_t)(digits + 2);
+    numberDigits = DigitsOf(counts[0] > counts[1] ? counts[0] : counts[1]);
+    model.lineNumberWidth = (int16_t)(numberDigits + 2);
 
     FreeLocked(&model.rowTableHandle, (void**)&model.RowTable);
     FreeLocked(&model.diffListHandle, (void**)&model.DiffList);
@@ -214,56 +165,72 @@ static int GrowTextHeap(FileSide& side, uint32_t needed, uint32_t length)
     return 1;
 }
 
-static void MeasureRowText(FileSide& side, const char* text, int length)
+static void RaiseWidestExtent(FileSide& side, uint16_t width)
 {
-    int s = &side == &fileSides[0] ? 0 : 1;
-    HDC dc = measuring.dc[s];
-    if (!dc)
-        return;
-    UINT codePage = RowTextCodePage(s, text);
-    if (codePage != measuring.codePage[s]) {
-        SetTextCodePage(dc, codePage);
-        measuring.codePage[s] = codePage;
-    }
-    SIZE size = {0, 0};
-    GetTextExtentPoint(dc, text, length, &size);
-    uint16_t width = (uint16_t)(size.cx + model.extentMargin);
     if (width > side.widestExtent)
         side.widestExtent = width;
+}
+
+// Writes the number column of a row text: line + 1 with numberDigits digits, zeros in front, and
+// ": "; or blanks for a note (line -1).
+static void WriteNumberColumn(char* out, int16_t line)
+{
+    if (line == -1) {
+        for (int i = 0; i < numberDigits + 2; i++)
+            out[i] = ' ';
+        return;
+    }
+    int number = line + 1;
+    for (int i = numberDigits - 1; i >= 0; i--) {
+        out[i] = (char)('0' + number % 10);
+        number /= 10;
+    }
+    out[numberDigits] = ':';
+    out[numberDigits + 1] = ' ';
+}
+
+// Whether an INI line is a section header: its first character, after blanks and a comment's ";",
+// is "[" (ClassifyIniLine then tells the rest). Most lines are not, and are told so at once.
+static int IsSectionHeader(const char* text)
+{
+    const char* rest = KrnSkipBlanks(text);
+    if (*rest == ';')
+        rest = KrnSkipBlanks(rest + 1);
+    return *rest == '[' && (ClassifyIniLine(text) & IniHeader);
 }
 
 int StoreRowSide(int16_t line, int kind, const char* text, int s)
 {
     FileSide& side = fileSides[s];
-    char rowText[RowTextSize];
-    int length;
-    if (!text) {
-        lstrcpy(rowText, " ");
-        length = 1;
-    } else if (line == -1) {
-        length = wsprintf(rowText, noteFormat, " ", text);
-    } else {
-        length = wsprintf(rowText, lineFormat, line + 1, text);
-        if (line < side.lineCount)
-            side.lineRows[line] = (uint16_t)model.nextRow;
-    }
-    MeasureRowText(side, rowText, length);
-
     RowEntry& row = model.RowTable[model.nextRow];
     row.textOffset[s] = 0;
     row.textLen[s] = 0;
     row.flags[s] = 0;
-    if (text) {
+    if (!text) {
+        RaiseWidestExtent(side, RowTextWidth(s, " ", 1));
+    } else {
+        // The number column and the text, written where they are kept; a row text is at most
+        // RowTextSize - 1 characters, as the engine's lines are far shorter.
+        int column = model.lineNumberWidth;
+        int textLength = lstrlen(text);
+        if (textLength > RowTextSize - 1 - column)
+            textLength = RowTextSize - 1 - column;
+        int length = column + textLength;
         // The bank is chosen first, so that the room test covers the skipped bytes too.
         uint32_t at = PlaceText(side.textHeapUsed, (uint32_t)length);
         if (at + length + 1 > side.textHeapSize && !GrowTextHeap(side, at + length + 1, (uint32_t)length))
             return 0;
-        for (int i = 0; i <= length; i++)
-            side.textBase[at + i] = rowText[i];
+        char* stored = side.textBase + at;
+        WriteNumberColumn(stored, line);
+        memcpy(stored + column, text, (size_t)textLength);
+        stored[length] = 0;
+        RaiseWidestExtent(side, RowTextWidth(s, stored, length));
         row.textOffset[s] = at;
         row.textLen[s] = (uint16_t)length;
         side.textHeapUsed = at + length + 1;
-        if (ClassifyIniLine(text) & IniHeader)
+        if (line != -1 && line < side.lineCount)
+            side.lineRows[line] = (uint16_t)model.nextRow;
+        if (IsSectionHeader(text))
             row.flags[s] = RowSectionHeader;
     }
     row.kind = (uint8_t)kind;

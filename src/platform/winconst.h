@@ -782,6 +782,10 @@
 #define FF_MODERN (3 << 4)
 #define FF_SCRIPT (4 << 4)
 #define FF_DECORATIVE (5 << 4)
+// TEXTMETRIC.tmPitchAndFamily: TMPF_FIXED_PITCH is set for a font of variable pitch, as in Windows.
+#define TMPF_FIXED_PITCH 0x01
+#define TMPF_VECTOR 0x02
+#define TMPF_TRUETYPE 0x04
 
 // Kernel: global memory.
 #define GMEM_FIXED 0x0000

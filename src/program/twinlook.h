@@ -25,7 +25,6 @@
 #define MoveNoteSize 20        // strings 322 and 323
 #define SearchEndSize 45       // string 337
 #define EofTextSize 10         // string 348
-#define RowFormatSize 12       // "%05d: %s" and "%5.5s  %s" with room to spare
 #define TitleSize 256          // a pane's title: name and facts together, terminating zero included
 
 // ===== Application state ==========================================================================

@@ -13,16 +13,15 @@ static int SameBytes(const void* a, const void* b, int size)
     return 1;
 }
 
-// The widest row text of the side with the new font, measured as stored, each in its code page.
-static uint16_t WidestRowText(HDC dc, int side)
+// The widest row text of the side with the new font, each as stored in its code page.
+static uint16_t WidestRowText(int side)
 {
     uint16_t widest = 0;
     for (int16_t row = 0; row < model.rowCount; row++) {
         const char* text = RowText(row, side);
         if (!text)
             continue;
-        SetTextCodePage(dc, RowTextCodePage(side, text));
-        uint16_t width = (uint16_t)(LOWORD(GetTextExtent(dc, text, lstrlen(text))) + model.extentMargin);
+        uint16_t width = RowTextWidth(side, text, model.RowTable[row].textLen[side]);
         if (width > widest)
             widest = width;
     }
@@ -40,6 +39,7 @@ int ApplyPaneFont(HWND owner, int ask)
             SameBytes(&keptFont, &view.paneLogFont, sizeof(LOGFONT)))
             return 1;
     }
+    int measured[2] = {0, 0};  // the pane's display context could be had
     for (int s = 0; s < 2; s++) {
         FileSide& side = fileSides[s];
         if (side.paneFont)
@@ -55,13 +55,22 @@ int ApplyPaneFont(HWND owner, int ask)
             GetTextMetrics(dc, &metrics);
             model.extentMargin = (int16_t)metrics.tmAveCharWidth;
             view.rowHeight = (int16_t)(metrics.tmHeight + metrics.tmExternalLeading);
-            side.widestExtent = WidestRowText(dc, s);
-            SetTextCodePage(dc, CP_ACP);
+            measured[s] = 1;
             SelectObject(dc, previous);
             ReleaseDC(side.paneWindow, dc);
         }
+    }
+    // Both panes have the font and the margin is known: each side's texts are measured again.
+    BeginRowMeasuring();
+    for (int s = 0; s < 2; s++)
+        if (measured[s])
+            fileSides[s].widestExtent = WidestRowText(s);
+    EndRowMeasuring();
+    for (int s = 0; s < 2; s++) {
+        if (!fileSides[s].paneWindow)
+            continue;
         UpdateHorizontalExtent(s);
-        SendMessage(side.paneWindow, LB_SETITEMHEIGHT, 0, view.rowHeight);
+        SendMessage(fileSides[s].paneWindow, LB_SETITEMHEIGHT, 0, view.rowHeight);
     }
     return 1;
 }

@@ -189,6 +189,15 @@ TEST(RowModel, IniLineClasses)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClassifyIniLine(c.line), c.bits) << "'" << c.line << "'";
+    // The row function marks the section headers among its rows by the same rule.
+    int16_t count = (int16_t)(sizeof cases / sizeof cases[0]);
+    Open(count, count);
+    for (int16_t i = 0; i < count; i++)
+        Report(i, i, cases[i].line, i, i, cases[i].line);
+    Finish();
+    for (int16_t i = 0; i < count; i++)
+        EXPECT_EQ(model.RowTable[i].flags[0] & RowSectionHeader, (cases[i].bits & 4) ? RowSectionHeader : 0)
+            << "'" << cases[i].line << "'";
 }
 
 // Builds rows from pairs of texts: equal texts are one matched row, different ones a changed row.

@@ -16,9 +16,6 @@
 namespace platform::gdi {
 namespace {
 
-// DT_EXPANDTABS puts tab stops every eight average character widths, as Windows does.
-constexpr int kTabChars = 8;
-
 struct Shown {
     std::string text;        // what is displayed
     std::vector<int> marks;  // byte offsets in `text` of characters to underline
@@ -46,16 +43,8 @@ struct Layout {
 
 // The width of text[from, to), tabs going to the next stop when expanded.
 int LineWidth(const Layout& l, const std::string& text, int from, int to) {
-    TextRun run{text.data(), static_cast<int>(text.size()), l.decoding};
-    if (!l.tabs) return RunWidth(*l.face, Piece(run, from, to - from));
-    int x = 0, start = from;
-    for (int i = from; i < to; ++i) {
-        if (text[static_cast<size_t>(i)] != '\t') continue;
-        x += RunWidth(*l.face, Piece(run, start, i - start));
-        x = (x / l.tabWidth + 1) * l.tabWidth;
-        start = i + 1;
-    }
-    return x + RunWidth(*l.face, Piece(run, start, to - start));
+    TextRun line{text.data() + from, to - from, l.decoding};
+    return l.tabs ? TabbedRunWidth(*l.face, line, l.tabWidth, nullptr, 0) : RunWidth(*l.face, line);
 }
 
 struct Line {

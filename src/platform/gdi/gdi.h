@@ -70,6 +70,9 @@ DWORD WINAPI SetViewportOrg(HDC dc, int x, int y);
 // Text.
 BOOL WINAPI GetTextMetrics(HDC dc, TEXTMETRIC FAR* metrics);
 DWORD WINAPI GetTextExtent(HDC dc, LPCSTR text, int count);  // LOWORD width, HIWORD height
+// As GetTextExtent, tabs expanded: with no stops to every eighth average character width, with
+// one to multiples of its distance, with more to those positions (from the text's start).
+DWORD WINAPI GetTabbedTextExtent(HDC dc, LPCSTR text, int count, int stopCount, const int FAR* stops);
 BOOL WINAPI GetTextExtentPoint(HDC dc, LPCSTR text, int count, SIZE FAR* size);
 int WINAPI GetTextFace(HDC dc, int size, LPSTR face);
 BOOL WINAPI TextOut(HDC dc, int x, int y, LPCSTR text, int count);

@@ -62,6 +62,22 @@ int RunWidth(FontFace& face, const TextRun& run) {
     return width;
 }
 
+int TabbedRunWidth(FontFace& face, const TextRun& run, int tabWidth, const int* stops, int stopCount) {
+    int x = 0, start = 0, next = 0;
+    for (int i = 0; i < run.count; ++i) {
+        if (run.text[i] != '\t') continue;
+        x += RunWidth(face, Piece(run, start, i - start));
+        if (stopCount == 0) {
+            x = (x / tabWidth + 1) * tabWidth;
+        } else {
+            while (next < stopCount && stops[next] <= x) ++next;
+            if (next < stopCount) x = stops[next];
+        }
+        start = i + 1;
+    }
+    return x + RunWidth(face, Piece(run, start, run.count - start));
+}
+
 int DrawRun(Surface& s, const RECT& clip, FontFace& face, const TextRun& run, int x, int baseline,
             uint32_t color, const int* dx) {
     RECT cut = Intersect(clip, RECT{0, 0, s.width, s.height});
@@ -165,16 +181,24 @@ BOOL WINAPI GetTextExtentPoint(HDC dc, LPCSTR text, int count, SIZE FAR* size) {
     return TRUE;
 }
 
+DWORD WINAPI GetTabbedTextExtent(HDC dc, LPCSTR text, int count, int stopCount, const int FAR* stops) {
+    Dc* d = Dcs().Get(dc);
+    if (!d || !text || count <= 0) return 0;
+    GdiObject& font = FontOf(*d);
+    const FontMetrics& m = font.face->Metrics();
+    // One stop is the distance between stops; none is eight average character widths.
+    int tabWidth = stopCount == 1 && stops ? stops[0] : m.aveCharWidth * kTabChars;
+    bool positions = stopCount > 1 && stops;
+    int width = TabbedRunWidth(*font.face, MakeRun(*d, text, count), (std::max)(tabWidth, 1),
+                               positions ? stops : nullptr, positions ? stopCount : 0);
+    return static_cast<DWORD>(MAKELONG((std::min)(width, kMaxExtent), (std::min)(m.height, kMaxExtent)));
+}
+
 DWORD WINAPI GetTextExtent(HDC dc, LPCSTR text, int count) {
     SIZE size{0, 0};
     if (!GetTextExtentPoint(dc, text, count, &size)) return 0;
     return static_cast<DWORD>(MAKELONG((std::min)(size.cx, kMaxExtent), (std::min)(size.cy, kMaxExtent)));
 }
-
-// TMPF_ bits of tmPitchAndFamily. Windows sets TMPF_FIXED_PITCH for a variable-pitch font.
-constexpr BYTE kTmpfFixedPitch = 0x01;
-constexpr BYTE kTmpfVector = 0x02;
-constexpr BYTE kTmpfTrueType = 0x04;
 
 BOOL WINAPI GetTextMetrics(HDC dc, TEXTMETRIC FAR* tm) {
     Dc* d = Dcs().Get(dc);
@@ -198,8 +222,8 @@ BOOL WINAPI GetTextMetrics(HDC dc, TEXTMETRIC FAR* tm) {
     tm->tmLastChar = 0xFF;
     tm->tmDefaultChar = 0x1F;
     tm->tmBreakChar = 0x20;
-    tm->tmPitchAndFamily = static_cast<BYTE>((m.fixedPitch ? FF_MODERN : kTmpfFixedPitch | FF_SWISS) |
-                                             kTmpfVector | kTmpfTrueType);
+    tm->tmPitchAndFamily = static_cast<BYTE>((m.fixedPitch ? FF_MODERN : TMPF_FIXED_PITCH | FF_SWISS) |
+                                             TMPF_VECTOR | TMPF_TRUETYPE);
     tm->tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet;
     tm->tmDigitizedAspectX = 96;
     tm->tmDigitizedAspectY = 96;

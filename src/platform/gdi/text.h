@@ -24,6 +24,13 @@ inline TextRun Piece(const TextRun& run, int from, int count) { return TextRun{r
 // Sum of whole-pixel advances. GetTextExtent runs this on every row of a pane, so it reads each
 // byte once.
 int RunWidth(FontFace& face, const TextRun& run);
+// The same with each tab going to the next tab stop: the next multiple of tabWidth from the run's
+// start when stops is empty, else the next of the ascending positions in stops (a tab past the
+// last one takes no room). DrawText's DT_EXPANDTABS and GetTabbedTextExtent measure so.
+int TabbedRunWidth(FontFace& face, const TextRun& run, int tabWidth, const int* stops, int stopCount);
+// DT_EXPANDTABS and GetTabbedTextExtent without stops put a tab stop every eight average character
+// widths, as Windows does.
+inline constexpr int kTabChars = 8;
 
 // Draws the glyphs of a run with the pen starting at (x, baseline), surface coordinates, blended in
 // `color` and cut to `clip`. `dx`, when given, holds each byte's advance (a UTF-8 character moves by

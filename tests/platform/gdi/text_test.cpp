@@ -79,6 +79,48 @@ TEST(TextExtent, PiecesAtMeasuredOffsetsDrawTheWhole) {
     }
 }
 
+// GetTabbedTextExtent takes each tab to its stop, measured from the text's start: every eighth
+// average character width without stops (as DrawText's DT_EXPANDTABS draws it), multiples of one
+// stop's distance, or the next of several positions; a tab past the last position takes no room.
+TEST(TextExtent, TabbedExtentTakesTabsToTheirStops) {
+    for (const char* face : {"Courier New", "Arial"}) {
+        SCOPED_TRACE(face);
+        Canvas canvas(100, 20);
+        TestFont font(face, -15);
+        SelectObject(canvas.dc, font.font);
+        TEXTMETRIC tm{};
+        ASSERT_TRUE(GetTextMetrics(canvas.dc, &tm));
+        int eight = 8 * tm.tmAveCharWidth;
+        int ab = Width(canvas.dc, "ab"), longer = Width(canvas.dc, std::string(20, 'w'));
+        ASSERT_GT(longer, eight);
+        const int positions[] = {30, 200};
+        const struct {
+            std::string text;
+            int stopCount;
+            const int* stops;
+            int width;
+        } cases[] = {
+            {"ab", 0, nullptr, ab},
+            {"\tab", 0, nullptr, eight + ab},
+            {"ab\tab", 0, nullptr, eight + ab},
+            {std::string(20, 'w') + "\tab", 0, nullptr, (longer / eight + 1) * eight + ab},
+            {"ab\t\t", 1, positions, 60},
+            {"ab\tab\tab", 2, positions, 200 + ab},
+            {"ab\tab\tab\tab", 2, positions, 200 + 2 * ab},
+        };
+        for (const auto& c : cases) {
+            DWORD extent = GetTabbedTextExtent(canvas.dc, c.text.data(), static_cast<int>(c.text.size()),
+                                               c.stopCount, c.stops);
+            EXPECT_EQ(LOWORD(extent), c.width) << c.text;
+            EXPECT_EQ(HIWORD(extent), tm.tmHeight);
+        }
+        // DrawText measures a line with DT_EXPANDTABS alike.
+        RECT r{0, 0, 0, 0};
+        DrawText(canvas.dc, "a\tbc\td", -1, &r, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE | DT_NOPREFIX);
+        EXPECT_EQ(r.right, LOWORD(GetTabbedTextExtent(canvas.dc, "a\tbc\td", 6, 0, nullptr)));
+    }
+}
+
 // By default each valid UTF-8 multi-byte sequence is one character and every other byte is
 // Windows-1251, so UTF-8 and Windows-1251 mixed in one string (a UTF-8 file name in a Windows-1251
 // title) read right; code page 1251 reads every byte as Windows-1251, CP_UTF8 as the default does.
