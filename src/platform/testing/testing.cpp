@@ -109,6 +109,23 @@ void Key(int vk, UINT modifiers, bool down) {
     OnBackendEvent(e);
 }
 
+struct Modifier {
+    UINT flag;
+    int vk;
+};
+constexpr Modifier kModifiers[] = {{MK_SHIFT, VK_SHIFT}, {MK_CONTROL, VK_CONTROL}, {TEST_ALT, VK_MENU}};
+
+// Presses the modifier keys of `modifiers` in the table's order; returns them as held.
+UINT PressModifiers(UINT modifiers) {
+    UINT held = 0;
+    for (const Modifier& m : kModifiers)
+        if (modifiers & m.flag) {
+            held |= m.flag;
+            Key(m.vk, held, true);
+        }
+    return held;
+}
+
 void DesktopEvent(HWND top, platform::backend::Event::Type type, int x = 0, int y = 0) {
     platform::backend::Event e;
     e.type = type;
@@ -241,18 +258,7 @@ void TestKeyDown(int vk, UINT modifiers) { Key(vk, modifiers, true); }
 void TestKeyUp(int vk, UINT modifiers) { Key(vk, modifiers, false); }
 
 void TestKey(int vk, UINT modifiers) {
-    struct Modifier {
-        UINT flag;
-        int vk;
-    };
-    static constexpr Modifier kModifiers[] = {
-        {MK_SHIFT, VK_SHIFT}, {MK_CONTROL, VK_CONTROL}, {TEST_ALT, VK_MENU}};
-    UINT held = 0;
-    for (const Modifier& m : kModifiers)
-        if (modifiers & m.flag) {
-            held |= m.flag;
-            Key(m.vk, held, true);
-        }
+    UINT held = PressModifiers(modifiers);
     Key(vk, held, true);
     Key(vk, held, false);
     for (const Modifier& m : kModifiers)
@@ -294,8 +300,9 @@ void TestDesktopResize(HWND top, int width, int height) {
     DesktopEvent(top, platform::backend::Event::Resized, width, height);
 }
 void TestDesktopMove(HWND top, int x, int y) { DesktopEvent(top, platform::backend::Event::Moved, x, y); }
-void TestDesktopFocus(HWND top, bool gained) {
+void TestDesktopFocus(HWND top, bool gained, UINT heldKeys) {
     DesktopEvent(top, gained ? platform::backend::Event::FocusGained : platform::backend::Event::FocusLost);
+    PressModifiers(heldKeys);
     AfterBackendEvents();
 }
 void TestDesktopShowState(HWND top, int showCommand) {

@@ -85,7 +85,9 @@ void TestSetClipboardText(const char* utf8);
 void TestDesktopClose(HWND top);
 void TestDesktopResize(HWND top, int width, int height);
 void TestDesktopMove(HWND top, int x, int y);
-void TestDesktopFocus(HWND top, bool gained);
+// heldKeys (MK_SHIFT, MK_CONTROL, TEST_ALT) are keys still down as the focus moves, which a
+// desktop reports as presses right after the gain or loss, in the same batch of events.
+void TestDesktopFocus(HWND top, bool gained, UINT heldKeys = 0);
 // The desktop minimized (SW_SHOWMINIMIZED), maximized (SW_SHOWMAXIMIZED) or restored (SW_RESTORE)
 // the window, as its title bar buttons do.
 void TestDesktopShowState(HWND top, int showCommand);

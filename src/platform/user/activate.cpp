@@ -138,6 +138,14 @@ void SetKeyDown(int vk, bool down) {
     k = down ? (k | 0x80) : (k & ~0x80);
 }
 
+// A key found down without a press being seen: down from now on, neither toggled nor counted as
+// Alt or F10 pressed alone.
+void NoteKeyHeld(int vk) {
+    if (vk <= 0 || vk > 255) return;
+    Focus().keys[static_cast<size_t>(vk)] |= 0x80;
+    Focus().aloneKey = 0;
+}
+
 bool AltAloneReleased(int vk) {
     bool alone = Focus().aloneKey == vk;
     Focus().aloneKey = 0;

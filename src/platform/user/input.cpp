@@ -31,6 +31,7 @@ struct Entry {
     LPARAM charFlags = 0;  // CHAR_UTF8_BYTE for a byte of a character Windows-1251 lacks
     bool bound = false;
     bool dropped = false;  // bound to nothing (a disabled window)
+    bool held = false;     // a key found down as the focus moved: its state, not a press
     MSG msg{};
 };
 
@@ -50,6 +51,7 @@ struct InputState {
     int lastKeyChar = 0;
     int lastKeyOther = 0;  // what the same key types in the other installed layout
     HWND focusLost = 0;  // the active window lost the desktop's focus in this batch of events
+    bool focusMoved = false;  // the desktop's focus came or went in this batch, and no input since
 };
 
 InputState& Input() {
@@ -257,6 +259,10 @@ bool BindText(Entry& e) {
 void Bind(Entry& e) {
     if (e.bound) return;
     e.bound = true;
+    if (e.held) {
+        e.dropped = true;
+        return;
+    }
     bool ok = false;
     switch (e.event.type) {
         case backend::Event::MouseMove:
@@ -275,6 +281,10 @@ void Bind(Entry& e) {
 // leaves the queue.
 void Consumed(const Entry& e) {
     const backend::Event& ev = e.event;
+    if (e.held) {
+        NoteKeyHeld(ev.vk);
+        return;
+    }
     if (ev.type == backend::Event::KeyDown || ev.type == backend::Event::KeyUp ||
         ev.type == backend::Event::MouseDown || ev.type == backend::Event::MouseUp) {
         SetKeyDown(VK_SHIFT, (ev.modifiers & MK_SHIFT) != 0);
@@ -347,6 +357,7 @@ void OnCloseRequested(HWND hwnd) {
 
 void OnFocusGained(HWND hwnd) {
     Input().focusLost = 0;
+    Input().focusMoved = true;
     Window* w = Find(hwnd);
     if (!w || IsPopupMenuLike(*w) || hwnd == GetActiveWindow()) return;
     ActivateWindow(hwnd, WA_ACTIVE);
@@ -355,6 +366,7 @@ void OnFocusGained(HWND hwnd) {
 // Focus leaving one of our windows for another of ours comes as a loss and a gain: the loss is
 // acted on only when no other window of ours gained the focus in the same batch of events.
 void OnFocusLost(HWND hwnd) {
+    Input().focusMoved = true;
     if (hwnd == GetActiveWindow()) Input().focusLost = hwnd;
 }
 
@@ -363,12 +375,27 @@ void OnDrop(const backend::Event& ev) {
     DeliverFileDrop(ev.window, POINT{ev.x, ev.y}, ev.files);
 }
 
-void Enqueue(const backend::Event& ev, LPARAM charFlags = 0) {
+void Enqueue(const backend::Event& ev, LPARAM charFlags = 0, bool held = false) {
     auto& q = Input().queue;
     Entry e;
     e.event = ev;
     e.charFlags = charFlags;
+    e.held = held;
     q.push_back(e);
+}
+
+bool IsModifierKey(int vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
+
+// The desktop reports the modifier keys it finds down when the focus comes to one of our windows
+// as presses, right after the focus moved and in the same batch of events (Alt still held after
+// Alt and a letter closed a dialog, after Alt+Tab, or while a popup takes the focus for a moment
+// and hands it back). Windows sends no key message for a key held as the focus moves; taken as a
+// press, Alt would open the menu bar when let go, or close the menu whose popup it opened.
+void EnqueueKey(const backend::Event& ev) {
+    bool held = ev.type == backend::Event::KeyDown && !ev.repeat && Input().focusMoved &&
+                IsModifierKey(ev.vk);
+    if (!held) Input().focusMoved = false;
+    Enqueue(ev, 0, held);
 }
 
 // One message per character: the text arrives as UTF-8 and goes out in Windows-1251; a character
@@ -407,9 +434,15 @@ void OnBackendEvent(const backend::Event& ev) {
         case E::MouseDown:
         case E::MouseUp:
         case E::MouseWheel:
+            Input().focusMoved = false;
+            Enqueue(ev);
+            break;
         case E::KeyDown:
-        case E::KeyUp: Enqueue(ev); break;
-        case E::Text: EnqueueText(ev); break;
+        case E::KeyUp: EnqueueKey(ev); break;
+        case E::Text:
+            Input().focusMoved = false;
+            EnqueueText(ev);
+            break;
         case E::Moved: OnMoved(ev); break;
         case E::Resized: OnResized(ev); break;
         case E::Minimized: DesktopChangedState(ev.window, ShowState::Minimized); break;
@@ -427,6 +460,7 @@ void OnBackendEvent(const backend::Event& ev) {
 void AfterBackendEvents() {
     HWND lost = Input().focusLost;
     Input().focusLost = 0;
+    Input().focusMoved = false;
     if (lost && lost == GetActiveWindow()) DeactivateApp();
 }
 

@@ -227,6 +227,7 @@ void DeactivateApp();
 void ActivateNextAfter(HWND leaving);
 void WindowGoingAway(HWND hwnd);
 void SetKeyDown(int vk, bool down);
+void NoteKeyHeld(int vk);
 POINT LastCursorPos();
 void SetLastCursorPos(POINT screen);
 bool AltAloneReleased(int vk);

@@ -233,6 +233,34 @@ TEST_F(UserTest, AltOrF10AloneAsksForTheMenuBar) {
     EXPECT_EQ(Log().Count(top, WM_SYSCOMMAND), 0);
 }
 
+// A desktop reports the keys it finds held when the focus arrives as presses (Alt still down
+// after Alt+Tab, or after Alt and a letter closed a dialog). They are held, not pressed: no key
+// message, and releasing Alt then asks for no menu bar; a press after the focus came is one.
+TEST_F(UserTest, KeysHeldWhenTheFocusArrivesAreNoPresses) {
+    HWND top = Top(0, 0, 300, 200);
+    HWND other = Top(320, 0, 300, 200);
+    SetFocus(other);
+    ASSERT_TRUE(TestRunUntilIdle());
+    Log().seen.clear();
+    TestDesktopFocus(top, true, TEST_ALT | MK_SHIFT);
+    ASSERT_TRUE(TestRunUntilIdle());
+    EXPECT_EQ(GetFocus(), top);
+    EXPECT_LT(GetKeyState(VK_MENU), 0);
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    TestKeyUp(VK_SHIFT, TEST_ALT);
+    TestKeyUp(VK_MENU);
+    ASSERT_TRUE(TestRunUntilIdle());
+    EXPECT_EQ(Log().Count(top, WM_SYSKEYDOWN) + Log().Count(top, WM_KEYDOWN), 0);
+    EXPECT_EQ(Log().Count(top, WM_SYSCOMMAND), 0);
+    EXPECT_GE(GetKeyState(VK_MENU), 0);
+    TestKeyDown(VK_MENU, TEST_ALT);
+    TestKeyUp(VK_MENU);
+    ASSERT_TRUE(TestRunUntilIdle());
+    const Seen* menu = Last(top, WM_SYSCOMMAND);
+    ASSERT_NE(menu, nullptr) << "Alt pressed after the focus came";
+    EXPECT_EQ(menu->wParam, static_cast<WPARAM>(SC_KEYMENU));
+}
+
 // The wheel goes to the window under the pointer as WM_MOUSEWHEEL (WM_MOUSEHWHEEL sideways);
 // DefWindowProc scrolls a window that has the bar for it three lines a notch and hands the wheel
 // to the parent otherwise.

@@ -422,6 +422,49 @@ TEST_F(MenuTest, KeysWorkWhicheverLayoutIsActive) {
     EXPECT_EQ(Commands(), std::vector<WPARAM>{101}) << "\"Открыть &правое окно...\"";
 }
 
+// Alt and a title's letter open its popup. Where the popup takes the desktop's focus for a moment
+// (a desktop without a window manager, which the backend answers by handing the focus back) the
+// desktop reports Alt, still held, as pressed again. The popup stays open when Alt is let go, as
+// it does where the focus stays on the owner.
+TEST_F(MenuTest, APopupThatTakesTheFocusWhileAltIsHeldStaysOpen) {
+    HACCEL accel = LoadAccelerators(PROGRAM_INSTANCE, kAcceleratorsName);
+    TestKeyCharacters('A', 0xF4, 'a');  // the key of "ф" under a Cyrillic layout
+    enum Focus { Stays, ComesToPopup, LeavesPopup };
+    const struct {
+        const char* name;
+        Focus focus;
+    } cases[] = {{"the focus stays on the owner", Stays},
+                 {"the desktop says the popup gained it", ComesToPopup},
+                 {"the desktop says the popup lost it", LeavesPopup}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Focus focus = c.focus;
+        Log().clear();
+        size_t open = 0;
+        {
+            Script script(CloseStuckMenu);
+            script
+                .Then([&] {
+                    HWND popup = ActiveMenuTracker()->levels.at(0).window;
+                    if (focus != Stays) TestDesktopFocus(popup, focus == ComesToPopup, TEST_ALT);
+                    TestKeyUp(VK_MENU);
+                })
+                .Then([&] {
+                    open = OpenPopups();
+                    TestKey(VK_ESCAPE);
+                    TestKey(VK_ESCAPE);
+                });
+            TestKeyDown(VK_MENU, TEST_ALT);
+            TestKeyDown('A', TEST_ALT);
+            TestKeyUp('A', TEST_ALT);
+            PumpAccelerators(main_, accel);
+            EXPECT_EQ(script.Done(), script.Size());
+        }
+        EXPECT_EQ(open, 1u);
+        EXPECT_EQ(ActiveMenuTracker(), nullptr);
+    }
+}
+
 TEST_F(MenuTest, PictureOfTheBarWithAnOpenPopup) {
     Script script(CloseStuckMenu);
     script.Then([] { TestKey(VK_RIGHT); })
