@@ -37,10 +37,15 @@ std::vector<std::string> TypedSpellings(const std::string& typed) {
 }
 
 std::string TypedPath(const std::string& folder, const std::string& typed) {
-    // Built without its final "/": the root is the empty path until a part is added.
-    std::string path = !typed.empty() && typed[0] == '/' ? "" : FullPath(folder);
+    // "~" alone or before a "/" is the home folder, as a Linux user writes it (a file of that
+    // name is reached as "./~"). The path is built without its final "/": the root is the empty
+    // path until a part is added.
+    bool home = typed == "~" || typed.rfind("~/", 0) == 0;
+    std::string path = home                                  ? FullPath(HomeDirectory())
+                       : !typed.empty() && typed[0] == '/' ? ""
+                                                           : FullPath(folder);
     if (path == "/") path.clear();
-    for (size_t start = 0; start <= typed.size();) {
+    for (size_t start = home ? 1 : 0; start <= typed.size();) {
         size_t end = typed.find('/', start);
         if (end == std::string::npos) end = typed.size();
         std::string part = typed.substr(start, end - start);

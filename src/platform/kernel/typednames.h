@@ -15,7 +15,8 @@ namespace platform {
 std::vector<std::string> TypedSpellings(const std::string& typed);
 
 // The file system's name for a typed path, joined to `folder` (an absolute path as the file system
-// spells it) when relative, its "." and ".." parts resolved by the text. Each part is the first of
+// spells it) when relative, or to the home folder when it begins with "~/" (or is "~"), its "."
+// and ".." parts resolved by the text. Each part is the first of
 // its spellings that names something in the folder reached so far; a part found in no spelling
 // takes the UTF-8 one, so that a new name is a UTF-8 name.
 std::string TypedPath(const std::string& folder, const std::string& typed);

@@ -284,7 +284,16 @@ TEST_F(FileDialogTest, TypedNamesFindTheirFilesInUtf8AndOldWindows1251) {
     const std::string peter = "\xD0\x9F\xD1\x91\xD1\x82\xD1\x80.txt";  // Пётр.txt, "ё" after "П"
     const std::string oldPeter = "\xCF\xB8\xF2\xF0.txt";  // the same name in Windows-1251
     const std::string uber = "\xC3\xBC" "ber.txt";  // über.txt
-    for (const std::string& name : {folder + "/" + report, uber, oldPeter, folder + "/" + peter}) {
+    // "~" is the home folder, here a folder of the test's own.
+    const std::string home = "home";
+    const std::string previousHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", (folder_ + "/" + home).c_str(), 1);
+    struct HomeBack {
+        std::string value;
+        ~HomeBack() { setenv("HOME", value.c_str(), 1); }
+    } homeBack{previousHome};
+    for (const std::string& name : {folder + "/" + report, uber, oldPeter, folder + "/" + peter,
+                                    home + "/" + report, home + "/" + peter}) {
         std::filesystem::create_directories(std::filesystem::path(folder_ + "/" + name).parent_path());
         FILE* file = fopen((folder_ + "/" + name).c_str(), "w");
         ASSERT_TRUE(file);
@@ -303,6 +312,9 @@ TEST_F(FileDialogTest, TypedNamesFindTheirFilesInUtf8AndOldWindows1251) {
         {"a letter Windows-1251 lacks", {uber}, uber},
         {"a letter written apart in the field", {folder + "/" + peter}, folder + "/" + peter},
         {"an old Windows-1251 name", {peter}, oldPeter},
+        {"a name in the home folder", {"~/" + report}, home + "/" + report},
+        {"the home folder, then the name", {"~", report}, home + "/" + report},
+        {"a wildcard in the home folder", {"~/*.txt", report}, home + "/" + report},
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(c.name);
