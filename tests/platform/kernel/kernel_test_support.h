@@ -14,10 +14,16 @@
 namespace kerneltest {
 
 // A fresh folder under the system's temporary directory, removed with everything in it.
+// Who must reach a scratch folder: its owner only, or another user too (a test that acts as an
+// unprivileged user). TMPDIR may be a folder of the owner's that nobody else may enter, so the
+// second kind lies in /tmp.
+enum class Reach { Owner, Others };
+
 class ScratchFolder {
 public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "twinlook-kernel-XXXXXX").string();
+    explicit ScratchFolder(Reach reach = Reach::Owner) {
+        std::filesystem::path base = reach == Reach::Others ? "/tmp" : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "twinlook-kernel-XXXXXX").string();
         path_ = mkdtemp(pattern.data()) ? pattern : "";
     }
     ~ScratchFolder() {

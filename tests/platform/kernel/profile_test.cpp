@@ -31,6 +31,7 @@
 namespace {
 
 using kerneltest::ReadFile;
+using kerneltest::Reach;
 using kerneltest::ScratchFolder;
 using kerneltest::WriteFile;
 
@@ -315,7 +316,7 @@ int WriteAsNobody(const std::string& path, const char* value) {
 TEST(ProfileFile, AsAnUnprivilegedUserOthersFilesAreRespected) {
     if (!SuperuserPowers()) GTEST_SKIP() << "needs the superuser to make another user's files";
     const uid_t nobody = 65534;
-    ScratchFolder folder;
+    ScratchFolder folder(Reach::Others);
     ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
     std::string closed = folder / "closed";  // root's, open to read only
     ASSERT_EQ(mkdir(closed.c_str(), 0755), 0);

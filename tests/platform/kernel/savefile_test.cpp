@@ -27,6 +27,7 @@
 namespace {
 
 using kerneltest::ReadFile;
+using kerneltest::Reach;
 using kerneltest::ScratchFolder;
 using kerneltest::WriteFile;
 
@@ -153,7 +154,7 @@ TEST(SaveFile, ARenameKeepsEveryAttributeAndTheExactMode) {
 // privileged process may set) is written in place, so that its attributes stay.
 TEST(SaveFile, AnAttributeANewFileCannotTakeMakesTheSaveInPlace) {
     if (!SuperuserPowers()) GTEST_SKIP() << "needs root to give the user's file an attribute the user may not set";
-    ScratchFolder folder;
+    ScratchFolder folder(Reach::Others);
     std::string reason = AttributeSupport(folder.path());
     if (!reason.empty()) GTEST_SKIP() << reason;
     ASSERT_EQ(chown(folder.path().c_str(), kNobody, kNobody), 0);
