@@ -132,6 +132,10 @@ struct Backend {
     // The desktop's clipboard (its CLIPBOARD selection), in UTF-8: false when it holds no text.
     bool (*getClipboard)(std::string* utf8);
     void (*setClipboard)(const std::string& utf8);
+    // Where a popup of the top-level window `hwnd` can show (screen pixels): a desktop that cannot
+    // place windows of their own draws popups within the framebuffer of the window they belong to.
+    // False, or no function, when a popup can show anywhere on the screen.
+    bool (*popupArea)(HWND hwnd, RECT* area);
 };
 
 // The backend in use (null before PlatformStartBackend).
@@ -158,6 +162,9 @@ const std::vector<unsigned long>& HeadlessDesktopActivations();
 // The headless desktop draws frames of these extents around its framed windows from now on, as a
 // window manager does (null: none, as at its start).
 void HeadlessDesktopFrame(const RECT* extents);
+// The headless desktop shows each popup within the framebuffer of the window it belongs to from now
+// on, as a desktop that cannot place windows does (false: anywhere, as at its start).
+void HeadlessPopupsWithinOwner(bool within);
 // The sdl backend's record, inside its module (module.h); the platform reaches it through the
 // module's entry point when the sdl backend starts.
 const Backend& Sdl();

@@ -32,6 +32,7 @@ struct State {
     std::vector<unsigned long> desktopActivations;
     bool framed = false;  // the desktop a test plays draws frames of its own, of frameExtents
     RECT frameExtents{};
+    bool popupsWithinOwner = false;  // the desktop a test plays cannot place popups of their own
     std::vector<Event> pending;  // what the desktop did, for the next Wait
     std::string clipboard;  // the clipboard of this screen, which tests read and set; "" is empty
 };
@@ -120,6 +121,13 @@ bool GetClipboard(std::string* utf8) {
 
 void SetClipboard(const std::string& utf8) { state.clipboard = utf8; }
 
+bool PopupArea(HWND hwnd, RECT* area) {
+    auto it = state.windows.find(hwnd);
+    if (!state.popupsWithinOwner || it == state.windows.end()) return false;
+    *area = it->second.desc.frame;
+    return true;
+}
+
 void Wait(int timeoutMs, const std::vector<int>& fds, std::vector<int>* readable) {
     std::vector<Event> pending;
     pending.swap(state.pending);
@@ -172,6 +180,7 @@ const Backend& Headless() {
         .activateDesktopWindow = ActivateDesktopWindow,
         .getClipboard = GetClipboard,
         .setClipboard = SetClipboard,
+        .popupArea = PopupArea,
     };
     return backend;
 }
@@ -182,5 +191,7 @@ void HeadlessDesktopFrame(const RECT* extents) {
     state.framed = extents != nullptr;
     state.frameExtents = extents ? *extents : RECT{};
 }
+
+void HeadlessPopupsWithinOwner(bool within) { state.popupsWithinOwner = within; }
 
 }  // namespace platform::backend

@@ -165,6 +165,7 @@ const Backend& Sdl() {
         .activateDesktopWindow = SdlActivateDesktopWindow,
         .getClipboard = GetClipboard,
         .setClipboard = SetClipboard,
+        .popupArea = PopupArea,
     };
     return backend;
 }

@@ -193,6 +193,9 @@ void SendOverlayMoves();
 std::vector<std::pair<HWND, Overlay>> OverlaysOf(HWND host);
 // A pointer event for a host over one of its overlays goes to the overlay, in its coordinates.
 void RouteToOverlay(Event* e);
+// Where the overlays of the top-level window `hwnd` go: its own framebuffer. False where popups
+// are windows of their own.
+bool PopupArea(HWND hwnd, RECT* area);
 
 // sdl_cursor.cpp
 void SetCursor(const CursorImage* image);

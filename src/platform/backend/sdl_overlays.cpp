@@ -129,6 +129,14 @@ void PresentOverlay(SdlWindow& overlay, const Surface& fb, const std::vector<REC
     RedrawHost(overlay.host, areas);
 }
 
+bool PopupArea(HWND hwnd, RECT* area) {
+    if (!state || !state->wayland) return false;
+    auto it = state->windows.find(HostFor(hwnd));
+    if (it == state->windows.end()) return false;
+    *area = it->second.frame;
+    return true;
+}
+
 void RouteToOverlay(Event* e) {
     std::vector<std::pair<HWND, Overlay>> shown = OverlaysOf(e->window);
     std::vector<Overlay> overlays;

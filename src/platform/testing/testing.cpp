@@ -161,6 +161,7 @@ void TestPlatformInit(const ResourceSet* resources) {
     TestDestroyAllWindows();
     backend::HeadlessScreenFromEnvironment();
     backend::HeadlessDesktopFrame(nullptr);
+    backend::HeadlessPopupsWithinOwner(false);
     DestroyCaret();
     ClipCursor(nullptr);
     ClearQueue();
@@ -349,6 +350,7 @@ bool TestWriteWindowPng(HWND hwnd, const char* path) {
 std::vector<unsigned long> TestDesktopActivations() { return platform::backend::HeadlessDesktopActivations(); }
 
 void TestDesktopFrame(const RECT* extents) { platform::backend::HeadlessDesktopFrame(extents); }
+void TestDesktopPopupsWithinOwner(bool within) { platform::backend::HeadlessPopupsWithinOwner(within); }
 
 int TestPresentedArea() {
     long area = Hooks().presentedArea;

@@ -99,6 +99,9 @@ std::vector<unsigned long> TestDesktopActivations();
 // The desktop draws a frame of its own of these extents (the frame's thickness at each side)
 // around each framed window, as a window manager does; null: none, as after TestPlatformInit.
 void TestDesktopFrame(const RECT* extents);
+// The desktop draws each popup within the framebuffer of the window it belongs to, as one that
+// cannot place windows of their own does (Wayland); false: anywhere, as after TestPlatformInit.
+void TestDesktopPopupsWithinOwner(bool within);
 
 // Pixels. The framebuffer of a window's top-level window (null for a bad handle); a pixel of a
 // window's client area as 0xAARRGGBB (0 outside it); a window written as PNG: a top-level window's

@@ -557,6 +557,16 @@ void WINAPI GetWindowRect(HWND hwnd, RECT FAR* rect) {
     *rect = Offset(w->rect, origin.x, origin.y);
 }
 
+void WINAPI PlatformPopupArea(HWND hwnd, RECT FAR* area) {
+    if (!area) return;
+    *area = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    HWND top = TopLevelOf(hwnd);
+    Window* w = Find(top);
+    const backend::Backend* b = backend::Current();
+    RECT within;
+    if (w && w->top && w->top->backendCreated && b && b->popupArea && b->popupArea(top, &within)) *area = within;
+}
+
 void WINAPI ClientToScreen(HWND hwnd, POINT FAR* point) {
     Window* w = Find(hwnd);
     if (!w || !point) return;

@@ -70,6 +70,11 @@ BOOL WINAPI BringWindowToTop(HWND hwnd);
 // then activated and raised through the window manager. FALSE when the desktop has no such window
 // (or, headless, no desktop).
 BOOL WINAPI PlatformActivateDesktopWindow(DWORD id);
+// PlatformPopupArea: where a popup that belongs to hwnd's top-level window can show, in screen
+// coordinates: the whole screen, except on a desktop that cannot place windows of their own
+// (Wayland), where popups are drawn within that window's framebuffer (its menu bar and client
+// area). A popup that reaches past the area is moved into it by the desktop.
+void WINAPI PlatformPopupArea(HWND hwnd, RECT FAR* area);
 HWND WINAPI SetActiveWindow(HWND hwnd);
 HWND WINAPI GetActiveWindow(void);
 void WINAPI GetClientRect(HWND hwnd, RECT FAR* rect);

@@ -154,8 +154,12 @@ void Open(ComboBox& c) {
     GetWindowRect(c.hwnd, &box);
     int height = ListHeight(c);
     int y = box.bottom;
-    // A list that would run off the bottom of the screen opens above the box instead.
-    if (y + height > GetSystemMetrics(SM_CYSCREEN) && box.top - height >= 0) y = box.top - height;
+    // A list that would run off the bottom of the screen opens above the box instead; so does one
+    // that would run past the window where the desktop draws popups within their window, which
+    // would otherwise move it up over the box, under the mouse that opened it.
+    RECT area;
+    PlatformPopupArea(c.hwnd, &area);
+    if (y + height > area.bottom && box.top - height >= area.top) y = box.top - height;
     SetWindowPos(c.list, HWND_TOP, box.left, y, box.right - box.left, height,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
     if (c.selectionWhenOpened >= 0) SendMessage(c.list, LB_SETCURSEL, static_cast<WPARAM>(c.selectionWhenOpened), 0);

@@ -65,6 +65,41 @@ TEST_F(ComboBoxTest, ClickOpensAndChoosingCloses) {
     EXPECT_EQ(SendMessage(combo_, CB_GETLBTEXTLEN, 1, 0), 17);
 }
 
+// A box near the bottom of its window: where the desktop draws popups within their window
+// (Wayland), a list with no room below inside the window opens above the box, whole, and the click
+// that opened it leaves it open; elsewhere it opens below, past the window's edge.
+TEST_F(ComboBoxTest, AListWithNoRoomBelowWhereItCanShowOpensAbove) {
+    for (bool within : {true, false}) {
+        SCOPED_TRACE(within ? "popups within their window" : "popups anywhere on the screen");
+        TestDesktopPopupsWithinOwner(within);
+        MoveWindow(combo_, 20, 250, 150, 120, TRUE);
+        RunUntilIdle();
+        RECT box, window;
+        GetWindowRect(combo_, &box);
+        PlatformPopupArea(combo_, &window);
+        RECT client;
+        GetClientRect(owner_, &client);
+        POINT corner{0, 0};
+        ClientToScreen(owner_, &corner);
+        EXPECT_EQ(window.top, within ? corner.y : 0);
+        EXPECT_EQ(window.bottom, within ? corner.y + client.bottom : GetSystemMetrics(SM_CYSCREEN));
+        Click(combo_, 140, 5);
+        HWND list = OpenList();
+        ASSERT_TRUE(list);
+        RECT drop;
+        GetWindowRect(list, &drop);
+        if (within) {
+            EXPECT_EQ(drop.bottom, box.top);
+            EXPECT_GE(drop.top, window.top);
+        } else {
+            EXPECT_EQ(drop.top, box.bottom);
+            EXPECT_GT(drop.bottom, corner.y + client.bottom);
+        }
+        Key(VK_ESCAPE);
+        EXPECT_FALSE(OpenList());
+    }
+}
+
 TEST_F(ComboBoxTest, ClickOutsideTheOpenListClosesIt) {
     Click(combo_, 10, 5);
     ASSERT_TRUE(OpenList());
