@@ -2,8 +2,8 @@
 // added, moved and deleted from the older file to the newer one and says which file is the newer,
 // with the arrow pointing to its pane. Beside a bar at the top or bottom it is a strip of up to
 // three lines; under a bar on the left or right it is a column one button wide, which reads from
-// the top: the file label, the arrow, "newer", an empty line, then each count under its label.
-// PaintTitleStrip paints it last, straight on the main window's client area.
+// the top: the file label, the arrow, "newer", an empty line, then each count under its label, the
+// label in its count's colour as in the strip. PaintTitleStrip paints it last, straight on the main window's client area.
 #include "view/view.h"
 
 static const int LabelSize = 20;       // strings 324, 325 and 341 to 343
@@ -232,7 +232,7 @@ static ColumnLayout SetColumnLayout(HDC dc, const PanelTexts& t, const ColumnFon
     for (int pass = 0; pass < 2; pass++) {
         for (int i = 0; i < pairs; i++) {
             const Pair& pair = all[order[pairs - 1][i]];
-            layout.labels[i] = SetColumnText(dc, pair.label, kept, fonts, smallLabels, width);
+            layout.labels[i] = SetColumnText(dc, pair.label, pair.colour, fonts, smallLabels, width);
             layout.counts[i] = SetColumnText(dc, pair.count, pair.colour, fonts, small, width, 1);
             smallLabels |= layout.labels[i].font != fonts.bar;
         }

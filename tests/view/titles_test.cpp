@@ -372,16 +372,23 @@ void CheckColumn(int position, int tall)
     ASSERT_GT(boxTop, panel.top);
     ASSERT_LT(boxTop, panel.bottom - 20);
     RECT box = {panel.left + 1, boxTop, panel.right - 1, panel.bottom - 2};
-    std::vector<std::pair<int, int>> counts = JoinedBands(box, {Red, Blue});
-    ASSERT_EQ(counts.size(), 3u) << "the added, the moved and the deleted count";
-    std::vector<std::pair<int, int>> moved = Bands(box, {Blue});
-    ASSERT_FALSE(moved.empty());
-    EXPECT_GE(moved.front().first, counts[1].first);
-    EXPECT_LE(moved.back().second, counts[1].second);
-    std::vector<std::pair<int, int>> texts = JoinedBands(box, {Dark});
-    for (size_t i = 0; i < counts.size(); i++)
-        EXPECT_TRUE(AnyBandWithin(texts, i ? counts[i - 1].second : boxTop - 1, counts[i].first))
-            << "the label above count " << i;
+    // Each count stands under its label, both in the count's colour: from the top the ink runs red
+    // (added), blue (moved), red (deleted), each run a label of one or two lines over its count.
+    std::vector<Ink> runs;
+    std::vector<int> linesOfRun;
+    for (const auto& band : Bands(box, {Red, Blue})) {
+        RECT line = {box.left, band.first, box.right, band.second + 1};
+        Ink ink = Bands(line, {Blue}).empty() ? Red : Blue;
+        if (runs.empty() || runs.back() != ink) {
+            runs.push_back(ink);
+            linesOfRun.push_back(0);
+        }
+        linesOfRun.back()++;
+    }
+    ASSERT_EQ(runs, (std::vector<Ink>{Red, Blue, Red})) << "the added, the moved and the deleted count";
+    for (size_t i = 0; i < runs.size(); i++)
+        EXPECT_GE(linesOfRun[i], 2) << "the label above count " << i;
+    EXPECT_TRUE(Bands(box, {Dark}).empty()) << "no text in the box is black";
     // A text cut at the column's edges would leave its ink there: inside the box the edges are
     // white, above it the frame's light edge shows.
     for (int y = boxTop; y < panel.bottom - 2; y++) {
