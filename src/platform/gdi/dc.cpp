@@ -71,9 +71,23 @@ Target TargetOf(HDC handle) {
     return t;
 }
 
+namespace {
+
+// Fills n pixels. Every background, erase and opaque text cell goes through here, so the bulk is
+// written eight pixels a step, which the compiler turns into a few wide stores.
+void FillRow(uint32_t* row, int n, uint32_t pixel) {
+    constexpr int kStep = 8;
+    int i = 0;
+    for (; i + kStep <= n; i += kStep)
+        for (int k = 0; k < kStep; ++k) row[i + k] = pixel;
+    for (; i < n; ++i) row[i] = pixel;
+}
+
+}  // namespace
+
 void FillPixels(Surface& s, const RECT& clip, RECT r, uint32_t pixel) {
     r = Intersect(Intersect(r, clip), RECT{0, 0, s.width, s.height});
-    for (int y = r.top; y < r.bottom; ++y) std::fill(s.Row(y) + r.left, s.Row(y) + r.right, pixel);
+    for (int y = r.top; y < r.bottom; ++y) FillRow(s.Row(y) + r.left, r.right - r.left, pixel);
 }
 
 }  // namespace platform::gdi

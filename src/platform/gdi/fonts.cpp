@@ -168,6 +168,16 @@ std::map<FaceKey, std::shared_ptr<FontFace>>& FaceCache() {
     return *cache;
 }
 
+// What of a logical font decides its face: a program asks for the same few fonts again and again
+// (every dialog's and control's font), and each answer is kept, so that fontconfig matches each
+// request once.
+using FaceRequest = std::tuple<std::string, int16_t, int16_t, bool, bool>;  // face, height, weight, italic, fixed
+
+std::map<FaceRequest, std::shared_ptr<FontFace>>& RequestCache() {
+    static auto* cache = new std::map<FaceRequest, std::shared_ptr<FontFace>>();
+    return *cache;
+}
+
 }  // namespace
 
 struct FontFace::Impl {
@@ -217,6 +227,16 @@ void ComputeMetrics(FT_Face face, int ppem, FontMetrics& m) {
 
 std::shared_ptr<FontFace> FontFace::Realize(const LOGFONT& lf) {
     bool fixed = IsFixedRequest(lf);
+    FaceRequest request{std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)), lf.lfHeight, lf.lfWeight,
+                        lf.lfItalic != 0, fixed};
+    auto asked = RequestCache().find(request);
+    if (asked != RequestCache().end()) return asked->second;
+    std::shared_ptr<FontFace> face = RealizeFile(lf, fixed);
+    RequestCache().emplace(request, face);
+    return face;
+}
+
+std::shared_ptr<FontFace> FontFace::RealizeFile(const LOGFONT& lf, bool fixed) {
     FontFile file;
     bool found = Fonts().library && MatchFile(lf.lfFaceName, lf.lfWeight, lf.lfItalic != 0, fixed, file);
     FT_Face design = found ? DesignFace(file) : nullptr;

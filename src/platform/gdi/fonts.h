@@ -78,6 +78,8 @@ public:
     const Glyph& GlyphOf(char32_t c);
 
 private:
+    // Realize's work for a request it has not had: the font file matched, the face opened.
+    static std::shared_ptr<FontFace> RealizeFile(const LOGFONT& font, bool fixed);
     struct Impl;
     FontFace();
     int FillByteAdvance(uint8_t byte);

@@ -18,6 +18,28 @@ namespace {
 // once, keep libpng's defaults, which give the smallest files.
 constexpr int kSnapshotLevel = 1;
 
+// One row of 0xAARRGGBB pixels as PNG's bytes, R G B (and A), each pixel `scale` times. A snapshot
+// goes through here pixel by pixel, so the usual case (RGB, scale 1) has a loop of its own.
+void PackRow(const uint32_t* pixels, int width, int scale, bool alpha, png_byte* out) {
+    if (!alpha && scale == 1) {
+        for (int x = 0; x < width; ++x, out += 3) {
+            uint32_t pixel = pixels[x];
+            out[0] = static_cast<png_byte>(pixel >> 16);
+            out[1] = static_cast<png_byte>(pixel >> 8);
+            out[2] = static_cast<png_byte>(pixel);
+        }
+        return;
+    }
+    for (int x = 0; x < width * scale; ++x) {
+        uint32_t pixel = pixels[x / scale];
+        out[0] = static_cast<png_byte>(pixel >> 16);
+        out[1] = static_cast<png_byte>(pixel >> 8);
+        out[2] = static_cast<png_byte>(pixel);
+        if (alpha) out[3] = static_cast<png_byte>(pixel >> 24);
+        out += alpha ? 4 : 3;
+    }
+}
+
 // Writes rectangle r of a surface as 8-bit RGB, or RGBA with the surface's alpha, each pixel a
 // block of scale x scale; quick for a snapshot. Returns false, leaving no file behind, when the
 // file cannot be written.
@@ -44,15 +66,7 @@ bool WritePng(const Surface& surface, RECT r, int scale, bool alpha, bool quick,
         }
         png_write_info(png, info);
         for (int y = r.top; y < r.bottom; ++y) {
-            const uint32_t* src = surface.Row(y) + r.left;
-            for (int x = 0; x < width * scale; ++x) {
-                uint32_t pixel = src[x / scale];
-                png_byte* out = &row[static_cast<size_t>(x) * channels];
-                out[0] = static_cast<png_byte>(pixel >> 16);
-                out[1] = static_cast<png_byte>(pixel >> 8);
-                out[2] = static_cast<png_byte>(pixel);
-                if (alpha) out[3] = static_cast<png_byte>(pixel >> 24);
-            }
+            PackRow(surface.Row(y) + r.left, width, scale, alpha, row.data());
             for (int copy = 0; copy < scale; ++copy) png_write_row(png, row.data());
         }
         png_write_end(png, nullptr);
