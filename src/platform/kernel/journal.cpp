@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -265,7 +266,21 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 
 uint64_t TextHash(const void* text, size_t length) { return HashMore(kHashStart, text, length); }
 
-bool ProcessAlive(pid_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
+// A process that has ended but that its parent has not yet waited for (a zombie) still answers
+// kill, but it writes nothing any more.
+bool ProcessAlive(pid_t pid) {
+    if (pid <= 0 || (kill(pid, 0) != 0 && errno != EPERM)) return false;
+    char path[32], line[512];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    ssize_t got = read(fd, line, sizeof line - 1);
+    close(fd);
+    line[got > 0 ? got : 0] = '\0';
+    // The state follows the command name, which is in parentheses and may hold any character.
+    const char* end = std::strrchr(line, ')');
+    return !(end && end[1] == ' ' && (end[2] == 'Z' || end[2] == 'X'));
+}
 
 bool JournalInPlace(const std::string& folder, const std::string& target, int fd, const void* text,
                     size_t length, JournalEntry* entry) {

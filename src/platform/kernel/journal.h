@@ -59,7 +59,8 @@ pid_t WorkFileProcess(const std::string& name);
 // Removes folder's work files whose process is gone (the user's own only).
 void RemoveDeadWorkFiles(const std::string& folder);
 
-// Whether the process with this id still runs (a process of another user counts).
+// Whether the process with this id still runs (a process of another user counts; one that has
+// ended but was not yet waited for does not).
 bool ProcessAlive(pid_t pid);
 
 }  // namespace platform

@@ -108,6 +108,16 @@ pid_t DeadProcess() {
     return child;
 }
 
+// A child that has ended and is not waited for yet (a zombie, as a killed program is until its
+// parent looks); the caller waits for it. 0 when it did not come to that state.
+pid_t ZombieProcess() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    siginfo_t info{};
+    if (child < 0 || waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) != 0) return 0;
+    return child;
+}
+
 // The rename path gives the new file everything the old one had: its ACL (whose mask shows as the
 // group bits), its user.* attributes, an empty one included, and its exact mode; a file without
 // an ACL does not take the one its folder hands down to new files.
@@ -270,7 +280,8 @@ TEST(SaveJournal, ASaveKilledWhileWritingIsUndoneFromAnyFolder) {
 }
 
 // The journal of a save still running (its lock held) is not touched; leftovers of processes that
-// are gone are removed, and a record whose file cannot be written stays, its copy named.
+// are gone are removed, a killed one that its parent has not waited for yet included, and a record
+// whose file cannot be written stays, its copy named.
 TEST(SaveJournal, LiveSavesStayLeftoversGoAndAnUnsettledRecordIsKept) {
     ScratchFolder folder;
     std::string journal = folder / "journal";
@@ -284,10 +295,14 @@ TEST(SaveJournal, LiveSavesStayLeftoversGoAndAnUnsettledRecordIsKept) {
     std::string dead = "save-" + std::to_string(DeadProcess()) + "-0";
     WriteFile(journal + "/" + dead + ".old", "a copy whose record was never written");
     WriteFile(journal + "/" + dead + ".new", "a record being written");
+    pid_t zombie = ZombieProcess();
+    ASSERT_GT(zombie, 0);
+    WriteFile(journal + "/save-" + std::to_string(zombie) + "-0.old", "a copy of an ended process");
     WriteFile(journal + "/notes.txt", "not the journal's");
     int told = 0;
     auto count = [](LPCSTR, int, LPCSTR, LPARAM data) { ++*reinterpret_cast<int*>(data); };
     EXPECT_EQ(PlatformRecoverSaves(journal.c_str(), count, reinterpret_cast<LPARAM>(&told)), 0);
+    waitpid(zombie, nullptr, 0);
     EXPECT_EQ(told, 0);
     EXPECT_EQ(ReadFile(path), "ned\n");
     std::vector<std::string> left = Names(journal);
