@@ -172,10 +172,23 @@ TEST(Backend, TerminationEndsTheSessionThroughWmEndSession) {
 }
 
 // A runtime folder of the test's own for a Wayland client, with no compositor's socket in it.
+// A runtime folder with no compositor's socket in it. Its path is short, since a socket's path must
+// fit 108 bytes and the build tree may lie deep (a package is built in a folder of its own), where
+// libwayland would say so on standard error itself. Made once, under /tmp, removed at the end.
+struct WaylandRuntime {
+    std::string path;
+    WaylandRuntime() {
+        char pattern[] = "/tmp/twinlook-wl-XXXXXX";
+        if (mkdtemp(pattern)) path = pattern;
+    }
+    ~WaylandRuntime() {
+        if (!path.empty()) rmdir(path.c_str());
+    }
+};
+
 std::string EmptyWaylandRuntime() {
-    std::string runtime = Out("wayland_runtime");
-    mkdir(runtime.c_str(), 0700);
-    return runtime;
+    static WaylandRuntime runtime;
+    return runtime.path;
 }
 
 // Without a display the program never runs unseen: it says so in one line and ends with 1, whether
