@@ -377,6 +377,10 @@ int WINAPI PlatformRecoverSaves(LPCSTR journalFolder, PLATFORMRECOVERYPROC proc,
         if (record.kind == kKindRename) {
             RemoveWorkFile(record.other);
             unlink(path.c_str());
+        } else if (access(record.other.c_str(), F_OK) != 0 && errno == ENOENT) {
+            // The copy of an unsettled save is gone: the user, told where it lay, has dealt with
+            // it, and there is nothing left to give back or to tell.
+            unlink(path.c_str());
         } else {
             int outcome = SettleInPlace(record);
             if (outcome != PLATFORM_RECOVERY_FAILED) {

@@ -281,7 +281,7 @@ TEST(SaveJournal, ASaveKilledWhileWritingIsUndoneFromAnyFolder) {
 
 // The journal of a save still running (its lock held) is not touched; leftovers of processes that
 // are gone are removed, a killed one that its parent has not waited for yet included, and a record
-// whose file cannot be written stays, its copy named.
+// whose file cannot be written stays, its copy named, until the user takes the copy away.
 TEST(SaveJournal, LiveSavesStayLeftoversGoAndAnUnsettledRecordIsKept) {
     ScratchFolder folder;
     std::string journal = folder / "journal";
@@ -323,6 +323,13 @@ TEST(SaveJournal, LiveSavesStayLeftoversGoAndAnUnsettledRecordIsKept) {
     EXPECT_EQ(ReadFile(copy), "old\n");
     EXPECT_EQ(ReadFile(path), "another file\n");
     EXPECT_EQ(Names(journal).size(), 3u);
+
+    // The user, told where the old text lies, takes the copy away: the record goes unannounced.
+    ASSERT_EQ(unlink(copy.c_str()), 0);
+    told = 0;
+    EXPECT_EQ(PlatformRecoverSaves(journal.c_str(), count, reinterpret_cast<LPARAM>(&told)), 0);
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(Names(journal), std::vector<std::string>{"notes.txt"});
 }
 
 // Work files of saves whose process is gone, beside their targets: the next save into their folder
