@@ -63,17 +63,18 @@ std::string TryVideo() {
     return why;
 }
 
-// Starts SDL's video. A Wayland session without X11 goes straight to SDL's wayland driver, so
-// that a failure says why. When the wayland driver was asked for (SDL_VIDEODRIVER) and cannot
-// start or cannot draw, one line on stderr says so and X11 takes over if there is an X display;
-// otherwise the program says there is no display.
+// Starts SDL's video. Without an X display SDL's wayland driver is the only one that could show a
+// window, so it is asked for straight, and a failure says why. When the wayland driver was asked for (SDL_VIDEODRIVER) and there is
+// no compositor's socket, or it cannot start or cannot draw, one line on stderr says so and X11
+// takes over if there is an X display; otherwise the program says there is no display.
 bool StartVideo() {
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     bool x11 = IsSet("DISPLAY");
-    if (!asked && !x11 && IsSet("WAYLAND_DISPLAY")) asked = "wayland";
+    if (!asked && !x11) asked = "wayland";
     bool wayland = asked && std::strstr(asked, "wayland");
     if (asked) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, asked, SDL_HINT_OVERRIDE);
-    std::string why = TryVideo();
+    std::string why = wayland ? SdlWhyNoCompositor() : "";
+    if (why.empty()) why = TryVideo();
     if (why.empty()) return true;
     if (wayland) why = "Wayland недоступен: " + why;
     if (wayland && x11) {

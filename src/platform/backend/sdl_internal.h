@@ -54,6 +54,7 @@ void SdlNoteSystemEvent(const SDL_SysWMmsg* msg);
 int SdlKeyGroups(char32_t characters[kKeyGroups], int* active);
 
 // sdl_wayland.cpp
+std::string SdlWhyNoCompositor();  // "" when there is a compositor's socket to try
 int SdlWaylandDescriptor(SDL_Window* window);  // -1 when the window is not on Wayland
 bool SdlWaylandFailed();
 void SdlWaylandCommit(SDL_Window* const* windows, int count);

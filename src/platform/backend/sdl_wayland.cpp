@@ -2,10 +2,16 @@
 // connection behind an SDL window, so that the message loop waits on it and on its own
 // descriptors together instead of polling; whether that connection has failed (the compositor
 // ended, or ended it), after which nothing more may be asked of SDL; and the commit that puts a
-// window's new frame on the screen.
+// window's new frame on the screen. Also, before SDL is asked for its wayland driver, whether there
+// is a compositor's socket to connect to at all.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <wayland-client.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace platform::backend {
 
@@ -14,6 +20,30 @@ namespace {
 wl_display* display = nullptr;  // the connection of the first window that told it
 
 }  // namespace
+
+// The client library connects to the socket WAYLAND_DISPLAY names ("wayland-0" when unset), in
+// XDG_RUNTIME_DIR (an absolute path) unless the name is absolute; a descriptor handed down in WAYLAND_SOCKET comes
+// first. Where that socket is missing or its path does not fit a socket's address, the library
+// would say so on stderr itself, in words of its own, beside the program's line; so that is told
+// here and SDL is not asked.
+std::string SdlWhyNoCompositor() {
+    const char* handed = std::getenv("WAYLAND_SOCKET");
+    if (handed && *handed) return "";
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    if (!name || !*name) name = "wayland-0";
+    std::string path = name;
+    if (path[0] != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (!runtime || runtime[0] != '/') return "XDG_RUNTIME_DIR не задан полным путём";
+        path = std::string(runtime) + "/" + name;
+    }
+    if (path.size() >= sizeof(sockaddr_un::sun_path))
+        return "путь к сокету композитора длиннее " + std::to_string(sizeof(sockaddr_un::sun_path) - 1) +
+               " байт: " + path;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return "нет сокета композитора " + path;
+    return "";
+}
 
 int SdlWaylandDescriptor(SDL_Window* window) {
     SDL_SysWMinfo info;

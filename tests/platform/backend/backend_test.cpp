@@ -5,7 +5,9 @@
 #include <png.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,10 +173,9 @@ TEST(Backend, TerminationEndsTheSessionThroughWmEndSession) {
     EXPECT_EQ(Slurp(marker), "endsession");
 }
 
-// A runtime folder of the test's own for a Wayland client, with no compositor's socket in it.
-// A runtime folder with no compositor's socket in it. Its path is short, since a socket's path must
-// fit 108 bytes and the build tree may lie deep (a package is built in a folder of its own), where
-// libwayland would say so on standard error itself. Made once, under /tmp, removed at the end.
+// The empty runtime folder's path is short, since a socket's path must fit 108 bytes and the
+// build tree may lie deep (a package is built in a folder of its own). Made once, under /tmp,
+// removed at the end.
 struct WaylandRuntime {
     std::string path;
     WaylandRuntime() {
@@ -186,25 +187,68 @@ struct WaylandRuntime {
     }
 };
 
+// Runtime folders of the test's own for a Wayland client (XDG_RUNTIME_DIR), with no compositor
+// answering in any: an empty one; one so deep that a socket's path in it does not fit a socket's
+// address, where the client library would say so on stderr itself; and one with a socket left by a
+// compositor that ended. The program is started in the last and named the socket there through
+// its own working folder (/proc/self/cwd/...), so that the path fits however deep the build tree
+// lies.
 std::string EmptyWaylandRuntime() {
     static WaylandRuntime runtime;
     return runtime.path;
 }
 
+std::string DeepWaylandRuntime() {
+    std::string runtime = Out("wayland_runtime_") + std::string(100, 'd');
+    mkdir(runtime.c_str(), 0700);
+    return runtime;
+}
+
+// The folder, with the socket "wayland-ended" in it; "" when the socket cannot be made.
+std::string EndedWaylandRuntime() {
+    std::string runtime = Out("wayland_runtime_ended");
+    mkdir(runtime.c_str(), 0700);
+    unlink((runtime + "/wayland-ended").c_str());
+    pid_t child = fork();
+    if (child == 0) {
+        // Bound by its short name from within the folder, then closed: the file stays, no one listens.
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, "wayland-ended");
+        bool bound = chdir(runtime.c_str()) == 0 && fd >= 0 &&
+                     bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        _exit(bound ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? runtime : "";
+}
+
 // Without a display the program never runs unseen: it says so in one line and ends with 1, whether
 // nothing names a backend, SDL could only offer its invisible driver, or no compositor answers
-// the wayland driver.
+// the wayland driver (no socket, a path too long for one, a socket no one listens on).
 TEST(Backend, WithoutADisplayItSaysSoAndEnds) {
     struct Case {
         std::string environment;
         const char* names;  // what the line must name besides
     };
-    const std::string wayland = "WAYLAND_DISPLAY=twinlook-no-compositor XDG_RUNTIME_DIR=" + EmptyWaylandRuntime() + " ";
+    const std::string ended = EndedWaylandRuntime();
+    ASSERT_NE(ended, "");
+    const std::string noCompositor = "WAYLAND_DISPLAY=twinlook-no-compositor XDG_RUNTIME_DIR=";
+    const std::string wayland = noCompositor + EmptyWaylandRuntime() + " ";
     const Case cases[] = {
         {"env -u DISPLAY -u WAYLAND_DISPLAY -u TWINLOOK_BACKEND ", ""},
         {"env -u DISPLAY -u WAYLAND_DISPLAY TWINLOOK_BACKEND=sdl SDL_VIDEODRIVER=offscreen ", ""},
         {"env -u DISPLAY -u TWINLOOK_BACKEND -u SDL_VIDEODRIVER " + wayland, "Wayland недоступен"},
         {"env -u DISPLAY TWINLOOK_BACKEND=sdl SDL_VIDEODRIVER=wayland " + wayland, "Wayland недоступен"},
+        {"env -u DISPLAY -u TWINLOOK_BACKEND -u SDL_VIDEODRIVER " + noCompositor + DeepWaylandRuntime() + " ",
+         "Wayland недоступен"},
+        {"env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR TWINLOOK_BACKEND=sdl SDL_VIDEODRIVER=wayland ",
+         "Wayland недоступен"},
+        {"cd " + ended + " && env -u DISPLAY -u TWINLOOK_BACKEND -u SDL_VIDEODRIVER "
+                         "WAYLAND_DISPLAY=/proc/self/cwd/wayland-ended ",
+         "Wayland недоступен"},
     };
     for (const Case& c : cases) {
         std::string log = Out("probe_nodisplay.log");
