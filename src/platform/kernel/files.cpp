@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/internal/handles.h"
+#include "platform/kernel/fileio.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/paths.h"
 
@@ -78,9 +79,7 @@ UINT DosError(int error, const std::string& path) {
 // writer would hold it for ever. A pipe's handle stays that way (a read gives what the pipe holds
 // now); every other file is then read and written as usual.
 HFILE OpenHandle(const std::string& path, int flags, UINT* error) {
-    int fd;
-    do fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, kNewFileMode);
-    while (fd < 0 && errno == EINTR);
+    int fd = OpenRetrying(path.c_str(), flags | O_NONBLOCK, kNewFileMode);
     struct stat info;
     if (fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         close(fd);
@@ -133,14 +132,7 @@ long WriteAll(HFILE file, const void* buffer, size_t bytes) {
         off_t at = lseek(fd, 0, SEEK_CUR);
         return at >= 0 && ftruncate(fd, at) == 0 ? 0 : kLongError;
     }
-    size_t done = 0;
-    while (done < bytes) {
-        ssize_t n = write(fd, static_cast<const char*>(buffer) + done, bytes - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return kLongError;
-        done += static_cast<size_t>(n);
-    }
-    return static_cast<long>(done);
+    return WriteFully(fd, buffer, bytes) ? static_cast<long>(bytes) : kLongError;
 }
 
 void CopyPathName(OFSTRUCT* info, const std::string& path) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/kernel/fileio.h"
 #include "platform/kernel/kernel.h"
 
 namespace platform {
@@ -45,26 +46,6 @@ uint64_t HashMore(uint64_t hash, const void* bytes, size_t length) {
     return hash;
 }
 
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-    int fd;
-    do fd = open(path, flags | O_CLOEXEC | O_NOCTTY, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-bool WriteAt(int fd, const void* bytes, size_t length, off_t at) {
-    const char* p = static_cast<const char*>(bytes);
-    while (length > 0) {
-        ssize_t n = pwrite(fd, p, length, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        at += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Copies the whole of from (from its start) over to (from its start), cuts to there and flushes.
 bool CopyWhole(int from, int to) {
     std::vector<char> block(kCopyBlock);
@@ -74,7 +55,7 @@ bool CopyWhole(int from, int to) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) break;
-        if (!WriteAt(to, block.data(), static_cast<size_t>(n), at)) return false;
+        if (!WriteFullyAt(to, block.data(), static_cast<size_t>(n), at)) return false;
         at += n;
     }
     return ftruncate(to, at) == 0 && fsync(to) == 0;
@@ -155,7 +136,7 @@ bool WriteRecord(const std::string& folder, const std::string& stem, int fd, con
                  JournalEntry* entry) {
     std::string writing = stem + kWritingSuffix;
     std::string record = stem + kRecordSuffix;
-    bool written = flock(fd, LOCK_EX) == 0 && WriteAt(fd, text.data(), text.size(), 0) && fsync(fd) == 0 &&
+    bool written = flock(fd, LOCK_EX) == 0 && WriteFullyAt(fd, text.data(), text.size(), 0) && fsync(fd) == 0 &&
                    rename(writing.c_str(), record.c_str()) == 0;
     if (!written) {
         close(fd);

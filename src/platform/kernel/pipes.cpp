@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/kernel/fileio.h"
 #include "platform/kernel/kernel.h"
 
 namespace platform {
@@ -21,17 +22,6 @@ constexpr size_t kChunk = 64 * 1024;
 int Remaining(std::chrono::steady_clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
-bool WriteOut(int fd, const char* bytes, size_t size) {
-    while (size) {
-        ssize_t n = write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // The pipe is opened without waiting for a writer, and read until a read finds no writer left.
@@ -50,7 +40,7 @@ long CopyPipe(int fd, int out, long limit, DWORD waitMs) {
         ssize_t n = read(fd, chunk, want);
         if (n < 0 && errno == EINTR) continue;
         if (n > 0) {
-            if (!WriteOut(out, chunk, static_cast<size_t>(n))) return PLATFORM_PIPE_NOROOM;
+            if (!WriteFully(out, chunk, static_cast<size_t>(n))) return PLATFORM_PIPE_NOROOM;
             copied += n;
             heard = true;
             continue;
@@ -100,9 +90,7 @@ BOOL WINAPI PlatformIsOwnFile(LPCSTR path) {
 long WINAPI PlatformCopyPipe(LPCSTR path, HFILE destination, long limit, DWORD waitMs) {
     int out = PlatformFileDescriptor(destination);
     if (!path || out < 0 || limit < 0) return -1;
-    int fd;
-    do fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    while (fd < 0 && errno == EINTR);
+    int fd = platform::OpenRetrying(path, O_RDONLY | O_NONBLOCK);
     if (fd < 0) return -1;
     long copied = platform::CopyPipe(fd, out, limit, waitMs);
     close(fd);

@@ -14,6 +14,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/kernel/fileio.h"
 #include "platform/kernel/paths.h"
 
 namespace platform {
@@ -35,17 +36,6 @@ mode_t NewFileMode() {
     mode_t mask = umask(0);
     umask(mask);
     return kNewProfileMode & ~mask;
-}
-
-bool WriteFully(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Makes a rename itself durable.
@@ -179,7 +169,7 @@ bool ReplaceWhole(const std::string& path, const std::string& bytes) {
     if (fd < 0) return false;
     struct stat old;
     bool existed = stat(path.c_str(), &old) == 0;
-    bool ok = fchmod(fd, existed ? old.st_mode & 07777 : NewFileMode()) == 0 && WriteFully(fd, bytes) &&
+    bool ok = fchmod(fd, existed ? old.st_mode & 07777 : NewFileMode()) == 0 && WriteFully(fd, bytes.data(), bytes.size()) &&
               fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     struct stat now;

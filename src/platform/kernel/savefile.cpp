@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/fileio.h"
 #include "platform/kernel/journal.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/paths.h"
@@ -29,25 +30,8 @@ constexpr mode_t kModeBits = 07777;
 // The rename path's answer when the file must be written in place instead.
 constexpr int kInPlaceInstead = -1;
 
-int OpenFile(const std::string& path, int flags, mode_t mode = 0) {
-    int fd;
-    do fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
 bool WriteWhole(int fd, const void* text, size_t length) {
-    const char* p = static_cast<const char*>(text);
-    off_t at = 0;
-    while (length > 0) {
-        ssize_t n = pwrite(fd, p, length, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        at += n;
-        length -= static_cast<size_t>(n);
-    }
-    return ftruncate(fd, at) == 0;
+    return WriteFullyAt(fd, text, length, 0) && ftruncate(fd, static_cast<off_t>(length)) == 0;
 }
 
 // The file a save replaces: the file a link points to, so that the link stays a link.
@@ -66,7 +50,7 @@ std::string FolderOf(const std::string& path) {
 
 // chattr +i and +a: not even the superuser may write the file until the mark is taken off.
 bool MarkedUnchangeable(const std::string& path) {
-    int fd = OpenFile(path, O_RDONLY | O_NONBLOCK);
+    int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
     int flags = 0;
     bool marked = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
     if (fd >= 0) close(fd);
@@ -145,7 +129,7 @@ int MakeWorkFile(const std::string& folder, const std::string& target, const std
         struct stat info;
         if (lstat(work->c_str(), &info) == 0) continue;
         JournalRename(journal, target, *work, entry);
-        int fd = OpenFile(*work, O_RDWR | O_CREAT | O_EXCL, 0666);
+        int fd = OpenRetrying(work->c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
         if (fd >= 0) return fd;
         int error = errno;
         JournalEnd(entry);
@@ -173,7 +157,7 @@ int SaveByRename(const std::string& target, const struct stat* info, const void*
     if (fchmod(fd, kWritingMode) != 0 || !WriteWhole(fd, text, length)) {
         result = PLATFORM_SAVE_WRITE_FAILED;
     } else {
-        int old = info ? OpenFile(target, O_RDONLY | O_NONBLOCK) : -1;
+        int old = info ? OpenRetrying(target.c_str(), O_RDONLY | O_NONBLOCK) : -1;
         bool same = info ? old >= 0 && TakeOverFrom(old, *info, fd) : fchmod(fd, newMode) == 0;
         if (old >= 0) close(old);
         if (!same) result = info ? kInPlaceInstead : PLATFORM_SAVE_NO_RIGHT;
@@ -191,7 +175,7 @@ int SaveByRename(const std::string& target, const struct stat* info, const void*
 // The text over the file itself, which keeps its owner, links and attributes; the old text is in
 // the journal until the new one is on the disk.
 int SaveInPlace(const std::string& target, const void* text, size_t length, const std::string& journal) {
-    int fd = OpenFile(target, O_RDWR);
+    int fd = OpenRetrying(target.c_str(), O_RDWR);
     if (fd < 0) return CauseOf(errno, target);
     JournalEntry entry;
     if (!JournalInPlace(journal, target, fd, text, length, &entry)) {
@@ -228,7 +212,7 @@ int WINAPI PlatformSaveFile(LPCSTR path, LPCVOID text, DWORD length, LPCSTR jour
     if (!exists && (stat(folder.c_str(), &place) != 0 || !S_ISDIR(place.st_mode))) return PLATFORM_SAVE_NO_FOLDER;
     if (exists) {
         // Whichever way the text goes, the file must be one the user may change.
-        int fd = OpenFile(target, O_RDWR | O_NONBLOCK);
+        int fd = OpenRetrying(target.c_str(), O_RDWR | O_NONBLOCK);
         if (fd < 0) return CauseOf(errno, target);
         close(fd);
     }
