@@ -46,19 +46,30 @@ uint64_t HashMore(uint64_t hash, const void* bytes, size_t length) {
     return hash;
 }
 
-// Copies the whole of from (from its start) over to (from its start), cuts to there and flushes.
-bool CopyWhole(int from, int to) {
+// Reads the whole of fd from its start, a block at a time, handing each block to take (its bytes,
+// their length, where it starts); false when a read fails or take gives false.
+template <typename Take>
+bool ReadBlocks(int fd, Take take) {
     std::vector<char> block(kCopyBlock);
     off_t at = 0;
     for (;;) {
-        ssize_t n = pread(from, block.data(), block.size(), at);
+        ssize_t n = pread(fd, block.data(), block.size(), at);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
-        if (n == 0) break;
-        if (!WriteFullyAt(to, block.data(), static_cast<size_t>(n), at)) return false;
+        if (n == 0) return true;
+        if (!take(block.data(), static_cast<size_t>(n), at)) return false;
         at += n;
     }
-    return ftruncate(to, at) == 0 && fsync(to) == 0;
+}
+
+// Copies the whole of from (from its start) over to (from its start), cuts to there and flushes.
+bool CopyWhole(int from, int to) {
+    off_t end = 0;
+    bool copied = ReadBlocks(from, [&](const char* bytes, size_t length, off_t at) {
+        end = at + static_cast<off_t>(length);
+        return WriteFullyAt(to, bytes, length, at);
+    });
+    return copied && ftruncate(to, end) == 0 && fsync(to) == 0;
 }
 
 // The file is as it was: its old text, and the time of that text's last write, so that it is the
@@ -69,17 +80,11 @@ void SetWriteTime(int fd, const timespec& when) {
 }
 
 bool HashOfFile(int fd, uint64_t* hash) {
-    std::vector<char> block(kCopyBlock);
     *hash = kHashStart;
-    off_t at = 0;
-    for (;;) {
-        ssize_t n = pread(fd, block.data(), block.size(), at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        *hash = HashMore(*hash, block.data(), static_cast<size_t>(n));
-        at += n;
-    }
+    return ReadBlocks(fd, [hash](const char* bytes, size_t length, off_t) {
+        *hash = HashMore(*hash, bytes, length);
+        return true;
+    });
 }
 
 // The folder, made for the user alone, and every missing folder above it, made as any folder is.
