@@ -20,6 +20,7 @@
 #include "platform/commdlg/templates.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/paths.h"
 #include "platform/kernel/typednames.h"
 
 namespace platform::commdlg {
@@ -160,7 +161,7 @@ void ShowFolder(HWND dialog, FileDialog& d) {
 }
 
 void EnterFolder(HWND dialog, FileDialog& d, const std::string& folder) {
-    if (!IsFolder(folder)) return;
+    if (!IsDirectory(folder)) return;
     d.folder = folder;
     ShowFolder(dialog, d);
     SetDlgItemText(dialog, edt1, d.pattern.c_str());
@@ -207,7 +208,7 @@ void Accept(HWND dialog, FileDialog& d, const std::string& path) {
     // whatever the flags say, so that relative names from the command line or a driving program
     // keep naming the files they named. The dialog gives full paths and starts in the folder the
     // caller asks for, so nothing needs the move.
-    g_lastFolder = FolderPart(path);
+    g_lastFolder = FolderOf(path);
     EndDialog(dialog, TRUE);
 }
 
@@ -216,7 +217,7 @@ void Accept(HWND dialog, FileDialog& d, const std::string& path) {
 bool PassesChecks(HWND dialog, const FileDialog& d, const std::string& path) {
     DWORD flags = d.ofn->Flags;
     std::string problem;
-    if ((flags & OFN_PATHMUSTEXIST) && !IsFolder(FolderPart(path)))
+    if ((flags & OFN_PATHMUSTEXIST) && !IsDirectory(FolderOf(path)))
         problem = path + Ansi(kPathNotFound);
     else if ((flags & OFN_FILEMUSTEXIST) && !IsFile(path))
         problem = path + Ansi("\nФайл не найден.\nПроверьте правильность имени файла.");
@@ -236,7 +237,7 @@ bool PassesChecks(HWND dialog, const FileDialog& d, const std::string& path) {
 
 std::string WithDefaultExtension(const FileDialog& d, const std::string& path) {
     const char* ext = d.ofn->lpstrDefExt;
-    if (!ext || !*ext || NamePart(path).find('.') != std::string::npos) return path;
+    if (!ext || !*ext || NameOf(path).find('.') != std::string::npos) return path;
     return path + "." + ext;
 }
 
@@ -253,7 +254,7 @@ std::string PathOf(const FileDialog& d, const std::string& name) {
 std::string Unquoted(const FileDialog& d, const std::string& typed) {
     if (typed.find('"') == std::string::npos) return typed;
     std::string path = PathOf(d, typed);
-    if (IsFile(path) || IsFolder(path)) return typed;
+    if (IsFile(path) || IsDirectory(path)) return typed;
     std::string bare;
     for (char c : typed)
         if (c != '"') bare += c;
@@ -269,8 +270,8 @@ void OnOk(HWND dialog, FileDialog& d) {
     if (typed.empty()) return;
     if (HasWildcards(typed)) {
         if (typed.find('/') != std::string::npos) {
-            std::string folder = TypedPath(d.folder, FolderPart(typed));
-            if (!IsFolder(folder)) {
+            std::string folder = TypedPath(d.folder, FolderOf(typed));
+            if (!IsDirectory(folder)) {
                 DialogMessage(dialog, folder + Ansi(kPathNotFound), MB_OK | MB_ICONEXCLAMATION);
                 SelectWholeName(dialog);
                 return;
@@ -278,11 +279,11 @@ void OnOk(HWND dialog, FileDialog& d) {
             d.folder = folder;
         }
         d.typedPattern = true;
-        UsePattern(dialog, d, NamePart(typed));
+        UsePattern(dialog, d, NameOf(typed));
         return;
     }
     std::string path = PathOf(d, typed);
-    if (IsFolder(path)) {
+    if (IsDirectory(path)) {
         EnterFolder(dialog, d, path);
         return;
     }
@@ -392,14 +393,14 @@ void ChooseStart(FileDialog& d) {
     std::string start = CurrentFolder();
     if (ofn->lpstrInitialDir && *ofn->lpstrInitialDir) {
         std::string initial = ResolvePath(start, ofn->lpstrInitialDir);
-        if (IsFolder(initial)) start = initial;
+        if (IsDirectory(initial)) start = initial;
     }
     d.initialName = ofn->lpstrFile;
     if (d.initialName.find('/') != std::string::npos) {
         std::string path = ResolvePath(start, d.initialName);
-        if (IsFolder(FolderPart(path))) {
-            start = FolderPart(path);
-            d.initialName = NamePart(path);
+        if (IsDirectory(FolderOf(path))) {
+            start = FolderOf(path);
+            d.initialName = NameOf(path);
         }
     }
     d.folder = start;
@@ -488,7 +489,7 @@ BOOL FillFileResult(OPENFILENAME* ofn, const char* path) {
     }
     full.copy(ofn->lpstrFile, full.size());
     ofn->lpstrFile[full.size()] = '\0';
-    size_t nameAt = full.rfind('/') == std::string::npos ? 0 : full.rfind('/') + 1;
+    size_t nameAt = full.size() - NameOf(full).size();
     size_t dot = full.rfind('.');
     ofn->nFileOffset = static_cast<UINT>(nameAt);
     ofn->nFileExtension = static_cast<UINT>(dot != std::string::npos && dot >= nameAt ? dot + 1 : full.size());
@@ -504,7 +505,7 @@ BOOL WINAPI GetOpenFileName(OPENFILENAME FAR* ofn) { return platform::commdlg::R
 BOOL WINAPI GetSaveFileName(OPENFILENAME FAR* ofn) { return platform::commdlg::RunFileDialog(ofn, true); }
 
 int WINAPI GetFileTitle(LPCSTR path, LPSTR title, WORD size) {
-    std::string name = platform::commdlg::NamePart(path ? path : "");
+    std::string name = platform::NameOf(path ? path : "");
     if (!title) return static_cast<int>(name.size() + 1);
     if (name.size() + 1 > size) return static_cast<int>(name.size() + 1);
     lstrcpyn(title, name.c_str(), size);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "platform/kernel/paths.h"
 #include "platform/kernel/typednames.h"
 
 namespace platform::commdlg {
@@ -77,22 +78,6 @@ std::string ResolvePath(const std::string& folder, const std::string& path) {
 
 std::string ParentFolder(const std::string& folder) { return ResolvePath(folder, ".."); }
 
-std::string NamePart(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderPart(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool IsFile(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
@@ -106,7 +91,7 @@ FolderListing ListFolder(const std::string& folder, const std::string& patterns)
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         std::string path = folder == "/" ? "/" + name : folder + "/" + name;
-        if (IsFolder(path)) {
+        if (IsDirectory(path)) {
             if (name[0] != '.') listing.folders.push_back(name);
         } else if (MatchesPatterns(name, patterns)) {
             listing.files.push_back(name);

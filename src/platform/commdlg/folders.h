@@ -25,11 +25,8 @@ bool MatchesPatterns(const std::string& name, const std::string& patterns);
 // `path` made absolute against `folder` and plain: no "." or ".." parts, no doubled "/".
 std::string ResolvePath(const std::string& folder, const std::string& path);
 std::string ParentFolder(const std::string& folder);
-// The last part of a path ("" for "/").
-std::string NamePart(const std::string& path);
-std::string FolderPart(const std::string& path);
-
-bool IsFolder(const std::string& path);
+// A path's folder and name parts, and whether it is a folder: FolderOf, NameOf and IsDirectory of
+// the kernel's paths.h.
 bool IsFile(const std::string& path);  // anything that is not a folder
 
 struct FolderListing {

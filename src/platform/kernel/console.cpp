@@ -1,6 +1,5 @@
 // console.cpp: what a program says on its terminal before or instead of opening a window, and the
 // facts about its command line's names that it checks first.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/paths.h"
 
 void WINAPI PlatformWriteLine(int stream, LPCSTR text) {
     FILE* out = stream == 1 ? stdout : stderr;
@@ -41,7 +41,4 @@ BOOL WINAPI PlatformErrorsSeen(void) {
     return backend && std::strcmp(backend, "headless") == 0 && !(snapshot && *snapshot) ? TRUE : FALSE;
 }
 
-BOOL WINAPI PlatformIsFolder(LPCSTR path) {
-    struct stat info;
-    return path && stat(path, &info) == 0 && S_ISDIR(info.st_mode) ? TRUE : FALSE;
-}
+BOOL WINAPI PlatformIsFolder(LPCSTR path) { return path && platform::IsDirectory(path) ? TRUE : FALSE; }

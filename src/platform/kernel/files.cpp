@@ -62,9 +62,7 @@ int Descriptor(HFILE file) {
 UINT DosError(int error, const std::string& path) {
     switch (error) {
         case ENOENT: {
-            size_t slash = path.rfind('/');
-            std::string parent = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
-            return access(parent.c_str(), F_OK) == 0 ? kErrorFileNotFound : kErrorPathNotFound;
+            return access(FolderOf(path).c_str(), F_OK) == 0 ? kErrorFileNotFound : kErrorPathNotFound;
         }
         case ENOTDIR: case ENAMETOOLONG: case ELOOP: return kErrorPathNotFound;
         case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: return kErrorAccessDenied;

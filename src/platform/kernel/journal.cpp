@@ -17,6 +17,7 @@
 
 #include "platform/kernel/fileio.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/paths.h"
 
 namespace platform {
 namespace {
@@ -95,8 +96,7 @@ bool MakeFolder(const std::string& folder) {
         if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST) return false;
         if (slash == std::string::npos) break;
     }
-    struct stat info;
-    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return IsDirectory(folder);
 }
 
 void FlushFolder(const std::string& folder) { PlatformFlushFolder(folder.c_str()); }
@@ -221,9 +221,7 @@ int SettleInPlace(const Record& record) {
 // ever removed.
 void RemoveWorkFile(const std::string& path) {
     struct stat info;
-    size_t slash = path.rfind('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (WorkFileProcess(name) && lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+    if (WorkFileProcess(NameOf(path)) && lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
         info.st_uid == geteuid())
         unlink(path.c_str());
 }

@@ -20,11 +20,6 @@ constexpr char kExeSuffix[] = ".exe";
 constexpr char kDesktopEditor[] = "notepad.exe";
 constexpr char kDesktopOpener[] = "xdg-open";
 
-bool IsDirectory(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool IsExecutableFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
@@ -84,6 +79,22 @@ std::string FullPath(const std::string& path) {
 }
 
 bool IsBareName(const std::string& path) { return path.find('/') == std::string::npos; }
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 std::string TempDirectory() {
     const char* tmpdir = std::getenv("TMPDIR");

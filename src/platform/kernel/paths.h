@@ -17,6 +17,12 @@ std::string FullPath(const std::string& path);
 
 // True when `path` has no directory part at all ("orbcfg.ini", "notepad.exe").
 bool IsBareName(const std::string& path);
+// The folder part of `path`, by the text alone: "." for a bare name, "/" for a name in the root.
+std::string FolderOf(const std::string& path);
+// The last part of `path`, after its last slash ("" for "/").
+std::string NameOf(const std::string& path);
+// True when `path` names a folder, or a link to one.
+bool IsDirectory(const std::string& path);
 
 // TMPDIR when it names a directory, else /tmp.
 std::string TempDirectory();

@@ -46,19 +46,10 @@ void SyncDirectory(const std::string& directory) {
     close(fd);
 }
 
-std::string DirectoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
-}
-
-std::string BaseOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A profile's lock file (see ProfileLock).
 std::string LockPath(const std::string& path) {
-    return DirectoryOf(path) + "/." + BaseOf(path) + ".lock";
+    return FolderOf(path) + "/." + NameOf(path) + ".lock";
 }
 
 // Said once for each file, however often the program reads it.
@@ -120,7 +111,7 @@ std::string LinkTarget(const std::string& path) {
         ssize_t n = readlink(current.c_str(), target, sizeof target - 1);
         if (n <= 0) return current;
         std::string next(target, static_cast<size_t>(n));
-        current = next[0] == '/' ? next : DirectoryOf(current) + "/" + next;
+        current = next[0] == '/' ? next : FolderOf(current) + "/" + next;
     }
     return current;  // a loop of links: the rewrite's rename fails on it and nothing changes
 }
@@ -163,8 +154,8 @@ ProfileRead ReadWhole(const std::string& path, std::string* bytes) {
 }
 
 bool ReplaceWhole(const std::string& path, const std::string& bytes) {
-    std::string directory = DirectoryOf(path);
-    std::string temp = directory + "/." + BaseOf(path) + ".XXXXXX";
+    std::string directory = FolderOf(path);
+    std::string temp = directory + "/." + NameOf(path) + ".XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     struct stat old;

@@ -42,12 +42,6 @@ std::string FileBehindLinks(const char* path) {
     return path;
 }
 
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // chattr +i and +a: not even the superuser may write the file until the mark is taken off.
 bool MarkedUnchangeable(const std::string& path) {
     int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
@@ -208,8 +202,7 @@ int WINAPI PlatformSaveFile(LPCSTR path, LPCVOID text, DWORD length, LPCSTR jour
     bool exists = stat(target.c_str(), &info) == 0;
     if (!exists && errno != ENOENT) return CauseOf(errno, target);
     if (exists && !S_ISREG(info.st_mode)) return PLATFORM_SAVE_NOT_FILE;
-    struct stat place;
-    if (!exists && (stat(folder.c_str(), &place) != 0 || !S_ISDIR(place.st_mode))) return PLATFORM_SAVE_NO_FOLDER;
+    if (!exists && !IsDirectory(folder)) return PLATFORM_SAVE_NO_FOLDER;
     if (exists) {
         // Whichever way the text goes, the file must be one the user may change.
         int fd = OpenRetrying(target.c_str(), O_RDWR | O_NONBLOCK);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/commdlg/folders.h"
+#include "platform/kernel/paths.h"
 
 namespace {
 
@@ -54,9 +55,10 @@ TEST(FileDialogFolders, PathsAreMadeAbsoluteAndPlain) {
         {"/", "tmp", "/tmp"},
     };
     for (const Case& c : cases) EXPECT_EQ(ResolvePath(c.folder, c.typed), c.path) << c.typed;
-    EXPECT_EQ(FolderPart("/etc/hosts"), "/etc");
-    EXPECT_EQ(FolderPart("/hosts"), "/");
-    EXPECT_EQ(NamePart("/etc/hosts"), "hosts");
+    EXPECT_EQ(platform::FolderOf("/etc/hosts"), "/etc");
+    EXPECT_EQ(platform::FolderOf("/hosts"), "/");
+    EXPECT_EQ(platform::FolderOf("hosts"), ".");
+    EXPECT_EQ(platform::NameOf("/etc/hosts"), "hosts");
 }
 
 }  // namespace
