@@ -141,8 +141,8 @@ bool WriteRecord(const std::string& folder, const std::string& stem, int fd, con
                  JournalEntry* entry) {
     std::string writing = stem + kWritingSuffix;
     std::string record = stem + kRecordSuffix;
-    bool written = flock(fd, LOCK_EX) == 0 && WriteFullyAt(fd, text.data(), text.size(), 0) && fsync(fd) == 0 &&
-                   rename(writing.c_str(), record.c_str()) == 0;
+    bool written = flock(fd, LOCK_EX) == 0 && WriteFullyAt(fd, text.data(), text.size(), 0) &&
+                   fsync(fd) == 0 && rename(writing.c_str(), record.c_str()) == 0;
     if (!written) {
         close(fd);
         unlink(writing.c_str());

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/kernel/fileio.h"
+#include "platform/kernel/kernel.h"
 #include "platform/kernel/paths.h"
 
 namespace platform {
@@ -36,14 +37,6 @@ mode_t NewFileMode() {
     mode_t mask = umask(0);
     umask(mask);
     return kNewProfileMode & ~mask;
-}
-
-// Makes a rename itself durable.
-void SyncDirectory(const std::string& directory) {
-    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
 }
 
 
@@ -160,8 +153,8 @@ bool ReplaceWhole(const std::string& path, const std::string& bytes) {
     if (fd < 0) return false;
     struct stat old;
     bool existed = stat(path.c_str(), &old) == 0;
-    bool ok = fchmod(fd, existed ? old.st_mode & 07777 : NewFileMode()) == 0 && WriteFully(fd, bytes.data(), bytes.size()) &&
-              fsync(fd) == 0;
+    bool ok = fchmod(fd, existed ? old.st_mode & 07777 : NewFileMode()) == 0 &&
+              WriteFully(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     struct stat now;
     bool stillAFile = lstat(path.c_str(), &now) == 0 ? S_ISREG(now.st_mode) : errno == ENOENT;
@@ -170,7 +163,7 @@ bool ReplaceWhole(const std::string& path, const std::string& bytes) {
         unlink(temp.c_str());
         return false;
     }
-    SyncDirectory(directory);
+    PlatformFlushFolder(directory.c_str());  // the rename itself durable
     return true;
 }
 
