@@ -227,21 +227,11 @@ BOOL CALLBACK ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 using namespace platform::commdlg;
 
 BOOL WINAPI ChooseColor(CHOOSECOLOR FAR* cc) {
-    SetExtendedError(0);
-    if (!cc || cc->lStructSize != sizeof(CHOOSECOLOR)) {
-        SetExtendedError(CDERR_STRUCTSIZE);
-        return FALSE;
-    }
+    if (!RecordTaken(cc)) return FALSE;
     if (ColorAnswer()) return ColorAnswer()(cc);
     ColorDialog d;
     d.cc = cc;
-    if (cc->Flags & CC_ENABLEHOOK) {
-        if (!cc->lpfnHook) {
-            SetExtendedError(CDERR_NOHOOK);
-            return FALSE;
-        }
-        d.hooked = Hooked{cc->lpfnHook, reinterpret_cast<LPARAM>(cc)};
-    }
+    if (!HookTaken(cc, CC_ENABLEHOOK, &d.hooked)) return FALSE;
     for (int i = 0; i < kCustomCount; ++i)
         d.custom[i] = cc->lpCustColors ? cc->lpCustColors[i] : RGB(255, 255, 255);
     RegisterWidgetClasses();

@@ -46,6 +46,28 @@ struct Hooked {
     LPARAM record = 0;  // the OPENFILENAME, CHOOSECOLOR or CHOOSEFONT the caller gave
 };
 BOOL CallHook(const Hooked& hooked, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Each dialog's call starts with the extended error cleared and the caller's record checked: it
+// must be there and of its type's size, else CDERR_STRUCTSIZE.
+template <typename Record>
+bool RecordTaken(const Record* record) {
+    SetExtendedError(0);
+    if (record && record->lStructSize == sizeof(Record)) return true;
+    SetExtendedError(CDERR_STRUCTSIZE);
+    return false;
+}
+// The record's hook, when enableHook is among its Flags; false, with CDERR_NOHOOK, when that flag
+// is set and no hook is given.
+template <typename Record>
+bool HookTaken(Record* record, DWORD enableHook, Hooked* hooked) {
+    if (!(record->Flags & enableHook)) return true;
+    if (!record->lpfnHook) {
+        SetExtendedError(CDERR_NOHOOK);
+        return false;
+    }
+    *hooked = Hooked{record->lpfnHook, reinterpret_cast<LPARAM>(record)};
+    return true;
+}
 BOOL HookInitDialog(const Hooked& hooked, HWND dialog, WPARAM wParam, BOOL ownResult);
 
 // The Help button: the hook sees the WM_COMMAND first; when it does not take it, the owner gets

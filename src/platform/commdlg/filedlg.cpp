@@ -446,11 +446,7 @@ BOOL CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 }
 
 BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
-    SetExtendedError(0);
-    if (!ofn || ofn->lStructSize != sizeof(OPENFILENAME)) {
-        SetExtendedError(CDERR_STRUCTSIZE);
-        return FALSE;
-    }
+    if (!RecordTaken(ofn)) return FALSE;
     if (!ofn->lpstrFile || ofn->nMaxFile == 0) {
         SetExtendedError(CDERR_INITIALIZATION);
         return FALSE;
@@ -459,13 +455,7 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     FileDialog d;
     d.ofn = ofn;
     d.save = save;
-    if (ofn->Flags & OFN_ENABLEHOOK) {
-        if (!ofn->lpfnHook) {
-            SetExtendedError(CDERR_NOHOOK);
-            return FALSE;
-        }
-        d.hooked = Hooked{ofn->lpfnHook, reinterpret_cast<LPARAM>(ofn)};
-    }
+    if (!HookTaken(ofn, OFN_ENABLEHOOK, &d.hooked)) return FALSE;
     d.filters = ParseFilterList(ofn->lpstrFilter);
     return RunDialog(FileDialogTemplate(), ofn->hwndOwner, FileDialogProc, reinterpret_cast<LPARAM>(&d)) == TRUE;
 }

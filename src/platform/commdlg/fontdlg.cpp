@@ -236,11 +236,7 @@ void FillFontResult(CHOOSEFONT* cf, const char* face, int points, bool bold, boo
 using namespace platform::commdlg;
 
 BOOL WINAPI ChooseFont(CHOOSEFONT FAR* cf) {
-    SetExtendedError(0);
-    if (!cf || cf->lStructSize != sizeof(CHOOSEFONT)) {
-        SetExtendedError(CDERR_STRUCTSIZE);
-        return FALSE;
-    }
+    if (!RecordTaken(cf)) return FALSE;
     if (!cf->lpLogFont) {
         SetExtendedError(CDERR_INITIALIZATION);
         return FALSE;
@@ -248,13 +244,7 @@ BOOL WINAPI ChooseFont(CHOOSEFONT FAR* cf) {
     if (FontAnswer()) return FontAnswer()(cf);
     FontDialog d;
     d.cf = cf;
-    if (cf->Flags & CF_ENABLEHOOK) {
-        if (!cf->lpfnHook) {
-            SetExtendedError(CDERR_NOHOOK);
-            return FALSE;
-        }
-        d.hooked = Hooked{cf->lpfnHook, reinterpret_cast<LPARAM>(cf)};
-    }
+    if (!HookTaken(cf, CF_ENABLEHOOK, &d.hooked)) return FALSE;
     if (FontFamilies().empty()) {
         SetExtendedError(CFERR_NOFONTS);
         return FALSE;

@@ -124,6 +124,48 @@ protected:
     HWND owner_ = 0;
 };
 
+// Each dialog refuses a record that is missing or of another size, and a hook flag without a hook.
+TEST_F(CommonDialogTest, RecordsOfAnotherSizeAndHookFlagsWithoutAHookAreRefused) {
+    char file[64] = "";
+    LOGFONT font{};
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.Flags = OFN_ENABLEHOOK;
+    CHOOSECOLOR cc{};
+    cc.lStructSize = sizeof cc;
+    cc.Flags = CC_ENABLEHOOK;
+    CHOOSEFONT cf{};
+    cf.lStructSize = sizeof cf;
+    cf.lpLogFont = &font;
+    cf.Flags = CF_ENABLEHOOK;
+    struct Case {
+        const char* dialog;
+        DWORD* structSize;
+        std::function<BOOL(bool given)> run;
+    };
+    const Case cases[] = {
+        {"open", &ofn.lStructSize, [&](bool given) { return GetOpenFileName(given ? &ofn : nullptr); }},
+        {"save", &ofn.lStructSize, [&](bool given) { return GetSaveFileName(given ? &ofn : nullptr); }},
+        {"colour", &cc.lStructSize, [&](bool given) { return ChooseColor(given ? &cc : nullptr); }},
+        {"font", &cf.lStructSize, [&](bool given) { return ChooseFont(given ? &cf : nullptr); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.run(true)) << c.dialog;
+        EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_NOHOOK)) << c.dialog;
+        DWORD size = *c.structSize;
+        for (DWORD other : {size - 1, size + 1}) {
+            *c.structSize = other;
+            EXPECT_FALSE(c.run(true)) << c.dialog << " " << other;
+            EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE)) << c.dialog << " " << other;
+        }
+        *c.structSize = size;
+        EXPECT_FALSE(c.run(false)) << c.dialog;
+        EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE)) << c.dialog;
+    }
+}
+
 // ---- Open and save -------------------------------------------------------------------------
 
 const char kFilter[] = "Text (*.txt)\0*.txt\0INI (*.ini)\0*.ini\0All (*.*)\0*.*\0";
