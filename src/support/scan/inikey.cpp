@@ -8,6 +8,8 @@
 // and then only blanks or a comment, also when a ";" comments the whole line out; a key line has
 // an "=" before any ";" after its first character that is not a blank (or a ";" and blanks), and
 // does not begin with "[" or "=". Its key is what stands before the "=", from the line's start.
+#include <cstring>
+
 #include "support/scan/scanint.h"
 
 namespace {
@@ -52,6 +54,24 @@ bool ScanIsSectioned(const ScanSide* side)
     for (int32_t line = 0; line < side->lineCount; line++)
         if (IsSectionHeader(ScanLineText(side, line)))
             return true;
+    return false;
+}
+
+bool ScanFirstIsSectioned(const ScanSide* side)
+{
+    // The first file's lines lie one after another from the block's start, each ended by a NUL
+    // (the LF of a CR LF after it), and a header holds a "[": the bytes are searched for that,
+    // many at a time, and only a line that holds one is read as a header would be.
+    const char* data = side->data;
+    const char* end = data + side->size;
+    for (const char* at = data; (at = (const char*)std::memchr(at, '[', (size_t)(end - at))) != nullptr;) {
+        const char* line = at;
+        while (line > data && line[-1] != 0 && line[-1] != '\n')
+            line--;
+        if (IsSectionHeader(line))
+            return true;
+        at += std::strlen(at);      // on past the line's end
+    }
     return false;
 }
 

@@ -673,7 +673,7 @@ int16_t SetIniKeys(ScanContext* ctx, const ScanIndex* first, int32_t p, const Sc
 {
     PairWork* work = WorkOf(ctx);
     if (ctx->iniKeys == ScanIniKeysUnknown) {
-        bool on = ScanIsSectioned(&ctx->side[0]) && ScanIsSectioned(&ctx->side[1]);
+        bool on = ScanFirstIsSectioned(&ctx->side[0]) && ScanIsSectioned(&ctx->side[1]);
         ctx->iniKeys = on ? ScanIniKeysOn : ScanIniKeysOff;
         for (int s = 0; s < 2 && on; s++) {
             work->lines[s].iniKeyEnd = (int16_t*)ScanAllocate(ctx, (size_t)ctx->side[s].lineCount + 1, sizeof(int16_t));

@@ -271,6 +271,8 @@ enum : uint8_t {
     ScanIniKeysOn = 2,       // both files have a section header
 };
 bool ScanIsSectioned(const ScanSide* side);
+// The same for the first file (side 0), faster where few of its lines hold a "[".
+bool ScanFirstIsSectioned(const ScanSide* side);
 // Where the "=" of a key line stands in the line, -1 when the line is no key line.
 int32_t ScanIniKeyEnd(const ScanSide* side, int32_t line);
 // True when two key lines (ends from ScanIniKeyEnd) have the same key, letters of either case.

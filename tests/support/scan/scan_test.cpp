@@ -572,6 +572,12 @@ TEST(ScanAlign, KeyLinesOfSectionedFilesPairByTheirKeys)
          Lines({"net", "timeout=20", "end=1", "[net]"}), 0, "0 0 0 0\n1 -1 -1 -1\n-1 -1 1 -1\n2 2 2 2\n-1 -1 3 -1\n"},
         {"a bracket that is no header", Lines({"[net] x", "Timeout=10", "end=1"}),
          Lines({"[net] x", "timeout=20", "end=1"}), 0, apart},
+        {"an indented header after CR LF lines, a bracket before it", "a[1]\r\n\t [net]\r\nTimeout=10\r\nend=1\r\n",
+         "a[1]\r\n\t [net]\r\ntimeout=20\r\nend=1\r\n", 0, "0 0 0 0\n1 1 1 1\n2 -1 2 -1\n3 3 3 3\n"},
+        {"a header as the last line, without an end, after lone CRs", "a[1]\rTimeout=10\rend=1\r[net]",
+         "a[1]\rtimeout=20\rend=1\r[net]", 0, "0 0 0 0\n1 -1 1 -1\n2 2 2 2\n3 3 3 3\n"},
+        {"a first file with brackets in no header", "a[1]\nTimeout=10\nend=1\n[net] x\n",
+         "a[1]\ntimeout=20\nend=1\n[net] x\n[net]\n", 0, "0 0 0 0\n1 -1 -1 -1\n-1 -1 1 -1\n2 2 2 2\n3 3 3 3\n-1 -1 4 -1\n"},
     };
     for (const auto& c : cases) {
         ScanRun run = CompareTexts(c.first, c.second, c.options);
