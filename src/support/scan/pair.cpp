@@ -325,6 +325,9 @@ void SortWords(uint32_t* words, int32_t count)
 // words are matched. With fewer, a line meets too few others to pay for its buckets.
 constexpr int32_t BucketedRunMinimum = 8;
 
+// Lines compared in a grid of at most this many pairs of lines are not counted in advance.
+constexpr int64_t SmallGridCells = 2;
+
 // Counts the characters and words of the run's lines, for the grid; with bucketed, their words
 // by bucket too.
 void CountLines(int32_t count, bool bucketed, PairLines* out)
@@ -599,7 +602,7 @@ void PairByPosition(ScanContext* ctx, const ScanIndex* first, int32_t p, const S
     }
 }
 
-void PairByGrid(ScanContext* ctx, int32_t p, int32_t q, ScanIndex* pairOf)
+void PairByGrid(ScanContext* ctx, int32_t p, int32_t q, bool counted, ScanIndex* pairOf)
 {
     PairWork* work = WorkOf(ctx);
     int32_t width = q + 1;
@@ -615,7 +618,7 @@ void PairByGrid(ScanContext* ctx, int32_t p, int32_t q, ScanIndex* pairOf)
             uint8_t how = StepUp;
             if (score[cell - 1] > best)
                 best = score[cell - 1], how = StepLeft;
-            int32_t similarity = Similarity(ctx, i - 1, j - 1, true);
+            int32_t similarity = Similarity(ctx, i - 1, j - 1, counted);
             if (similarity > 0 && score[cell - width - 1] + similarity > best)
                 best = score[cell - width - 1] + similarity, how = StepPair;
             score[cell] = best, step[cell] = how;
@@ -746,15 +749,20 @@ int16_t ScanPairRun(ScanContext* ctx, const ScanIndex* first, int32_t p, const S
             return SCAN_ERR_MEMORY;
     }
     ctx->pairBudget -= gridWork;
-    bool bucketed = p >= BucketedRunMinimum && q >= BucketedRunMinimum;
+    // A line of a small grid meets few others: its words are not worth counting and sorting in
+    // advance, and each similarity counts what it needs (the value is the same either way).
+    bool counted = (int64_t)p * q > SmallGridCells;
+    bool bucketed = counted && p >= BucketedRunMinimum && q >= BucketedRunMinimum;
     for (int s = 0; s < 2 && bucketed && !work->lines[s].wordBuckets; s++) {
         // Room for the most lines a side of such a grid holds: PairCellLimit / BucketedRunMinimum.
         work->lines[s].wordBuckets = (ScanBytes16(*)[2])ScanAllocate(ctx, PairCellLimit / BucketedRunMinimum + 1, 32);
         if (!work->lines[s].wordBuckets)
             return SCAN_ERR_MEMORY;
     }
-    CountLines(p, bucketed, &work->lines[0]);
-    CountLines(q, bucketed, &work->lines[1]);
-    PairByGrid(ctx, p, q, pairOf);
+    if (counted) {
+        CountLines(p, bucketed, &work->lines[0]);
+        CountLines(q, bucketed, &work->lines[1]);
+    }
+    PairByGrid(ctx, p, q, counted, pairOf);
     return SCAN_OK;
 }
