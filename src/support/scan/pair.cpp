@@ -322,8 +322,10 @@ void SortWords(uint32_t* words, int32_t count)
 
 // Lines on each side of a grid from which the words of each line are counted into buckets as
 // well: a bound taken in a few vector operations then turns most pairs of lines away before their
-// words are matched. With fewer, a line meets too few others to pay for its buckets.
-constexpr int32_t BucketedRunMinimum = 8;
+// words are matched. Counting a line's buckets costs less than matching its words with one other
+// line's (prose lines share small words, and most such pairs are turned away only by the match),
+// so a grid of two lines by two pays for them already.
+constexpr int32_t BucketedRunMinimum = 2;
 
 // Lines compared in a grid of at most this many pairs of lines are not counted in advance.
 constexpr int64_t SmallGridCells = 2;
