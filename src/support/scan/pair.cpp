@@ -194,9 +194,11 @@ inline void CountGroup(const PairLines& lines, const unsigned char* key, int32_t
     counts->lastWord = isWord;
 }
 
-void CountKey(const PairLines& lines, const unsigned char* key, int32_t length, uint16_t* bare, uint16_t* words)
+void CountKey(const PairLines& lines, const unsigned char* key, int32_t length, uint16_t* bare, uint16_t* words,
+              bool afterWord = false)
 {
     KeyCounts counts = {{}, {}, {}, 0, 0};
+    counts.lastWord[15] = afterWord ? -1 : 0;     // a word byte just before: no word starts at key[0]
     const ScanBytes16 all = ~(ScanBytes16){};
     int32_t k = 0;
     for (; k + 16 <= length; k += 16) {
@@ -327,8 +329,9 @@ void SortWords(uint32_t* words, int32_t count)
 // so a grid of two lines by two pays for them already.
 constexpr int32_t BucketedRunMinimum = 2;
 
-// Lines compared in a grid of at most this many pairs of lines are not counted in advance.
-constexpr int64_t SmallGridCells = 2;
+// The first piece of a long common beginning that CountHead counts, in bytes.
+constexpr int32_t HeadPiece = 64;
+
 
 // Counts the characters and words of the run's lines, for the grid; with bucketed, their words
 // by bucket too.
@@ -504,12 +507,44 @@ int32_t CommonCharacters(PairWork* work, const Middles& middles)
     return common;
 }
 
+// Counts the characters other than blanks and the words of the common beginning key[0, head) of
+// two lines, whose common end and middles are counted already. When only whether the lines are a
+// pair matters (not valued), the beginning is counted a piece at a time, and the count stops as
+// soon as what it has found makes the two a pair whatever the rest holds: shared characters at
+// least half of the middles' (twice the bare characters in common reach a quarter of both lines'
+// even if the middles share none) and shared words at least two thirds of the larger middle's
+// (the words in common then reach the share of the longer line even if the middles share none).
+// Returns false when it stopped so; else sets *bare and *words.
+bool CountHead(const PairLines& lines, const unsigned char* key, int32_t head, bool valued, int32_t bareTail,
+               int32_t wordsTail, const uint16_t bareMiddle[2], const uint16_t wordsMiddle[2], uint16_t* bare,
+               uint16_t* words)
+{
+    if (valued || head < 2 * HeadPiece) {
+        CountKey(lines, key, head, bare, words);
+        return true;
+    }
+    int32_t middleBare = bareMiddle[0] + bareMiddle[1];
+    int32_t middleWords = wordsMiddle[0] > wordsMiddle[1] ? wordsMiddle[0] : wordsMiddle[1];
+    int32_t bareSoFar = 0, wordsSoFar = 0;
+    for (int32_t from = 0, piece = HeadPiece; from < head; from += piece, piece *= 2) {
+        int32_t n = head - from < piece ? head - from : piece;
+        uint16_t pieceBare, pieceWords;
+        CountKey(lines, key + from, n, &pieceBare, &pieceWords, from > 0 && lines.wordByte[key[from - 1]]);
+        bareSoFar += pieceBare, wordsSoFar += pieceWords;
+        if (2 * (bareSoFar + bareTail) >= middleBare && 3 * (wordsSoFar + wordsTail) >= 2 * middleWords)
+            return false;
+    }
+    *bare = (uint16_t)bareSoFar, *words = (uint16_t)wordsSoFar;
+    return true;
+}
+
 // The character similarity of the run's line i of the first file and its line j of the second,
 // in thousandths; 0 when they are no pair. With counted, both lines' counts and sorted words are known (a grid
 // compares each line with many) and the words are matched whole; else they are counted here, the
 // common beginning and end once for both lines, and only the words of the middles are matched (the
-// words outside them are the same in both).
-int32_t Similarity(ScanContext* ctx, int32_t i, int32_t j, bool counted)
+// words outside them are the same in both). Without valued only whether it is 0 counts, and any
+// other result may stand for the similarity of a pair.
+int32_t Similarity(ScanContext* ctx, int32_t i, int32_t j, bool counted, bool valued)
 {
     PairWork* work = WorkOf(ctx);
     const PairLines& lines1 = work->lines[0];
@@ -562,9 +597,10 @@ int32_t Similarity(ScanContext* ctx, int32_t i, int32_t j, bool counted)
     CountKey(lines1, middles.text[0], middles.length[0], &bareMiddle[0], &wordsMiddle[0]);
     if (!counted) {
         uint16_t bareHead, wordsHead, bareTail, wordsTail;
-        CountKey(lines1, key1, head, &bareHead, &wordsHead);
         CountKey(lines1, key1 + length1 - tail, tail, &bareTail, &wordsTail);
         CountKey(lines1, middles.text[1], middles.length[1], &bareMiddle[1], &wordsMiddle[1]);
+        if (!CountHead(lines1, key1, head, valued, bareTail, wordsTail, bareMiddle, wordsMiddle, &bareHead, &wordsHead))
+            return 1000;    // a pair whatever the rest of the common beginning holds
         bare1 = bareHead + bareTail + bareMiddle[0], bare2 = bareHead + bareTail + bareMiddle[1];
         words1 = wordsHead + wordsTail + wordsMiddle[0], words2 = wordsHead + wordsTail + wordsMiddle[1];
     }
@@ -597,14 +633,14 @@ void PairByPosition(ScanContext* ctx, const ScanIndex* first, int32_t p, const S
     for (int32_t i = 0; i < p && i < q && misses < PositionMissLimit; i++) {
         SetKey(ctx, 0, i, first[i], work->lines[0].arena, &work->lines[0]);
         SetKey(ctx, 1, i, second[i], work->lines[1].arena, &work->lines[1]);
-        if (Similarity(ctx, i, i, false) > 0)
+        if (Similarity(ctx, i, i, false, false) > 0)
             pairOf[i] = (ScanIndex)i, misses = 0;
         else
             misses++;
     }
 }
 
-void PairByGrid(ScanContext* ctx, int32_t p, int32_t q, bool counted, ScanIndex* pairOf)
+void PairByGrid(ScanContext* ctx, int32_t p, int32_t q, ScanIndex* pairOf)
 {
     PairWork* work = WorkOf(ctx);
     int32_t width = q + 1;
@@ -620,7 +656,7 @@ void PairByGrid(ScanContext* ctx, int32_t p, int32_t q, bool counted, ScanIndex*
             uint8_t how = StepUp;
             if (score[cell - 1] > best)
                 best = score[cell - 1], how = StepLeft;
-            int32_t similarity = Similarity(ctx, i - 1, j - 1, counted);
+            int32_t similarity = Similarity(ctx, i - 1, j - 1, true, true);
             if (similarity > 0 && score[cell - width - 1] + similarity > best)
                 best = score[cell - width - 1] + similarity, how = StepPair;
             score[cell] = best, step[cell] = how;
@@ -751,20 +787,22 @@ int16_t ScanPairRun(ScanContext* ctx, const ScanIndex* first, int32_t p, const S
             return SCAN_ERR_MEMORY;
     }
     ctx->pairBudget -= gridWork;
-    // A line of a small grid meets few others: its words are not worth counting and sorting in
-    // advance, and each similarity counts what it needs (the value is the same either way).
-    bool counted = (int64_t)p * q > SmallGridCells;
-    bool bucketed = counted && p >= BucketedRunMinimum && q >= BucketedRunMinimum;
+    if (p == 1 && q == 1) {
+        // Two lines are a pair or not, with nothing to weigh: their words are not worth counting
+        // and sorting in advance, and the similarity counts only what it needs.
+        if (Similarity(ctx, 0, 0, false, false) > 0)
+            pairOf[0] = 0;
+        return SCAN_OK;
+    }
+    bool bucketed = p >= BucketedRunMinimum && q >= BucketedRunMinimum;
     for (int s = 0; s < 2 && bucketed && !work->lines[s].wordBuckets; s++) {
         // Room for the most lines a side of such a grid holds: PairCellLimit / BucketedRunMinimum.
         work->lines[s].wordBuckets = (ScanBytes16(*)[2])ScanAllocate(ctx, PairCellLimit / BucketedRunMinimum + 1, 32);
         if (!work->lines[s].wordBuckets)
             return SCAN_ERR_MEMORY;
     }
-    if (counted) {
-        CountLines(p, bucketed, &work->lines[0]);
-        CountLines(q, bucketed, &work->lines[1]);
-    }
-    PairByGrid(ctx, p, q, counted, pairOf);
+    CountLines(p, bucketed, &work->lines[0]);
+    CountLines(q, bucketed, &work->lines[1]);
+    PairByGrid(ctx, p, q, pairOf);
     return SCAN_OK;
 }

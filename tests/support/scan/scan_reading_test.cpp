@@ -21,6 +21,11 @@ std::string Lines(std::initializer_list<std::string> lines)
 TEST(ScanReading, OnlyLinesAReaderCallsEditsStandSideBySide)
 {
     const std::string longLine = std::string(270, 'x') + " " + std::string(270, 'y');
+    std::string manyWords, signs, spacedWords;
+    for (int k = 0; k < 30; k++)
+        manyWords += "word" + std::to_string(k) + " ", signs += "-- = ";
+    for (int k = 0; k < 7; k++)
+        spacedWords += "a" + std::string(20, ' ');
     struct PairCase {
         const char* name;
         std::string first, second;
@@ -37,6 +42,16 @@ TEST(ScanReading, OnlyLinesAReaderCallsEditsStandSideBySide)
         {"deep indentation alike, the text not", "                x = first;", "                y = other;",
          false},
         {"a word and a number", "alpha beta gamma", "1234 5678 90", false},
+        // A long common beginning decides early only when it makes the lines a pair by itself.
+        {"long lines alike but for their last words", manyWords + "one two three", manyWords + "four five six", true},
+        {"a long indentation alike, the text not", std::string(150, ' ') + "x = first;",
+         std::string(150, ' ') + "y = other;", false},
+        {"a long beginning of signs alike, the words not", signs + "alpha beta gamma delta",
+         signs + "one two three four", false},
+        {"short words far apart alike, long ends of signs not", spacedWords + std::string(40, '#') + " x",
+         spacedWords + std::string(40, '%') + " y", false},
+        {"one long word alike, the words after it not", std::string(200, 'a') + " one two three",
+         std::string(200, 'a') + " four five six", false},
     };
     for (const PairCase& c : cases) {
         std::string first = Lines({"kept line before", c.first, "kept line after"});
