@@ -420,19 +420,7 @@ LRESULT HandleButtonMessage(Button& b, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto b = std::make_unique<Button>();
-        b->hwnd = hwnd;
-        AttachRecord(hwnd, std::move(b));
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    Button* b = RecordOf<Button>(hwnd);
-    if (!b) return DefWindowProc(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        DestroyRecord<Button>(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    return HandleButtonMessage(*b, message, wParam, lParam);
+    return RecordWndProc<Button>(hwnd, message, wParam, lParam, HandleButtonMessage);
 }
 
 }  // namespace platform::controls

@@ -346,6 +346,16 @@ LRESULT ForwardAndRedraw(ComboBox& c, UINT message, WPARAM wParam, LPARAM lParam
     return result;
 }
 
+// The record of a combo box being made: its list styles are kept for its list, and they and the
+// border are taken off the box, which draws its own frame.
+std::unique_ptr<ComboBox> NewCombo(HWND hwnd, const CREATESTRUCT* create) {
+    auto c = NewRecord<ComboBox>(hwnd, create);
+    DWORD style = StyleOf(hwnd);
+    c->listStyles = style & kListStyles;
+    SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style & ~kFrameStyles));
+    return c;
+}
+
 LRESULT HandleComboMessage(ComboBox& c, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = c.hwnd;
     switch (message) {
@@ -394,22 +404,7 @@ LRESULT HandleComboMessage(ComboBox& c, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto c = std::make_unique<ComboBox>();
-        c->hwnd = hwnd;
-        DWORD style = StyleOf(hwnd);
-        c->listStyles = style & kListStyles;
-        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style & ~kFrameStyles));
-        AttachRecord(hwnd, std::move(c));
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    ComboBox* c = RecordOf<ComboBox>(hwnd);
-    if (!c) return DefWindowProc(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        DestroyRecord<ComboBox>(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    return HandleComboMessage(*c, message, wParam, lParam);
+    return RecordWndProc<ComboBox>(hwnd, message, wParam, lParam, HandleComboMessage, NewCombo);
 }
 
 }  // namespace platform::controls

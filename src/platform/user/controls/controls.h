@@ -51,6 +51,31 @@ void DestroyRecord(HWND hwnd) {
     SetWindowLongPtr(hwnd, 0, 0);
 }
 
+// A new record of the window being made, knowing its window.
+template <typename T>
+std::unique_ptr<T> NewRecord(HWND hwnd, const CREATESTRUCT*) {
+    auto record = std::make_unique<T>();
+    record->hwnd = hwnd;
+    return record;
+}
+
+// The window procedure of a control kept in a record of type T: make gives the record at
+// WM_NCCREATE (from the window and its CREATESTRUCT), handle takes every message while the record
+// lives, WM_NCDESTROY the last, and the record goes after that one.
+template <typename T, typename Handle, typename Make = decltype(&NewRecord<T>)>
+LRESULT RecordWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Handle handle,
+                      Make make = &NewRecord<T>) {
+    if (message == WM_NCCREATE) {
+        AttachRecord(hwnd, make(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam)));
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    T* record = RecordOf<T>(hwnd);
+    if (!record) return DefWindowProc(hwnd, message, wParam, lParam);
+    LRESULT result = handle(*record, message, wParam, lParam);
+    if (message == WM_NCDESTROY) DestroyRecord<T>(hwnd);
+    return result;
+}
+
 // ---- Messages to the parent ---------------------------------------------------------------
 
 // WM_COMMAND to `to` as Win16 sends it: wParam the control's identifier, lParam the control window

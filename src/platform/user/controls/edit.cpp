@@ -879,19 +879,7 @@ LRESULT HandleEditMessage(Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 LRESULT CALLBACK EditWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto e = std::make_unique<Edit>();
-        e->hwnd = hwnd;
-        AttachRecord(hwnd, std::move(e));
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    Edit* e = RecordOf<Edit>(hwnd);
-    if (!e) return DefWindowProc(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        DestroyRecord<Edit>(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    return HandleEditMessage(*e, message, wParam, lParam);
+    return RecordWndProc<Edit>(hwnd, message, wParam, lParam, HandleEditMessage);
 }
 
 }  // namespace platform::controls

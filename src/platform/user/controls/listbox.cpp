@@ -342,16 +342,15 @@ void OnSetRedraw(ListBox& lb, bool on) {
 
 // ---- Life of the window -------------------------------------------------------------------
 
-void OnNcCreate(HWND hwnd, const CREATESTRUCT* create, bool comboList) {
-    auto lb = std::make_unique<ListBox>();
-    lb->hwnd = hwnd;
+std::unique_ptr<ListBox> NewList(HWND hwnd, const CREATESTRUCT* create, bool comboList) {
+    auto lb = NewRecord<ListBox>(hwnd, create);
     lb->style = static_cast<DWORD>(create->style);
     lb->comboList = comboList;
     // A combo box names itself as its list's owner in the creation parameter.
     lb->owner = comboList ? static_cast<HWND>(reinterpret_cast<uintptr_t>(create->lpCreateParams))
                           : create->hwndParent;
     lb->redraw = !(lb->style & LBS_NOREDRAW);
-    AttachRecord(hwnd, std::move(lb));
+    return lb;
 }
 
 void OnCreate(ListBox& lb) {
@@ -377,6 +376,7 @@ LRESULT HandleListMessage(ListBox& lb, UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
     case WM_CREATE: OnCreate(lb); return 0;
     case WM_SIZE: OnSize(lb); return 0;
+    case WM_NCDESTROY: EndListTracking(lb); return 0;
     case WM_PAINT: PaintListBox(lb); return 0;
     case WM_ERASEBKGND: return 1;  // painting fills the whole client area itself
     case WM_SETREDRAW: OnSetRedraw(lb, wParam != 0); return 0;
@@ -438,18 +438,10 @@ LRESULT HandleListMessage(ListBox& lb, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool comboList) {
-    if (message == WM_NCCREATE) {
-        OnNcCreate(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam), comboList);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    ListBox* lb = RecordOf<ListBox>(hwnd);
-    if (!lb) return DefWindowProc(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        EndListTracking(*lb);
-        DestroyRecord<ListBox>(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    return HandleListMessage(*lb, message, wParam, lParam);
+    return RecordWndProc<ListBox>(hwnd, message, wParam, lParam, HandleListMessage,
+                                  [comboList](HWND window, const CREATESTRUCT* create) {
+                                      return NewList(window, create, comboList);
+                                  });
 }
 
 }  // namespace

@@ -138,19 +138,7 @@ LRESULT HandleStaticMessage(Static& s, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto s = std::make_unique<Static>();
-        s->hwnd = hwnd;
-        AttachRecord(hwnd, std::move(s));
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    Static* s = RecordOf<Static>(hwnd);
-    if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        DestroyRecord<Static>(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    return HandleStaticMessage(*s, message, wParam, lParam);
+    return RecordWndProc<Static>(hwnd, message, wParam, lParam, HandleStaticMessage);
 }
 
 }  // namespace platform::controls
