@@ -11,6 +11,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/metrics/metrics.h"
 #include "platform/user/user.h"
+#include "platform/user/wndrecord.h"
 
 namespace platform::commdlg {
 namespace {
@@ -21,6 +22,7 @@ constexpr int kCellMargin = 4;
 constexpr int kSelectionFrame = 2;
 
 struct Grid {
+    HWND hwnd = 0;
     const COLORREF* colors = nullptr;
     int columns = 1;
     int rows = 1;
@@ -30,10 +32,12 @@ struct Grid {
 };
 
 struct Sample {
+    HWND hwnd = 0;
     HFONT font = 0;
 };
 
 struct Mark {
+    HWND hwnd = 0;
     Hls hls;
     HBITMAP spectrum = 0;  // the spectrum, drawn once: it does not change with the mark
 };
@@ -47,11 +51,6 @@ constexpr int kCrossArm = 5;
 constexpr int kCrossGap = 3;
 // The luminance bar keeps this many pixels at its right for the arrow that marks the luminance.
 constexpr int kArrowRoom = 7;
-
-template <typename T>
-T* Get(HWND hwnd) {
-    return reinterpret_cast<T*>(GetWindowLongPtr(hwnd, 0));
-}
 
 void FillColor(HDC dc, const RECT& rect, COLORREF color) {
     HBRUSH brush = CreateSolidBrush(color);
@@ -118,7 +117,7 @@ void PaintCell(HWND hwnd, HDC dc, const Grid& g, int cell) {
 }
 
 void OnGridPaint(HWND hwnd) {
-    Grid& g = *Get<Grid>(hwnd);
+    Grid& g = *RecordOf<Grid>(hwnd);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     for (int cell = 0; cell < g.columns * g.rows; ++cell) PaintCell(hwnd, dc, g, cell);
@@ -161,33 +160,31 @@ void OnSetColors(HWND hwnd, Grid& g, WPARAM shape, LPARAM colors) {
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-LRESULT CALLBACK ColorGridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) SetWindowLongPtr(hwnd, 0, reinterpret_cast<LPARAM>(new Grid));
-    Grid* g = Get<Grid>(hwnd);
-    if (!g) return DefWindowProc(hwnd, message, wParam, lParam);
+LRESULT HandleGrid(Grid& g, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = g.hwnd;
     switch (message) {
-        case WM_NCDESTROY:
-            delete g;
-            SetWindowLongPtr(hwnd, 0, 0);
-            return 0;
         case WM_PAINT: OnGridPaint(hwnd); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_GETDLGCODE: return DLGC_WANTARROWS;
-        case WM_SETFOCUS: g->hasFocus = true; InvalidateRect(hwnd, nullptr, FALSE); return 0;
-        case WM_KILLFOCUS: g->hasFocus = false; InvalidateRect(hwnd, nullptr, FALSE); return 0;
-        case WM_KEYDOWN: OnGridKey(hwnd, *g, wParam); return 0;
+        case WM_SETFOCUS: g.hasFocus = true; InvalidateRect(hwnd, nullptr, FALSE); return 0;
+        case WM_KILLFOCUS: g.hasFocus = false; InvalidateRect(hwnd, nullptr, FALSE); return 0;
+        case WM_KEYDOWN: OnGridKey(hwnd, g, wParam); return 0;
         case WM_LBUTTONDOWN:
             SetFocus(hwnd);
-            if (int cell = CellAt(hwnd, *g, lParam); cell >= 0) Select(hwnd, *g, cell, true);
+            if (int cell = CellAt(hwnd, g, lParam); cell >= 0) Select(hwnd, g, cell, true);
             return 0;
         case WM_LBUTTONDBLCLK:
-            if (CellAt(hwnd, *g, lParam) == g->selected && g->selected >= 0) Notify(hwnd, GN_DBLCLK);
+            if (CellAt(hwnd, g, lParam) == g.selected && g.selected >= 0) Notify(hwnd, GN_DBLCLK);
             return 0;
-        case GM_SETCOLORS: OnSetColors(hwnd, *g, wParam, lParam); return 0;
-        case GM_SETSEL: Select(hwnd, *g, static_cast<int>(static_cast<intptr_t>(wParam)), false); return 0;
-        case GM_GETSEL: return g->selected;
+        case GM_SETCOLORS: OnSetColors(hwnd, g, wParam, lParam); return 0;
+        case GM_SETSEL: Select(hwnd, g, static_cast<int>(static_cast<intptr_t>(wParam)), false); return 0;
+        case GM_GETSEL: return g.selected;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ColorGridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return RecordWndProc<Grid>(hwnd, message, wParam, lParam, HandleGrid);
 }
 
 // ---- Spectrum and luminance bar ------------------------------------------------------------
@@ -295,51 +292,51 @@ void OnMarkKey(HWND hwnd, Mark& m, bool spectrum, WPARAM key) {
     Notify(hwnd, GN_SELCHANGE);
 }
 
-LRESULT MarkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool spectrum) {
-    if (message == WM_NCCREATE) SetWindowLongPtr(hwnd, 0, reinterpret_cast<LPARAM>(new Mark));
-    Mark* m = Get<Mark>(hwnd);
-    if (!m) return DefWindowProc(hwnd, message, wParam, lParam);
+LRESULT HandleMark(Mark& m, UINT message, WPARAM wParam, LPARAM lParam, bool spectrum) {
+    HWND hwnd = m.hwnd;
     switch (message) {
         case WM_NCDESTROY:
-            if (m->spectrum) DeleteObject(m->spectrum);
-            delete m;
-            SetWindowLongPtr(hwnd, 0, 0);
+            if (m.spectrum) DeleteObject(m.spectrum);
             return 0;
         case WM_PAINT:
             if (spectrum)
-                OnSpectrumPaint(hwnd, *m);
+                OnSpectrumPaint(hwnd, m);
             else
-                OnLuminancePaint(hwnd, *m);
+                OnLuminancePaint(hwnd, m);
             return 0;
         case WM_ERASEBKGND: return 1;
         case WM_GETDLGCODE: return DLGC_WANTARROWS;
-        case WM_KEYDOWN: OnMarkKey(hwnd, *m, spectrum, wParam); return 0;
+        case WM_KEYDOWN: OnMarkKey(hwnd, m, spectrum, wParam); return 0;
         case WM_LBUTTONDOWN:
             SetFocus(hwnd);
             SetCapture(hwnd);
-            MarkAt(hwnd, *m, spectrum, lParam);
+            MarkAt(hwnd, m, spectrum, lParam);
             return 0;
         case WM_MOUSEMOVE:
-            if (GetCapture() == hwnd) MarkAt(hwnd, *m, spectrum, lParam);
+            if (GetCapture() == hwnd) MarkAt(hwnd, m, spectrum, lParam);
             return 0;
         case WM_LBUTTONUP:
             if (GetCapture() == hwnd) ReleaseCapture();
             return 0;
         case HLM_SETHLS:
-            m->hls = UnpackHls(lParam);
+            m.hls = UnpackHls(lParam);
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
-        case HLM_GETHLS: return PackHls(m->hls);
+        case HLM_GETHLS: return PackHls(m.hls);
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK SpectrumProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return MarkProc(hwnd, message, wParam, lParam, true);
+    return RecordWndProc<Mark>(hwnd, message, wParam, lParam, [](Mark& m, UINT msg, WPARAM w, LPARAM l) {
+        return HandleMark(m, msg, w, l, true);
+    });
 }
 
 LRESULT CALLBACK LuminanceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return MarkProc(hwnd, message, wParam, lParam, false);
+    return RecordWndProc<Mark>(hwnd, message, wParam, lParam, [](Mark& m, UINT msg, WPARAM w, LPARAM l) {
+        return HandleMark(m, msg, w, l, false);
+    });
 }
 
 // ---- Font sample ---------------------------------------------------------------------------
@@ -360,32 +357,32 @@ void OnSamplePaint(HWND hwnd, const Sample& s) {
     EndPaint(hwnd, &ps);
 }
 
-LRESULT CALLBACK FontSampleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) SetWindowLongPtr(hwnd, 0, reinterpret_cast<LPARAM>(new Sample));
-    Sample* s = Get<Sample>(hwnd);
-    if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+LRESULT HandleSample(Sample& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = s.hwnd;
     switch (message) {
         case WM_NCDESTROY:
-            if (s->font) DeleteObject(s->font);
-            delete s;
-            SetWindowLongPtr(hwnd, 0, 0);
+            if (s.font) DeleteObject(s.font);
             return 0;
-        case WM_PAINT: OnSamplePaint(hwnd, *s); return 0;
+        case WM_PAINT: OnSamplePaint(hwnd, s); return 0;
         case WM_ERASEBKGND: return 1;
         case FSM_SETFONT:
-            if (s->font) DeleteObject(s->font);
-            s->font = CreateFontIndirect(reinterpret_cast<const LOGFONT*>(lParam));
+            if (s.font) DeleteObject(s.font);
+            s.font = CreateFontIndirect(reinterpret_cast<const LOGFONT*>(lParam));
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+LRESULT CALLBACK FontSampleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return RecordWndProc<Sample>(hwnd, message, wParam, lParam, HandleSample);
+}
+
 void Register(const char* name, WNDPROC proc, UINT style) {
     WNDCLASS wc{};
     wc.style = style | CS_GLOBALCLASS;
     wc.lpfnWndProc = proc;
-    wc.cbWndExtra = sizeof(LPARAM);
+    wc.cbWndExtra = kRecordBytes;
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.lpszClassName = name;
     RegisterClass(&wc);

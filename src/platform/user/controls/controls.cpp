@@ -39,7 +39,7 @@ void RegisterControlClasses() {
         WNDCLASS wc = {};
         wc.style = c.style | CS_GLOBALCLASS;
         wc.lpfnWndProc = c.proc;
-        wc.cbWndExtra = controls::kRecordBytes;
+        wc.cbWndExtra = kRecordBytes;
         wc.hCursor = LoadCursor(0, c.cursor);
         wc.lpszClassName = c.name;
         RegisterClass(&wc);
