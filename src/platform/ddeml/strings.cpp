@@ -10,6 +10,7 @@
 #include "platform/ddeml/ddeml_internal.h"
 #include "platform/internal/handles.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/textcopy.h"
 
 namespace platform::dde {
 namespace {
@@ -131,11 +132,7 @@ DWORD WINAPI DdeQueryString(DWORD instance, HSZ hsz, LPSTR buffer, DWORD size, i
         return 0;
     std::string text = StringOf(hsz);
     if (!buffer) return static_cast<DWORD>(text.size());
-    if (size == 0) return 0;
-    size_t count = text.size() < size - 1 ? text.size() : size - 1;
-    text.copy(buffer, count);
-    buffer[count] = '\0';
-    return static_cast<DWORD>(count);
+    return static_cast<DWORD>(platform::CopyToBuffer(text, buffer, size));
 }
 
 // Handles are compared by value: equal texts (in any letter case) have one handle, so 0 means the

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/text.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/textcopy.h"
 
 namespace platform::gdi {
 namespace {
@@ -236,8 +237,5 @@ int WINAPI GetTextFace(HDC dc, int size, LPSTR face) {
     Dc* d = Dcs().Get(dc);
     if (!d || !face || size <= 0) return 0;
     const std::string& family = FontOf(*d).face->Family();
-    int n = (std::min)(static_cast<int>(family.size()), size - 1);
-    std::memcpy(face, family.data(), static_cast<size_t>(n));
-    face[n] = 0;
-    return n;
+    return static_cast<int>(platform::CopyToBuffer(family, face, static_cast<size_t>(size)));
 }

@@ -17,6 +17,7 @@
 #include "platform/kernel/fileio.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/paths.h"
+#include "platform/kernel/textcopy.h"
 
 namespace platform {
 namespace {
@@ -134,9 +135,7 @@ long WriteAll(HFILE file, const void* buffer, size_t bytes) {
 }
 
 void CopyPathName(OFSTRUCT* info, const std::string& path) {
-    size_t length = path.size() < OFS_MAXPATHNAME - 1 ? path.size() : OFS_MAXPATHNAME - 1;
-    std::memcpy(info->szPathName, path.data(), length);
-    info->szPathName[length] = '\0';
+    CopyToBuffer(path, info->szPathName, sizeof info->szPathName);
 }
 
 std::string WithoutTrailingBlanks(std::string name) {

@@ -16,6 +16,7 @@
 
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/textcopy.h"
 
 namespace platform {
 namespace {
@@ -150,6 +151,18 @@ int Collate(const char* a, const char* b, bool caseMatters) {
 int WINAPI lstrlen(LPCSTR text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 
 LPSTR WINAPI lstrcpy(LPSTR to, LPCSTR from) { return std::strcpy(to, from ? from : ""); }
+
+namespace platform {
+
+size_t CopyToBuffer(std::string_view text, char* buffer, size_t size) {
+    if (size == 0) return 0;
+    size_t count = text.size() < size - 1 ? text.size() : size - 1;
+    text.copy(buffer, count);
+    buffer[count] = '\0';
+    return count;
+}
+
+}  // namespace platform
 
 // Copies at most size - 1 characters and always ends the copy with a zero (when size > 0).
 LPSTR WINAPI lstrcpyn(LPSTR to, LPCSTR from, int size) {

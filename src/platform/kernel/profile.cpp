@@ -11,6 +11,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/profile_file.h"
 #include "platform/kernel/profile_text.h"
+#include "platform/kernel/textcopy.h"
 
 namespace platform {
 namespace {
@@ -53,15 +54,6 @@ int CopyList(const std::vector<std::string>& names, LPSTR buffer, int size) {
     return static_cast<int>(at);
 }
 
-// Copies at most size - 1 characters and a zero; returns the count copied.
-int CopyValue(const std::string& value, LPSTR buffer, int size) {
-    if (size <= 0) return 0;
-    size_t length = value.size() < static_cast<size_t>(size - 1) ? value.size() : static_cast<size_t>(size - 1);
-    std::memcpy(buffer, value.data(), length);
-    buffer[length] = '\0';
-    return static_cast<int>(length);
-}
-
 std::string WithoutTrailingBlanks(const char* text) {
     std::string value = text ? text : "";
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
@@ -100,7 +92,8 @@ int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultVal
     if (!key) return platform::CopyList(text.KeyNames(section), buffer, size);
     std::string value;
     if (!text.Find(section, key, &value)) value = platform::WithoutTrailingBlanks(defaultValue);
-    return platform::CopyValue(value, buffer, size);
+    if (size <= 0) return 0;
+    return static_cast<int>(platform::CopyToBuffer(value, buffer, static_cast<size_t>(size)));
 }
 
 // A null value deletes the key, a null key the whole section; with all three null there is

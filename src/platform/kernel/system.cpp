@@ -12,6 +12,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/paths.h"
+#include "platform/kernel/textcopy.h"
 
 namespace platform {
 namespace {
@@ -100,10 +101,8 @@ int WINAPI GetModuleFileName(HINSTANCE /*instance*/, LPSTR buffer, int size) {
     char path[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
     if (length < 0) length = 0;
-    if (length > size - 1) length = size - 1;
-    std::memcpy(buffer, path, static_cast<size_t>(length));
-    buffer[length] = '\0';
-    return static_cast<int>(length);
+    std::string_view name(path, static_cast<size_t>(length));
+    return static_cast<int>(platform::CopyToBuffer(name, buffer, static_cast<size_t>(size)));
 }
 
 // Milliseconds on the monotonic clock: they never go back when the wall clock is set. Like the

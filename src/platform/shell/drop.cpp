@@ -9,6 +9,7 @@
 
 #include "platform/internal/handles.h"
 #include "platform/internal/hooks.h"
+#include "platform/kernel/textcopy.h"
 #include "platform/shell/shellapi.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
@@ -105,11 +106,7 @@ UINT WINAPI DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size) {
     if (index >= record->files.size()) return 0;
     const std::string& name = record->files[index];
     if (!buffer) return static_cast<UINT>(name.size());
-    if (size == 0) return 0;
-    size_t count = name.size() < size - 1 ? name.size() : size - 1;
-    name.copy(buffer, count);
-    buffer[count] = '\0';
-    return static_cast<UINT>(count);
+    return static_cast<UINT>(platform::CopyToBuffer(name, buffer, size));
 }
 
 BOOL WINAPI DragQueryPoint(HDROP drop, POINT FAR* point) {

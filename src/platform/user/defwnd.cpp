@@ -8,6 +8,7 @@
 
 #include "platform/user/window.h"
 #include "platform/internal/hooks.h"
+#include "platform/kernel/textcopy.h"
 #include "platform/user/wheel.h"
 
 namespace platform::user {
@@ -28,10 +29,7 @@ LRESULT OnGetText(HWND hwnd, WPARAM size, LPARAM lParam) {
     Window* w = Find(hwnd);
     char* buffer = reinterpret_cast<char*>(lParam);
     if (!w || !buffer || size == 0) return 0;
-    size_t n = (std::min)(w->text.size(), static_cast<size_t>(size) - 1);
-    std::memcpy(buffer, w->text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<LRESULT>(n);
+    return static_cast<LRESULT>(CopyToBuffer(w->text, buffer, size));
 }
 
 LRESULT OnGetTextLength(HWND hwnd) {
