@@ -157,6 +157,8 @@ struct Numbering {
     int32_t bulkFrom;       // the first line numbered Later
     NumberingMode mode;
     bool crowded;           // the table needs more room or a new secret: number all again at the end
+    bool followers;         // while Following, each line of the second file read holds in its class
+                            // the first file's line it follows, -1 for none
 };
 
 Numbering* NumberingOf(const ScanContext* ctx)
@@ -289,16 +291,46 @@ int16_t NumberAll(ScanContext* ctx, ClassTable* table, int32_t second)
     }
 }
 
+// Numbers the second file's lines [head, end), which hold in their classes the first file's line
+// each follows (-1 for none): a line that follows one of the first file's lines [head, firstEnd),
+// numbered already, takes its class without a hash, the others are numbered by key. It is the
+// class their keys would find: both files are read in one encoding, so equal bytes are equal
+// keys, and every class is looked up as it was made, so no probe grows longer than it was.
+bool NumberFollowers(ScanContext* ctx, ClassTable* table, int32_t head, int32_t firstEnd, int32_t end)
+{
+    ScanSide& b = ctx->side[1];
+    const ScanIndex* firstClass = ctx->side[0].cls;
+    auto follows = [&b, head, firstEnd](int32_t line) { return b.cls[line] >= head && b.cls[line] < firstEnd; };
+    for (int32_t line = head; line < end;) {
+        if (follows(line)) {
+            b.cls[line] = firstClass[b.cls[line]];
+            line++;
+            continue;
+        }
+        int32_t stop = line + 1;
+        while (stop < end && !follows(stop))
+            stop++;
+        if (!NumberRange(ctx, table, 1, line, stop))
+            return false;
+        line = stop;
+    }
+    return true;
+}
+
 // Numbers lines [head, count - tail) of each side, the lines between the common head and tail,
 // under new secrets while a probe is too long.
 int16_t NumberMiddles(ScanContext* ctx, ClassTable* table, int32_t head, int32_t tail)
 {
-    int32_t middle = ctx->side[0].lineCount + ctx->side[1].lineCount - 2 * (head + tail);
+    int32_t end1 = ctx->side[0].lineCount - tail, end2 = ctx->side[1].lineCount - tail;
+    int32_t middle = end1 + end2 - 2 * head;
+    // The lines' numbers of what they follow last only until the first try has numbered them.
+    bool followers = NumberingOf(ctx)->followers && ctx->side[0].utf8 == ctx->side[1].utf8;
     for (int32_t round = 0;; round++) {
         if (!MakeTable(ctx, table, middle, round))
             return SCAN_ERR_MEMORY;
-        if (NumberRange(ctx, table, 0, head, ctx->side[0].lineCount - tail) &&
-            NumberRange(ctx, table, 1, head, ctx->side[1].lineCount - tail))
+        if (NumberRange(ctx, table, 0, head, end1) &&
+            (round == 0 && followers ? NumberFollowers(ctx, table, head, end1, end2)
+                                     : NumberRange(ctx, table, 1, head, end2)))
             return SCAN_OK;
     }
 }
@@ -435,19 +467,24 @@ int16_t ScanNumberSecondLines(ScanContext* ctx, int32_t from, int32_t to, uint32
     ScanSide& b = ctx->side[1];
     char key[ScanKeyBufferBytes], other[ScanKeyBufferBytes];
     KeyedLine keyed = {&b, nullptr, 0, nullptr, 0, other};
+    numbering->followers = true;
     for (int32_t line = from; line < to && !numbering->crowded; line++) {
         keyed.text = ScanLineText(&b, line);
         keyed.length = b.length[line];
         int32_t followed = Follows(numbering, a, keyed.text, keyed.length);
         if (followed >= 0) {
+            // Not numbered yet, a line keeps the number of the line it follows (NumberFollowers).
             if (numbering->mode == Streaming)
                 b.cls[line] = a.cls[followed];
+            else if (numbering->mode == Following)
+                b.cls[line] = (ScanIndex)followed;
             b.start[line] = a.start[followed];
             continue;
         }
         if (numbering->mode == Later)
             continue;
         if (numbering->mode == Following) {
+            b.cls[line] = -1;
             if (++numbering->misses < FollowMissLimit)
                 continue;
             int16_t result = NumberFromNow(ctx, numbering, line);

@@ -126,9 +126,12 @@ TEST(ScanRead, SecondFileLinesLikeTheFirstFiles)
     std::vector<std::string> shuffled = lines;
     std::mt19937 rng(7);
     std::shuffle(shuffled.begin(), shuffled.end(), rng);
-    std::vector<std::string> edited = lines;
+    std::vector<std::string> edited = lines, otherEncoding = lines;
     for (size_t k = 0; k < edited.size(); k += 3)
-        edited[k] += " changed";
+        edited[k] += " changed", otherEncoding[k + 1] += " changed";
+    // One word in Windows-1251 makes the file read so: its lines of the UTF-8 bytes of the first
+    // file's are other text, though they hold the same bytes.
+    otherEncoding.push_back("\xCF\xF0\xE8");
     std::vector<std::string> twice = {lines[0]};     // which leaves room: the new lines move down
     for (int round = 0; round < 2; round++)
         for (int k = 0; k < 40; k++)
@@ -145,6 +148,7 @@ TEST(ScanRead, SecondFileLinesLikeTheFirstFiles)
         {"shuffled", join(shuffled), 3000},
         {"shuffled, in the other encoding", cp1251(join(shuffled)), 3000},
         {"every third line changed", join(edited), 2000},
+        {"every third line changed, the others' bytes read in the other encoding", join(otherEncoding), 1000},
         {"one line over and over", join(std::vector<std::string>(3000, lines[1])), 1},
         {"new lines, then the same again", join(twice), 1},
         {"nothing shared for long, then a copy", join(lateCopy), 1000},
