@@ -77,17 +77,25 @@ void MoveByKey(ListBox& lb, int target, bool shift, bool ctrl) {
     });
 }
 
+// The space bar or a click on an item, where the extended selection does not take it: a list of
+// several selected items turns the item's selection over and anchors there, a list of one
+// selected item selects it.
+void PickItem(ListBox& lb, int index) {
+    if (lb.Multiple()) {
+        SetItemSelected(lb, index, !IsItemSelected(lb, index));
+        lb.anchor = index;
+    } else {
+        SetSingleSelection(lb, index);
+    }
+}
+
 void SpaceKey(ListBox& lb, bool shift, bool ctrl) {
     int index = lb.caret;
     UserAction(lb, index, [&] {
-        if (lb.Extended() && !ctrl) {
+        if (lb.Extended() && !ctrl)
             ExtendedKeySelect(lb, index, shift, false);
-        } else if (lb.Multiple()) {
-            SetItemSelected(lb, index, !IsItemSelected(lb, index));
-            lb.anchor = index;
-        } else {
-            SetSingleSelection(lb, index);
-        }
+        else
+            PickItem(lb, index);
     });
 }
 
@@ -250,14 +258,10 @@ void OnListButtonDown(ListBox& lb, POINT at, UINT keys, bool doubleClick) {
     lb.lastMouse = at;
     StartTracking(lb);
     UserAction(lb, index, [&] {
-        if (lb.Extended()) {
+        if (lb.Extended())
             ExtendedClick(lb, index, shift, ctrl);
-        } else if (lb.Multiple()) {
-            SetItemSelected(lb, index, !IsItemSelected(lb, index));
-            lb.anchor = index;
-        } else {
-            SetSingleSelection(lb, index);
-        }
+        else
+            PickItem(lb, index);
     });
     if (doubleClick && lb.Notifies()) NotifyOwner(lb, LBN_DBLCLK);
 }
