@@ -341,11 +341,7 @@ T WriteExtra(HWND hwnd, int index, T value) {
 LPARAM WINAPI GetWindowLongPtr(HWND hwnd, int index) {
     Window* w = Find(hwnd);
     if (!w) return 0;
-    switch (index) {
-        case GWL_WNDPROC: return reinterpret_cast<LPARAM>(w->proc);
-        case GWL_STYLE: return static_cast<LONG>(w->style);
-        case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
-    }
+    if (index == GWL_WNDPROC) return reinterpret_cast<LPARAM>(w->proc);
     LPARAM value = 0;
     if (ReadExtra(hwnd, index, &value)) return value;
     return GetWindowLong(hwnd, index);
@@ -359,8 +355,8 @@ LPARAM WINAPI SetWindowLongPtr(HWND hwnd, int index, LPARAM value) {
         w->proc = reinterpret_cast<WNDPROC>(value);
         return old;
     }
-    if (index >= 0 && static_cast<size_t>(index) + sizeof(LPARAM) <= w->extra.size())
-        return WriteExtra(hwnd, index, value);
+    LPARAM inExtra = 0;
+    if (ReadExtra(hwnd, index, &inExtra)) return WriteExtra(hwnd, index, value);
     return SetWindowLong(hwnd, index, static_cast<LONG>(value));
 }
 
