@@ -26,6 +26,7 @@
 #include "platform/testing/msgbox.h"
 #include "platform/testing/testing.h"
 #include "tests/app/program.h"
+#include "tests/file_attributes.h"
 #include "tests/headless_only.h"
 
 namespace {
@@ -330,36 +331,8 @@ TEST(UndoSave, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo)
     }
 }
 
-// Runs a test tool (setfacl, setfattr) on its arguments, its output kept apart; its exit status.
-int RunTool(const std::vector<std::string>& argv)
-{
-    pid_t child = fork();
-    if (child == 0) {
-        std::vector<char*> args;
-        for (const std::string& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Every extended attribute of a file (its ACL among them), by name.
-std::map<std::string, std::string> Attributes(const std::string& path)
-{
-    std::map<std::string, std::string> attributes;
-    char names[4096];
-    ssize_t length = listxattr(path.c_str(), names, sizeof names);
-    for (ssize_t at = 0; at < length; at += (ssize_t)strlen(names + at) + 1) {
-        char value[4096];
-        ssize_t size = getxattr(path.c_str(), names + at, value, sizeof value);
-        attributes[names + at] = std::string(value, size > 0 ? (size_t)size : 0);
-    }
-    return attributes;
-}
+using testfiles::Attributes;
+using testfiles::RunTool;
 
 // The saved file keeps its access (its ACL and extended attributes and exactly its mode) and stays
 // behind its link; no copy is left beside it.

@@ -22,6 +22,7 @@
 #include "kernel_test_support.h"
 #include "platform/kernel/journal.h"
 #include "platform/kernel/kernel.h"
+#include "tests/file_attributes.h"
 #include "tests/headless_only.h"
 
 namespace {
@@ -33,34 +34,8 @@ using kerneltest::WriteFile;
 
 constexpr uid_t kNobody = 65534;
 
-// Runs a program of the test tools (setfacl, setfattr) with its output kept out of the test's;
-// its exit status, or -1.
-int RunTool(const std::vector<std::string>& argv) {
-    pid_t child = fork();
-    if (child == 0) {
-        std::vector<char*> args;
-        for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Every extended attribute of a file, by name.
-std::map<std::string, std::string> Attributes(const std::string& path) {
-    std::map<std::string, std::string> attributes;
-    char names[4096];
-    ssize_t length = listxattr(path.c_str(), names, sizeof names);
-    for (ssize_t at = 0; at < length; at += static_cast<ssize_t>(std::string(names + at).size()) + 1) {
-        char value[4096];
-        ssize_t size = getxattr(path.c_str(), names + at, value, sizeof value);
-        attributes[names + at] = std::string(value, size > 0 ? static_cast<size_t>(size) : 0);
-    }
-    return attributes;
-}
+using testfiles::Attributes;
+using testfiles::RunTool;
 
 struct stat StatOf(const std::string& path) {
     struct stat info = {};
