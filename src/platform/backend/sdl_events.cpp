@@ -72,6 +72,7 @@ void OnWindowEvent(const SDL_WindowEvent& w) {
         case SDL_WINDOWEVENT_RESTORED: e.type = Event::Restored; break;
         case SDL_WINDOWEVENT_CLOSE: e.type = Event::CloseRequested; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            state->desktopFocus = hwnd;
             // Where the backend hands the focus out itself, a gain that arrives for another
             // window is the echo of an earlier hand-over: acting on it would activate that
             // window again, and two such echoes would pass the activation to and fro for ever.
@@ -81,7 +82,10 @@ void OnWindowEvent(const SDL_WindowEvent& w) {
             if (state->captured) SDL_CaptureMouse(SDL_TRUE);
             e.type = Event::FocusGained;
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: e.type = Event::FocusLost; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (state->desktopFocus == hwnd) state->desktopFocus = 0;
+            e.type = Event::FocusLost;
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN: e.type = Event::Exposed; break;
         default: return;

@@ -111,6 +111,7 @@ struct State {
     bool clipped = false;
     RECT clip{};
     HWND focus = 0;  // the window system's active window, which should have the keys
+    HWND desktopFocus = 0;  // the window the desktop said last it gave the keys to, 0 after it took them
     bool captured = false;  // the window system holds the mouse capture
     int desktopKeepsFocus = -1;  // a window manager decides the focus: 1, none: 0, not known yet: -1
     int scale = 1;  // display pixels to a pixel of the window system
@@ -119,6 +120,11 @@ struct State {
     unsigned overlayOrder = 0;  // the order of the overlay shown or raised last
     HWND pointerWindow = 0;  // on Wayland, the window the last pointer event came from
     std::vector<Event> pendingMoves;  // overlays moved within their hosts, not yet reported
+    // The modifier keys as of the last key event handed over. SDL's own state is that after every
+    // event read from the display so far, which runs ahead of the event being handed over when
+    // several wait in the queue (a busy program): a turn of the wheel with Shift held would
+    // arrive without Shift when the release waited behind it.
+    Uint16 keyModifiers = 0;
 };
 
 // Null while the backend is not running (sdl.cpp).

@@ -93,7 +93,7 @@ bool CharactersFromMap(Event* e) {
 
 }  // namespace
 
-UINT CurrentModifiers() { return Modifiers(static_cast<Uint16>(SDL_GetModState())); }
+UINT CurrentModifiers() { return Modifiers(state->keyModifiers); }
 
 void OnKey(const SDL_KeyboardEvent& k) {
     Event e;
@@ -101,6 +101,7 @@ void OnKey(const SDL_KeyboardEvent& k) {
     e.window = WindowOf(k.windowID);
     e.vk = VirtualKey(k.keysym.scancode);
     e.repeat = k.repeat != 0;
+    state->keyModifiers = k.keysym.mod;
     e.modifiers = Modifiers(k.keysym.mod);
     SDL_Keycode sym = k.keysym.sym;
     bool fromMap = k.type == SDL_KEYDOWN && CharactersFromMap(&e);
@@ -117,7 +118,7 @@ bool KeyHeld() {
 }
 
 void OnText(const SDL_TextInputEvent& t) {
-    if (SwallowsText(static_cast<Uint16>(SDL_GetModState()))) return;
+    if (SwallowsText(state->keyModifiers)) return;
     Event e;
     e.type = Event::Text;
     e.window = WindowOf(t.windowID);

@@ -267,7 +267,10 @@ void Show(HWND hwnd, ShowMode mode, bool activate) {
 
 // The windows a newly active window owns go above it, as the active window's raise takes them
 // along; where a window manager decides the focus they are only restacked, for each raise of SDL
-// asks it to activate the window too, and the last one raised would take the activation.
+// asks it to activate the window too, and the last one raised would take the activation. Nor is
+// the window the window manager has just focused asked for again: on a busy machine the focus it
+// gave that window may already have moved on, and the request would take it back, the next
+// window's gain would ask for that one again, and the two would pass the focus to and fro.
 void Raise(HWND hwnd) {
     auto it = state->windows.find(hwnd);
     if (it != state->windows.end() && it->second.host) {
@@ -276,6 +279,10 @@ void Raise(HWND hwnd) {
     }
     SDL_Window* w = Of(hwnd);
     if (!w) return;
+    if (hwnd == state->desktopFocus && DesktopKeepsFocus(w)) {
+        SdlRaiseWithoutFocus(w);
+        return;
+    }
     if (hwnd == state->focus || !DesktopKeepsFocus(w) || !SdlRaiseWithoutFocus(w)) SDL_RaiseWindow(w);
 }
 

@@ -64,6 +64,11 @@ bool ReadPng(const std::string& path, Image* image) {
 
 std::string Out(const char* name) { return std::string(TWINLOOK_TEST_OUT) + "/" + name; }
 
+// How long a test waits for a state of the desktop or the program it looks for, in seconds: a
+// loaded machine (a sanitizer build, tests run side by side on two cores) may take that long, and
+// a wait ends as soon as the state is there.
+constexpr int kSettle = 30;
+
 // Starts a program in its own session (Xvfb started without one can vanish) with extra
 // environment variables, its standard error in the file `errors` when one is named.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
@@ -579,16 +584,18 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 class Openbox {
 public:
     // openbox gives up at once when it cannot open the display, which a loaded machine's X server
-    // may not yet let it do: it is started again then, a few times.
+    // may not yet let it do: it is started again then, a few times. It is ready once it has set up
+    // its desktops (the work area): it names itself earlier, and a window mapped in between may
+    // never be mapped, while SDL waits for that.
     bool Start(const std::string& display) {
-        std::string check = "xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
+        std::string check = "xprop -display " + display + " -root _NET_WORKAREA 2>/dev/null";
         for (int attempt = 0; attempt < 5; ++attempt) {
             // Its log and any settings of its own are in the test's folder, never the user's.
             pid_ = Spawn({"openbox", "--sm-disable"},
                          {"DISPLAY=" + display, "XDG_CACHE_HOME=" + Out("openbox"), "XDG_CONFIG_HOME=" + Out("openbox")});
             bool ended = false;
             for (int i = 0; i < 200 && !ended; ++i) {
-                if (Contains(Output(check), "window id")) return true;
+                if (Contains(Output(check), "=")) return true;
                 int status = 0;
                 ended = waitpid(pid_, &status, WNOHANG) == pid_;  // it gave up
                 if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -625,7 +632,7 @@ std::string WaitForOutput(const std::string& command, const std::string& part, i
 
 // Waits until the probe's log holds `line`.
 bool Logged(const std::string& log, const std::string& line) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < kSettle * 20; ++i) {
         if (Contains("\n" + Slurp(log), "\n" + line + "\n")) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -674,10 +681,10 @@ TEST(Desktop, TheWindowManagerFramesTheWindowAndItsCommandsArriveAsMessages) {
     std::remove(log.c_str());
     pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "PROBE_READY=" + ready,
                                      "PROBE_LOG=" + log});
-    ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted";
+    ASSERT_TRUE(WaitForFile(ready, kSettle)) << "the probe never painted";
     std::string x = "DISPLAY=" + xvfb.display() + " ";
+    ASSERT_TRUE(WaitForShownWindows(xvfb.display(), pid, 1, kSettle));
     std::vector<std::string> windows = WindowsOf(xvfb.display(), pid);
-    ASSERT_EQ(windows.size(), 1u);
     const std::string& id = windows[0];
 
     std::string props = WaitForOutput(x + "xprop -id " + id, "_NET_FRAME_EXTENTS(CARDINAL)");
@@ -701,9 +708,9 @@ TEST(Desktop, TheWindowManagerFramesTheWindowAndItsCommandsArriveAsMessages) {
     std::string otherReady = Out("probe_ready_wm_other");
     std::remove(otherReady.c_str());
     pid_t other = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "PROBE_READY=" + otherReady});
-    ASSERT_TRUE(WaitForFile(otherReady, 20)) << "the second probe never painted";
+    ASSERT_TRUE(WaitForFile(otherReady, kSettle)) << "the second probe never painted";
+    ASSERT_TRUE(WaitForShownWindows(xvfb.display(), other, 1, kSettle));
     std::vector<std::string> others = WindowsOf(xvfb.display(), other);
-    ASSERT_EQ(others.size(), 1u);
     ASSERT_EQ(std::system((x + "wmctrl -i -a " + others[0]).c_str()), 0);
     EXPECT_TRUE(Logged(log, "activateapp 0")) << Slurp(log);
     kill(other, SIGTERM);
@@ -735,12 +742,8 @@ TEST(Desktop, AMessageBoxIsAModalTransientOfItsOwner) {
                                      "PROBE_KEYS=" + keys, "PROBE_MESSAGEBOX=1"});
     ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted";
     std::string x = "DISPLAY=" + xvfb.display() + " ";
-    std::vector<std::string> windows;
-    for (int i = 0; i < 100 && windows.size() < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        windows = WindowsOf(xvfb.display(), pid);
-    }
-    ASSERT_EQ(windows.size(), 2u);
+    ASSERT_TRUE(WaitForShownWindows(xvfb.display(), pid, 2, kSettle)) << "no box";
+    std::vector<std::string> windows = WindowsOf(xvfb.display(), pid);
     std::string owner, box, boxProps;
     for (const std::string& id : windows) {
         std::string props = Output(x + "xprop -id " + id);
@@ -754,11 +757,15 @@ TEST(Desktop, AMessageBoxIsAModalTransientOfItsOwner) {
     EXPECT_TRUE(Contains(boxProps, "WM_TRANSIENT_FOR(WINDOW): window id # 0x" + hex.str())) << boxProps;
     EXPECT_TRUE(Contains(boxProps, "_NET_WM_STATE_MODAL")) << boxProps;
     EXPECT_TRUE(Contains(Output(x + "xwininfo -id " + box), "Override Redirect State: no"));
+    // Return answers the box once the window manager has given it the focus.
+    EXPECT_EQ(WaitForOutput(x + "xdotool getactivewindow", box, kSettle), box + "\n");
     ASSERT_EQ(std::system((x + "xdotool key Return").c_str()), 0);
+    ASSERT_TRUE(WaitForShownWindows(xvfb.display(), pid, 1, kSettle)) << "Return did not answer the box";
+    // The A key does nothing elsewhere: pressed until the window manager has focused the window.
     bool heard = false;
-    for (int attempt = 0; attempt < 30 && !heard; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int attempt = 0; attempt < kSettle * 10 && !heard; ++attempt) {
         ASSERT_EQ(std::system((x + "xdotool key a").c_str()), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         heard = Slurp(keys) == "key";
     }
     EXPECT_TRUE(heard) << "the window heard no key after the box closed";
@@ -785,7 +792,7 @@ struct InputProbe {
                                         "PROBE_LOG=" + log, "PROBE_INPUT=1"};
         env.insert(env.end(), settings.begin(), settings.end());
         pid = Spawn({PROBE_PATH}, env);
-        return WaitForFile(ready, 20) && Logged(log, "activateapp 1");
+        return WaitForFile(ready, kSettle) && Logged(log, "activateapp 1");
     }
     bool Run(const std::string& command) { return std::system((x + command).c_str()) == 0; }
     ~InputProbe() {
@@ -848,7 +855,7 @@ TEST(Desktop, KeysWorkInEitherKeyboardLayout) {
         size_t before = Slurp(probe.log).size();
         ASSERT_TRUE(probe.Run(std::string("xdotool key ") + s.keys));
         std::string added;
-        for (int i = 0; i < 40 && added.size() < std::strlen(s.expected); ++i) {
+        for (int i = 0; i < kSettle * 20 && added.size() < std::strlen(s.expected); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             added = Slurp(probe.log).substr(before);
         }
@@ -858,7 +865,9 @@ TEST(Desktop, KeysWorkInEitherKeyboardLayout) {
 }
 
 // The wheel reaches the window under the pointer, a notch at a time, sideways for Shift and for
-// the horizontal wheel (buttons 6 and 7).
+// the horizontal wheel (buttons 6 and 7). The program is held still while each action is made, as
+// a busy one would be: the events then wait in its queue together, and each must still carry the
+// keys held at its own moment, not those after the last of them.
 TEST(Desktop, TheWheelReachesTheWindowUnderThePointer) {
     if (std::string why = DesktopMissing(); !why.empty()) GTEST_SKIP() << why;
     InputProbe probe;
@@ -876,7 +885,10 @@ TEST(Desktop, TheWheelReachesTheWindowUnderThePointer) {
         {"click 7", "hwheel 120 0"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(probe.Run(std::string("xdotool ") + c.action));
+        kill(probe.pid, SIGSTOP);
+        bool made = probe.Run(std::string("xdotool ") + c.action);
+        kill(probe.pid, SIGCONT);
+        ASSERT_TRUE(made) << c.action;
         EXPECT_TRUE(Logged(probe.log, c.line)) << c.action << "\n" << Slurp(probe.log);
     }
 }
@@ -884,76 +896,91 @@ TEST(Desktop, TheWheelReachesTheWindowUnderThePointer) {
 // A modeless dialog that closes gives the activation back to its owner, whatever window of the
 // program the window manager focused before it: the dialog opens a help window of the same owner,
 // the dialog is clicked again, Esc closes it, and the owner hears the keys. A few rounds, for a
-// window manager settles the focus in its own time.
+// window manager settles the focus in its own time. A key is pressed when the window manager and
+// the program agree which window is active, and the program tells where it landed: pressed again
+// only when the focus had moved before it came, never for want of an answer from a slow program.
 TEST(Desktop, AClosingDialogGivesTheFocusBackToItsOwner) {
     if (std::string why = DesktopMissing(); !why.empty()) GTEST_SKIP() << why;
     Xvfb xvfb;
     ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
     Openbox openbox;
     ASSERT_TRUE(openbox.Start(xvfb.display())) << "openbox did not start";
-    std::string ready = Out("probe_ready_wmdialog"), keys = Out("probe_keys_wmdialog");
+    std::string ready = Out("probe_ready_wmdialog"), focus = Out("probe_focus_wmdialog");
     std::remove(ready.c_str());
-    std::remove(keys.c_str());
+    std::remove(focus.c_str());
     pid_t pid = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + xvfb.display(), "PROBE_READY=" + ready,
-                                     "PROBE_KEYS=" + keys, "PROBE_DIALOG=1"});
-    ASSERT_TRUE(WaitForFile(ready, 20)) << "the probe never painted";
+                                     "PROBE_FOCUS=" + focus, "PROBE_DIALOG=1"});
+    ASSERT_TRUE(WaitForFile(ready, kSettle)) << "the probe never painted";
     std::string x = "DISPLAY=" + xvfb.display() + " ";
     const char* owner = "\xd0\x9f\xd1\x80\xd0\xbe\xd0\xb1\xd0\xb0";  // Проба
-    // The window of the given title once it is the active one, "" when it does not become so.
-    auto activeTitled = [&](const char* title) {
-        for (int i = 0; i < 100; ++i) {
+    // The window titled `title` once the window manager has it active and the program activated
+    // last the window it calls `own`; "" when they do not agree so in time.
+    auto active = [&](const char* title, const std::string& own) {
+        for (int i = 0; i < kSettle * 20; ++i) {
             std::string id = Output(x + "xdotool getactivewindow 2>/dev/null");
-            if (!id.empty() && Contains(Output(x + "xdotool getwindowname " + id), title))
+            std::string log = "\n" + Slurp(focus);
+            size_t last = log.rfind("\nactive ");
+            bool agreed = last != std::string::npos && log.compare(last, own.size() + 9, "\nactive " + own + "\n") == 0;
+            if (!id.empty() && agreed && Contains(Output(x + "xdotool getwindowname " + id), title))
                 return id.substr(0, id.size() - 1);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return std::string();
     };
-    // A key pressed until the window of the title is active: the first may come before the
-    // program has the focus the window manager gave.
-    auto pressUntil = [&](const char* key, const char* title) {
-        std::string id;
-        for (int attempt = 0; attempt < 10 && id.empty(); ++attempt) {
-            if (std::system((x + "xdotool key " + key).c_str()) != 0) break;
-            id = activeTitled(title);
+    // Presses `key` (of virtual key `vk`, as the probe writes it) once; the window it landed in,
+    // "" when it landed nowhere in time.
+    auto pressOnce = [&](const char* key, const std::string& vk) {
+        size_t before = Slurp(focus).size();
+        if (std::system((x + "xdotool key " + key).c_str()) != 0) return std::string();
+        std::string mark = "key " + vk + " ";
+        for (int i = 0; i < kSettle * 20; ++i) {
+            std::string added = Slurp(focus).substr(before);
+            size_t at = added.find(mark), end = added.find('\n', at);
+            if (at != std::string::npos && end != std::string::npos) return added.substr(at + mark.size(), end - at - mark.size());
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return id;
+        return std::string();
     };
-    // Esc pressed until the program shows `windows` windows: pressed once more it would close the
-    // next window too.
-    auto closeDown = [&](size_t windows) {
-        for (int attempt = 0; attempt < 10 && WindowsOf(xvfb.display(), pid).size() > windows; ++attempt) {
-            if (std::system((x + "xdotool key Escape").c_str()) != 0) break;
-            for (int i = 0; i < 10 && WindowsOf(xvfb.display(), pid).size() > windows; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A key that does nothing in the program's other windows, pressed until it lands in `own`.
+    auto pressIn = [&](const char* key, const std::string& vk, const char* title, const std::string& own) {
+        std::string landed;
+        for (int attempt = 0; attempt < 5 && landed != own; ++attempt) {
+            if (active(title, own).empty()) break;
+            landed = pressOnce(key, vk);
         }
-        return WindowsOf(xvfb.display(), pid).size() == windows;
+        return landed;
     };
-    std::string dialog = activeTitled("Dialog");
+    // Who is active and what the program heard, for a failure's message.
+    auto where = [&]() {
+        return "the window manager's active window is \"" +
+               Output(x + "xdotool getactivewindow getwindowname 2>/dev/null") + "\", " +
+               std::to_string(WindowsOf(xvfb.display(), pid).size()) + " windows, the program's focus:\n" +
+               Slurp(focus);
+    };
+    auto click = [&](const std::string& id) {
+        return std::system((x + "xdotool mousemove --window " + id + " 20 20 click 1").c_str()) == 0;
+    };
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
-        if (round > 0)
-            dialog = pressUntil("d", "Dialog");
-        ASSERT_FALSE(dialog.empty()) << "the dialog did not come";
-        std::string help = pressUntil("h", "Help");
-        ASSERT_FALSE(help.empty()) << "the help window did not come";
-        ASSERT_EQ(std::system((x + "xdotool mousemove --window " + dialog + " 20 20 click 1").c_str()), 0);
-        ASSERT_EQ(activeTitled("Dialog"), dialog);
-        ASSERT_TRUE(closeDown(2)) << "the dialog did not close";
-        EXPECT_FALSE(activeTitled(owner).empty()) << "the owner is not active";
-        // The window manager may take a moment to settle the focus: the keys tell where it stayed.
-        std::remove(keys.c_str());
-        bool heard = false;
-        for (int attempt = 0; attempt < 10 && !heard; ++attempt) {
-            ASSERT_EQ(std::system((x + "xdotool key a").c_str()), 0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            heard = Slurp(keys) == "key";
+        if (round > 0) {
+            ASSERT_EQ(pressIn("d", "44", owner, "main"), "main") << where();
         }
-        EXPECT_TRUE(heard) << "the owner heard no key after the dialog closed";
+        std::string dialog = active("Dialog", "Dialog");
+        ASSERT_FALSE(dialog.empty()) << "the dialog did not come; " << where();
+        ASSERT_EQ(pressIn("h", "48", "Dialog", "Dialog"), "Dialog") << where();
+        std::string help = active("Help", "Help");
+        ASSERT_FALSE(help.empty()) << "the help window did not come; " << where();
+        ASSERT_TRUE(click(dialog));
+        ASSERT_EQ(active("Dialog", "Dialog"), dialog) << where();
+        ASSERT_EQ(pressOnce("Escape", "1B"), "Dialog") << where();
+        ASSERT_TRUE(WaitForShownWindows(xvfb.display(), pid, 2, kSettle)) << "the dialog did not close; " << where();
+        EXPECT_FALSE(active(owner, "main").empty()) << "the owner is not active; " << where();
+        EXPECT_EQ(pressIn("a", "41", owner, "main"), "main") << "the owner heard no key; " << where();
         // The help window goes too, for the next round.
-        ASSERT_EQ(std::system((x + "xdotool mousemove --window " + help + " 20 20 click 1").c_str()), 0);
-        ASSERT_EQ(activeTitled("Help"), help);
-        ASSERT_TRUE(closeDown(1)) << "the help window did not close";
+        ASSERT_TRUE(click(help));
+        ASSERT_EQ(active("Help", "Help"), help) << where();
+        ASSERT_EQ(pressOnce("Escape", "1B"), "Help") << where();
+        ASSERT_TRUE(WaitForShownWindows(xvfb.display(), pid, 1, kSettle)) << "the help window did not close; " << where();
     }
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitExit(pid, 20), 0);

@@ -8,7 +8,9 @@
 // its window was clicked ("click X Y", client coordinates) to the file named by PROBE_CLICK. With
 // PROBE_OWNED set it opens a green window of its own (as a modeless dialog) over its window; with
 // PROBE_DIALOG set one titled "Dialog" (D in its window opens another), where H opens one more,
-// "Help", and Esc closes either. It
+// "Help", and Esc closes either; the file named by PROBE_FOCUS gets a line for each window
+// activated, "active TITLE", and for each key pressed in a window, "key VK TITLE" (the virtual key
+// in hexadecimal; "main" is the title of its own window). It
 // appends what the desktop did to its window to the file named by PROBE_LOG, a line each:
 // "size N" (the WM_SIZE type, with "iconic" or "zoomed" when IsIconic or IsZoomed say so), "close"
 // (WM_CLOSE), "activateapp N". Its title is "Проба" (Windows-1251).
@@ -46,14 +48,16 @@ void WriteFile(const char* variable, const char* text) {
     }
 }
 
-void Log(const char* line) {
-    const char* path = std::getenv("PROBE_LOG");
+void Append(const char* variable, const char* line) {
+    const char* path = std::getenv(variable);
     if (!path) return;
     if (FILE* f = std::fopen(path, "a")) {
         std::fprintf(f, "%s\n", line);
         std::fclose(f);
     }
 }
+
+void Log(const char* line) { Append("PROBE_LOG", line); }
 
 void LogSize(HWND hwnd, WPARAM type) {
     if (GetWindow(hwnd, GW_OWNER) != 0) return;
@@ -104,9 +108,21 @@ LRESULT OnShowDialog(HWND hwnd) {
     return 0;
 }
 
+// "active TITLE" or "key VK TITLE" of window `hwnd` (key is 0 for the first).
+void LogFocus(HWND hwnd, const char* what, WPARAM key) {
+    char title[32] = "main";
+    if (GetWindow(hwnd, GW_OWNER) != 0) GetWindowText(hwnd, title, sizeof title);
+    char line[64];
+    if (key) std::snprintf(line, sizeof line, "%s %02X %s", what, static_cast<unsigned>(key), title);
+    else std::snprintf(line, sizeof line, "%s %s", what, title);
+    Append("PROBE_FOCUS", line);
+}
+
 // A modeless dialog's keys: H opens help (owned by the dialog's owner, as a program's help
 // window is), Esc closes the window.
 LRESULT CALLBACK OwnedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) LogFocus(hwnd, "active", 0);
+    if (message == WM_KEYDOWN) LogFocus(hwnd, "key", wParam);
     if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
         DestroyWindow(hwnd);
         return 0;
@@ -168,6 +184,7 @@ void LogWheel(const char* name, WPARAM wParam) {
 LRESULT OnShowDialog(HWND hwnd);
 
 LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
+    LogFocus(hwnd, "key", key);
     if (key == 'A' && GetWindow(hwnd, GW_OWNER) == 0) WriteFile("PROBE_KEYS", "key");
     if (key == 'P' && std::getenv("PROBE_INPUT")) LogClipboard(hwnd);
     if (key == 'D' && std::getenv("PROBE_DIALOG")) OnShowDialog(hwnd);
@@ -196,6 +213,9 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         case WM_KEYDOWN: return OnKeyDown(hwnd, wParam);
         case WM_LBUTTONDOWN: return OnButtonDown(hwnd, lParam);
         case WM_SIZE: LogSize(hwnd, wParam); return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE) LogFocus(hwnd, "active", 0);
+            break;
         case WM_ACTIVATEAPP:
             if (GetWindow(hwnd, GW_OWNER) == 0) Log(wParam ? "activateapp 1" : "activateapp 0");
             return 0;
