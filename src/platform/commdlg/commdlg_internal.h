@@ -9,6 +9,7 @@
 
 #include "platform/commdlg/commdlg.h"
 #include "platform/resources.h"
+#include "platform/user/dialogs/texts.h"
 #include "platform/user/user.h"
 
 namespace platform {
@@ -28,8 +29,8 @@ void FillFontResult(CHOOSEFONT* cf, const char* face, int points, bool bold, boo
 
 namespace platform::commdlg {
 
-// Resource texts of this folder are UTF-8, like the program's; Ansi gives them in Windows-1251.
-std::string Ansi(const char* utf8);
+// Resource texts of this folder are UTF-8, like the program's; AnsiText (dialogs/texts.h) gives
+// them in Windows-1251.
 
 void SetExtendedError(DWORD error);
 

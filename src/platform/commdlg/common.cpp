@@ -18,28 +18,20 @@ DWORD g_extendedError = 0;
 DialogLayout DescriptionOf(const ResDialog& dialog) {
     DialogLayout description;
     description.style = dialog.style;
-    description.caption = Ansi(dialog.caption);
+    description.caption = AnsiText(dialog.caption);
     description.fontName = dialog.fontName ? dialog.fontName : "";
     description.fontSize = dialog.fontSize;
     description.rect = RECT{dialog.x, dialog.y, dialog.cx, dialog.cy};
     description.centered = true;
     for (int i = 0; i < dialog.count; ++i) {
         const ResDialogItem& item = dialog.items[i];
-        description.items.push_back(DialogItemLayout{item.id, item.className, Ansi(item.text), item.style,
+        description.items.push_back(DialogItemLayout{item.id, item.className, AnsiText(item.text), item.style,
                                             RECT{item.x, item.y, item.cx, item.cy}});
     }
     return description;
 }
 
 }  // namespace
-
-std::string Ansi(const char* utf8) {
-    if (!utf8) return {};
-    std::string out(std::strlen(utf8) + 1, '\0');
-    Utf8ToAnsi(utf8, out.data(), static_cast<int>(out.size()));
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
 
 void SetExtendedError(DWORD error) { g_extendedError = error; }
 

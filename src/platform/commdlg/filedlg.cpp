@@ -218,16 +218,16 @@ bool PassesChecks(HWND dialog, const FileDialog& d, const std::string& path) {
     DWORD flags = d.ofn->Flags;
     std::string problem;
     if ((flags & OFN_PATHMUSTEXIST) && !IsDirectory(FolderOf(path)))
-        problem = path + Ansi(kPathNotFound);
+        problem = path + AnsiText(kPathNotFound);
     else if ((flags & OFN_FILEMUSTEXIST) && !IsFile(path))
-        problem = path + Ansi("\nФайл не найден.\nПроверьте правильность имени файла.");
+        problem = path + AnsiText("\nФайл не найден.\nПроверьте правильность имени файла.");
     if (!problem.empty()) {
         DialogMessage(dialog, problem, MB_OK | MB_ICONEXCLAMATION);
         SelectWholeName(dialog);
         return false;
     }
     if (d.save && (flags & OFN_OVERWRITEPROMPT) && IsFile(path) &&
-        DialogMessage(dialog, path + Ansi(" уже существует.\nЗаменить его?"),
+        DialogMessage(dialog, path + AnsiText(" уже существует.\nЗаменить его?"),
                       MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
         SelectWholeName(dialog);
         return false;
@@ -272,7 +272,7 @@ void OnOk(HWND dialog, FileDialog& d) {
         if (typed.find('/') != std::string::npos) {
             std::string folder = TypedPath(d.folder, FolderOf(typed));
             if (!IsDirectory(folder)) {
-                DialogMessage(dialog, folder + Ansi(kPathNotFound), MB_OK | MB_ICONEXCLAMATION);
+                DialogMessage(dialog, folder + AnsiText(kPathNotFound), MB_OK | MB_ICONEXCLAMATION);
                 SelectWholeName(dialog);
                 return;
             }
@@ -414,8 +414,8 @@ BOOL OnInitDialog(HWND dialog, WPARAM focus, LPARAM init) {
     if (ofn->lpstrTitle)
         SetWindowText(dialog, ofn->lpstrTitle);
     else if (d.save)
-        SetWindowText(dialog, Ansi("Сохранить как").c_str());
-    if (d.save) SetDlgItemText(dialog, stc2, Ansi("&Тип файла:").c_str());
+        SetWindowText(dialog, AnsiText("Сохранить как").c_str());
+    if (d.save) SetDlgItemText(dialog, stc2, AnsiText("&Тип файла:").c_str());
     if (!(ofn->Flags & OFN_SHOWHELP)) ShowWindow(GetDlgItem(dialog, psh15), SW_HIDE);
     if (ofn->Flags & OFN_HIDEREADONLY) ShowWindow(GetDlgItem(dialog, chx1), SW_HIDE);
     CheckDlgButton(dialog, chx1, (ofn->Flags & OFN_READONLY) ? BST_CHECKED : BST_UNCHECKED);

@@ -51,7 +51,7 @@ void SetField(HWND dialog, FontDialog& d, int id, const std::string& text) {
 int TypedStyle(HWND dialog) {
     std::string typed = ItemText(dialog, edt2);
     for (int style = 0; style < kStyleCount; ++style)
-        if (lstrcmpi(typed.c_str(), Ansi(kStyles[style]).c_str()) == 0) return style;
+        if (lstrcmpi(typed.c_str(), AnsiText(kStyles[style]).c_str()) == 0) return style;
     return -1;
 }
 
@@ -109,13 +109,13 @@ bool FieldsAreValid(HWND dialog, const FontDialog& d) {
     std::string problem;
     if (face.empty() || ((d.cf->Flags & CF_FORCEFONTEXIST) && !FindFontFamily(face))) {
         field = edt1;
-        problem = Ansi("Шрифт с таким именем не найден.\nВыберите шрифт из списка.");
+        problem = AnsiText("Шрифт с таким именем не найден.\nВыберите шрифт из списка.");
     } else if (TypedStyle(dialog) < 0) {
         field = edt2;
-        problem = Ansi("Такого начертания нет.\nВыберите начертание из списка.");
+        problem = AnsiText("Такого начертания нет.\nВыберите начертание из списка.");
     } else if (!TypedPoints(dialog)) {
         field = edt3;
-        problem = Ansi("Размер должен быть целым числом от 1 до 999.");
+        problem = AnsiText("Размер должен быть целым числом от 1 до 999.");
     }
     if (!field) return true;
     DialogMessage(dialog, problem, MB_OK | MB_ICONEXCLAMATION);
@@ -155,7 +155,7 @@ void FillLists(HWND dialog, const FontDialog& d) {
     bool fixedOnly = (d.cf->Flags & CF_FIXEDPITCHONLY) != 0;
     for (const FontFamily& family : FontFamilies())
         if (!fixedOnly || family.fixedPitch) AddString(dialog, lst1, family.name);
-    for (const char* style : kStyles) AddString(dialog, lst2, Ansi(style));
+    for (const char* style : kStyles) AddString(dialog, lst2, AnsiText(style));
     for (int size : kSizes) AddString(dialog, lst3, std::to_string(size));
 }
 
@@ -178,7 +178,7 @@ void FillFields(HWND dialog, FontDialog& d) {
         face = first;
     }
     SetDlgItemText(dialog, edt1, face.c_str());
-    SetDlgItemText(dialog, edt2, Ansi(kStyles[style]).c_str());
+    SetDlgItemText(dialog, edt2, AnsiText(kStyles[style]).c_str());
     SetDlgItemText(dialog, edt3, std::to_string(points).c_str());
 }
 
@@ -187,7 +187,7 @@ BOOL OnInitDialog(HWND dialog, WPARAM focus, LPARAM init) {
     AttachState(dialog, &d);
     if (!(d.cf->Flags & CF_SHOWHELP)) ShowWindow(GetDlgItem(dialog, psh15), SW_HIDE);
     for (int field : {edt1, edt2, edt3}) SendDlgItemMessage(dialog, field, EM_LIMITTEXT, kMaxText - 1, 0);
-    SetDlgItemText(dialog, stc6, Ansi("Шрифт TrueType. Он используется и на экране, и на принтере.").c_str());
+    SetDlgItemText(dialog, stc6, AnsiText("Шрифт TrueType. Он используется и на экране, и на принтере.").c_str());
     FillLists(dialog, d);
     FillFields(dialog, d);  // EN_CHANGE from each field selects its list entry and draws the sample
     ShowSample(dialog, d);
