@@ -79,6 +79,9 @@ void OnHelpButton(const Hooked& hooked, HWND owner);
 // 1023 characters).
 std::string ItemText(HWND dialog, int id);
 
+// Fills rect with a colour of its own (the spectrum has many: no brush is kept).
+void FillColor(HDC dc, const RECT& rect, COLORREF color);
+
 // A message box over the dialog, captioned with the dialog's title.
 int DialogMessage(HWND dialog, const std::string& text, UINT type);
 

@@ -35,6 +35,12 @@ DialogLayout DescriptionOf(const ResDialog& dialog) {
 
 void SetExtendedError(DWORD error) { g_extendedError = error; }
 
+void FillColor(HDC dc, const RECT& rect, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
 int RunDialog(const ResDialog& dialog, HWND owner, DLGPROC proc, LPARAM init) {
     HWND hwnd = CreateDialogFromLayout(DescriptionOf(dialog), 0, owner, proc, init, true);
     if (!hwnd) {

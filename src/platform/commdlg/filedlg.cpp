@@ -74,12 +74,6 @@ std::string HomeFolder() {
     return path[0] == '/' ? std::string(path) : CurrentFolder();
 }
 
-void FillColor(HDC dc, const RECT& rect, COLORREF color) {
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
 void SelectWholeName(HWND dialog) {
     SendDlgItemMessage(dialog, edt1, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
     SetFocus(GetDlgItem(dialog, edt1));

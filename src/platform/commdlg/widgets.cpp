@@ -7,6 +7,7 @@
 // the luminance bar follow a pressed mouse (the mouse is captured) and the arrow keys.
 #include <memory>
 
+#include "platform/commdlg/commdlg_internal.h"
 #include "platform/commdlg/widgets.h"
 #include "platform/gdi/gdi.h"
 #include "platform/metrics/metrics.h"
@@ -51,12 +52,6 @@ constexpr int kCrossArm = 5;
 constexpr int kCrossGap = 3;
 // The luminance bar keeps this many pixels at its right for the arrow that marks the luminance.
 constexpr int kArrowRoom = 7;
-
-void FillColor(HDC dc, const RECT& rect, COLORREF color) {
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
 
 void FrameColor(HDC dc, RECT rect, COLORREF color, int width) {
     HBRUSH brush = CreateSolidBrush(color);
