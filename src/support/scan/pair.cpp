@@ -329,6 +329,9 @@ void SortWords(uint32_t* words, int32_t count)
 // so a grid of two lines by two pays for them already.
 constexpr int32_t BucketedRunMinimum = 2;
 
+// Steps of a merge of two lines' words between two looks at whether the words shared decide.
+constexpr int32_t MergeSteps = 8;
+
 // The first piece of a long common beginning that CountHead counts, in bytes.
 constexpr int32_t HeadPiece = 64;
 
@@ -570,17 +573,23 @@ int32_t Similarity(ScanContext* ctx, int32_t i, int32_t j, bool counted, bool va
         if (lines1.bucketed && lines2.bucketed &&
             1000 * SharedWordsBound(lines1, i, lines2, j) < PairWordShareMinimum * longer)
             return 0;
+        // The merge stops as soon as the words shared are enough, or can no longer be.
         const uint32_t* a = lines1.wordHash[i];
         const uint32_t* b = lines2.wordHash[j];
+        const int32_t needed = (PairWordShareMinimum * longer + 999) / 1000;
         int32_t shared = 0;
-        for (int32_t x = 0, y = 0; x < words1 && y < words2;) {     // without branches to guess
-            uint32_t u = a[x], w = b[y];
-            shared += u == w;
-            x += u <= w;
-            y += w <= u;
+        for (int32_t x = 0, y = 0; shared < needed;) {
+            int32_t left = words1 - x < words2 - y ? words1 - x : words2 - y;
+            if (shared + left < needed)
+                return 0;
+            // Each step moves on in a, in b or in both: this many pass neither end.
+            for (int32_t step = left < MergeSteps ? left : MergeSteps; step > 0; step--) {  // without branches to guess
+                uint32_t u = a[x], w = b[y];
+                shared += u == w;
+                x += u <= w;
+                y += w <= u;
+            }
         }
-        if (1000 * shared < PairWordShareMinimum * longer)
-            return 0;
     }
     int32_t shorter = length1 < length2 ? length1 : length2;
     int32_t head = CommonHead(key1, key2, shorter);

@@ -42,6 +42,7 @@ TEST(ScanReading, OnlyLinesAReaderCallsEditsStandSideBySide)
         {"deep indentation alike, the text not", "                x = first;", "                y = other;",
          false},
         {"a word and a number", "alpha beta gamma", "1234 5678 90", false},
+        {"one word of four alike, the letters of all", "alpha beta gamma delta", "alpha bxta gxmma dxlta", false},
         // A long common beginning decides early only when it makes the lines a pair by itself.
         {"long lines alike but for their last words", manyWords + "one two three", manyWords + "four five six", true},
         {"a long indentation alike, the text not", std::string(150, ' ') + "x = first;",
@@ -61,6 +62,16 @@ TEST(ScanReading, OnlyLinesAReaderCallsEditsStandSideBySide)
         EXPECT_EQ(RowsText(run), c.sideBySide ? "0 0 0 0\n1 -1 1 -1\n2 2 2 2\n"
                                               : "0 0 0 0\n1 -1 -1 -1\n-1 -1 1 -1\n2 2 2 2\n")
             << c.name;
+        // The same beside two lines that match nothing: a run of two lines a side is weighed in a
+        // grid, whose lines are counted before they are compared.
+        first = Lines({"kept line before", c.first, "1111 2222 3333", "kept line after"});
+        second = Lines({"kept line before", c.second, "zzzz yyyy xxxx", "kept line after"});
+        run = CompareTexts(first, second);
+        ASSERT_EQ(CheckProtocol(run, first, second, 0), "") << c.name;
+        bool paired = false;
+        for (const ScanRow& row : run.rows)
+            paired |= row.left == 1 && row.right == 1;
+        EXPECT_EQ(paired, c.sideBySide) << c.name << " in a grid\n" << RowsText(run);
     }
 }
 
