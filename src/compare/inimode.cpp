@@ -7,11 +7,14 @@
 // The sort reads the lines from the row model on screen. The section headers are sorted once by
 // index and each section's key lines when it is written (n log n: a scan of all rows for every
 // section took seconds on files of a few thousand sections), with one mark byte per row saying
-// what is written, and the lines go out from the text heaps through one buffer. Of two equal lines
+// what is written, and the lines go out from the text heaps through one buffer. A line of ASCII
+// characters alone, as most lines of most INI files are, is compared by its sort key, its
+// characters' lstrcmpi weights taken once, as plain bytes; lstrcmpi compares the others. Of two equal lines
 // (lstrcmpi 0) the later is written first: CompareRows does that. All of it lives in one IniSort
 // record, made by the switch-on (or by WriteSortedCopy for a copy asked for on its own) and handed
 // to every step.
 #include <cstdlib>
+#include <cstring>
 
 #include "compare/compare.h"
 
@@ -189,31 +192,84 @@ static int IsHeaderRow(int side, int16_t row)
 // The sort works on rows by index (IniSort.order, .sectionRows): both orders put the lower line
 // (lstrcmpi) first and, of two equal lines, the later row first, which is the order the scans of
 // one row after another used to find.
+static void FreeLockedBlock(HGLOBAL* handle)
+{
+    if (*handle) {
+        GlobalUnlock(*handle);
+        GlobalFree(*handle);
+    }
+    *handle = 0;
+}
+
 static void FreeSortOrder(IniSort* sort)
 {
-    if (sort->orderHandle) {
-        GlobalUnlock(sort->orderHandle);
-        GlobalFree(sort->orderHandle);
-    }
-    sort->orderHandle = 0;
+    FreeLockedBlock(&sort->orderHandle);
     sort->order = sort->sectionEnd = sort->sectionRows = sort->runs = sort->scratch = nullptr;
+    FreeLockedBlock(&sort->keysHandle);
+    sort->keyAt = nullptr;
+    sort->keyText = nullptr;
     sort->orderSide = -1;
+}
+
+// The length of the side's line in a row, from its stored length.
+static int32_t LineLengthOfRow(int side, int16_t row)
+{
+    return model.RowTable[row].textOffset[side] ? model.RowTable[row].textLen[side] - model.lineNumberWidth : 0;
+}
+
+// Makes the sort keys of the side's lines: the weight of each character, zero-terminated, for the
+// lines of ASCII characters alone (keyAt 0 for the others). 0 without memory.
+static int MakeSortKeys(IniSort* sort, int side)
+{
+    int32_t rows = model.rowCount > 0 ? model.rowCount : 1;
+    int32_t textBytes = 1;
+    for (int16_t i = 0; i < model.rowCount; i++)
+        textBytes += LineLengthOfRow(side, i) + 1;
+    sort->keysHandle = GlobalAlloc(GHND, (DWORD)(rows * (int32_t)sizeof(int32_t) + textBytes));
+    sort->keyAt = sort->keysHandle ? (int32_t*)GlobalLock(sort->keysHandle) : nullptr;
+    if (!sort->keyAt)
+        return 0;
+    sort->keyText = (char*)(sort->keyAt + rows);
+    BYTE weights[128];
+    PlatformCaselessWeights(weights);
+    int32_t at = 1;
+    for (int16_t i = 0; i < model.rowCount; i++) {
+        const BYTE* line = (const BYTE*)LineOfRow(side, i);
+        if (!line)
+            continue;
+        int32_t length = LineLengthOfRow(side, i);
+        BYTE* key = (BYTE*)sort->keyText + at;
+        int32_t k = 0;
+        while (k < length && line[k] < 0x80) {
+            key[k] = weights[line[k]];
+            k++;
+        }
+        if (k < length)
+            continue;
+        key[k] = 0;
+        sort->keyAt[i] = at;
+        at += length + 1;
+    }
+    return 1;
 }
 
 // The order of two rows of side: the lower line first, the later of equal lines first. < 0 when
 // first goes before second.
-static int CompareRows(int side, int16_t first, int16_t second)
+static int CompareRows(const IniSort* sort, int side, int16_t first, int16_t second)
 {
-    int order = lstrcmpi(LineOfRow(side, first), LineOfRow(side, second));
+    int32_t firstKey = sort->keyAt[first], secondKey = sort->keyAt[second];
+    int order = firstKey && secondKey ? strcmp(sort->keyText + firstKey, sort->keyText + secondKey)
+                                      : lstrcmpi(LineOfRow(side, first), LineOfRow(side, second));
     return order != 0 ? order : second - first;
 }
 
 // Merges the sorted runs rows[from, middle) and rows[middle, to) of side through scratch.
-static void MergeRuns(int side, int16_t* rows, int32_t from, int32_t middle, int32_t to, int16_t* scratch)
+static void MergeRuns(const IniSort* sort, int side, int16_t* rows, int32_t from, int32_t middle, int32_t to)
 {
+    int16_t* scratch = sort->scratch;
     int32_t i = from, j = middle, k = from;
     while (i < middle && j < to)
-        scratch[k++] = CompareRows(side, rows[j], rows[i]) < 0 ? rows[j++] : rows[i++];
+        scratch[k++] = CompareRows(sort, side, rows[j], rows[i]) < 0 ? rows[j++] : rows[i++];
     while (i < middle)
         scratch[k++] = rows[i++];
     while (j < to)
@@ -224,15 +280,16 @@ static void MergeRuns(int side, int16_t* rows, int32_t from, int32_t middle, int
 
 // Sorts rows in the order of CompareRows by merging the runs they already stand in (a run in
 // reverse order is turned first): the sections of a file already in order cost one comparison
-// each, which matters because lstrcmpi, not the sort, takes the time. runs and scratch have room
-// for count + 1 and count entries.
-static void SortRows(int side, int16_t* rows, int16_t count, int16_t* runs, int16_t* scratch)
+// each, which matters because comparing lines, not moving rows, takes the time. The sort's runs
+// and scratch have room for count + 1 and count entries.
+static void SortRows(const IniSort* sort, int side, int16_t* rows, int16_t count)
 {
+    int16_t* runs = sort->runs;
     int32_t runCount = 0;
     for (int32_t start = 0; start < count;) {
         int32_t end = start + 1;
-        if (end < count && CompareRows(side, rows[end], rows[start]) < 0) {
-            while (end + 1 < count && CompareRows(side, rows[end + 1], rows[end]) < 0)
+        if (end < count && CompareRows(sort, side, rows[end], rows[start]) < 0) {
+            while (end + 1 < count && CompareRows(sort, side, rows[end + 1], rows[end]) < 0)
                 end++;
             end++;
             for (int32_t a = start, b = end - 1; a < b; a++, b--) {
@@ -241,7 +298,7 @@ static void SortRows(int side, int16_t* rows, int16_t count, int16_t* runs, int1
                 rows[b] = kept;
             }
         } else {
-            while (end < count && CompareRows(side, rows[end], rows[end - 1]) > 0)
+            while (end < count && CompareRows(sort, side, rows[end], rows[end - 1]) > 0)
                 end++;
         }
         runs[runCount++] = (int16_t)start;
@@ -252,7 +309,7 @@ static void SortRows(int side, int16_t* rows, int16_t count, int16_t* runs, int1
         int32_t merged = 0;
         for (int32_t r = 0; r < runCount; r += 2) {
             if (r + 1 < runCount)
-                MergeRuns(side, rows, runs[r], runs[r + 1], runs[r + 2], scratch);
+                MergeRuns(sort, side, rows, runs[r], runs[r + 1], runs[r + 2]);
             runs[merged++] = runs[r];
         }
         runs[merged] = count;
@@ -267,7 +324,7 @@ static int MakeSortOrder(IniSort* sort, int side)
     int32_t rows = model.rowCount > 0 ? model.rowCount : 1;
     sort->orderHandle = GlobalAlloc(GHND, (DWORD)((5 * rows + 1) * (int32_t)sizeof(int16_t)));
     sort->order = sort->orderHandle ? (int16_t*)GlobalLock(sort->orderHandle) : nullptr;
-    if (!sort->order) {
+    if (!sort->order || !MakeSortKeys(sort, side)) {
         FreeSortOrder(sort);
         return 0;
     }
@@ -283,7 +340,7 @@ static int MakeSortOrder(IniSort* sort, int side)
     // ends are kept per header row (indexed by row) before the headers are sorted.
     for (int16_t k = 0; k < sort->headerCount; k++)
         sort->sectionEnd[sort->order[k]] = k + 1 < sort->headerCount ? sort->order[k + 1] : model.rowCount;
-    SortRows(side, sort->order, sort->headerCount, sort->runs, sort->scratch);
+    SortRows(sort, side, sort->order, sort->headerCount);
     sort->headerNext = 0;
     sort->orderSide = side;
     return 1;
@@ -360,7 +417,7 @@ int WriteSortedSection(IniSort* sort, HFILE file, int side, int16_t first, int16
         for (int16_t i = (int16_t)(first + 1); i <= last; i++)
             if (IsSortCandidate(sort, side, i))
                 rows[count++] = i;
-        SortRows(side, rows, count, sort->runs, sort->scratch);
+        SortRows(sort, side, rows, count);
         for (int16_t k = 0; k < count; k++) {
             if (WriteLine(sort, file, LineOfRow(side, rows[k])) != 0)
                 return -1;

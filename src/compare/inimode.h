@@ -56,6 +56,9 @@ struct IniSort {
     int16_t* sectionRows = nullptr;  // the candidate rows of the section being written
     int16_t* runs = nullptr;      // the sort's runs and scratch
     int16_t* scratch = nullptr;
+    HGLOBAL keysHandle = 0;       // the sort keys of the side's lines (below), with the order
+    int32_t* keyAt = nullptr;     // by row: where the row's key begins in keyText, 0 for none
+    char* keyText = nullptr;
     int16_t headerCount = 0;      // entries of order
     int16_t headerNext = 0;       // the next entry of order that NextSortSection looks at
     int orderSide = -1;           // the side order was made for, -1 for none

@@ -155,13 +155,18 @@ std::string ReferenceCopy(const std::vector<std::string>& lines)
     return copy;
 }
 
-// A file of many sections with every kind of line: headers that repeat in other case, commented
-// headers and keys, comments, blank lines, keys that repeat, leading blanks, lines before the
-// first header, sections in no order and in order; its copy must be the one the rules make.
+// A file of many sections with every kind of line: headers that repeat in other case, Latin and
+// Cyrillic ones, commented headers and keys, comments, blank lines, keys that repeat, leading
+// blanks, lines before the first header, sections in no order and in order; its copy must be the
+// one the rules make.
 TEST(IniMode, LargeFilesAreSortedAsTheRulesSay)
 {
-    const char* const names[] = {"Boot", "boot", "BOOT", "Drivers", "fonts", "Fonts", "386Enh", "network"};
-    const char* const keys[] = {"a=1", "A=2", "b=1", "Device=x", "device=y", "  z=1", "; old=2", "k=v ; note"};
+    // With Windows-1251 Cyrillic among them: Сеть, сеть, Ёлка, ель; ель=1, Ёлка=2, key=А, key=а.
+    const char* const names[] = {"Boot", "boot", "BOOT", "Drivers", "fonts", "Fonts", "386Enh", "network",
+                                 "\xD1\xE5\xF2\xFC", "\xF1\xE5\xF2\xFC", "\xA8\xEB\xEA\xE0", "\xE5\xEB\xFC"};
+    const char* const keys[] = {"a=1", "A=2", "b=1", "Device=x", "device=y", "  z=1", "; old=2", "k=v ; note",
+                                "\xE5\xEB\xFC=1", "\xA8\xEB\xEA\xE0=2", "key=\xC0", "key=\xE0"};
+    const int nameCount = sizeof names / sizeof names[0], keyCount = sizeof keys / sizeof keys[0];
     const char* const others[] = {"", "; comment", "no equals sign", ";", "=starts with equals"};
     std::srand(20261221);
     std::string text = "before=1\n; before the first section\n";
@@ -177,10 +182,10 @@ TEST(IniMode, LargeFilesAreSortedAsTheRulesSay)
         else if (kind == 0)
             add("; [old " + std::to_string(std::rand() % 50) + "]");
         else
-            add("[" + std::string(names[std::rand() % 8]) + (kind < 5 ? "" : " " + std::to_string(std::rand() % 40)) + "]");
+            add("[" + std::string(names[std::rand() % nameCount]) + (kind < 5 ? "" : " " + std::to_string(std::rand() % 40)) + "]");
         int count = std::rand() % 6;
         for (int k = 0; k < count; k++)
-            add(std::rand() % 4 ? keys[std::rand() % 8] : others[std::rand() % 5]);
+            add(std::rand() % 4 ? keys[std::rand() % keyCount] : others[std::rand() % 5]);
     }
     FreshProgram();
     TempFolders temp;

@@ -179,6 +179,11 @@ LPSTR WINAPI lstrcpyn(LPSTR to, LPCSTR from, int size);
 LPSTR WINAPI lstrcat(LPSTR to, LPCSTR from);
 int WINAPI lstrcmp(LPCSTR a, LPCSTR b);
 int WINAPI lstrcmpi(LPCSTR a, LPCSTR b);
+// PlatformCaselessWeights: lstrcmpi's order of texts of ASCII characters (1 to 127) as one weight
+// per character (1 to 127; weights[0] is 0): two such texts compare under lstrcmpi as the strings
+// of their characters' weights compare byte by byte, a text that begins the other first. A sort of
+// many lines can so take each line's weights once and compare them as plain bytes.
+void WINAPI PlatformCaselessWeights(BYTE weights[128]);
 // AnsiUpper and AnsiLower take a string, or a single character in the low byte of a pointer value
 // whose high bits are zero, and return the converted character the same way. The string and
 // buffer forms of text that is UTF-8 with multi-byte sequences convert its ASCII letters only.

@@ -11,6 +11,7 @@
 //   - a text that is a prefix of another sorts first.
 // A text is read as UTF-8 when it is UTF-8 with multi-byte sequences and as Windows-1251 otherwise,
 // so Cyrillic file lines compare alike in either encoding.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -178,3 +179,17 @@ LPSTR WINAPI lstrcat(LPSTR to, LPCSTR from) { return std::strcat(to, from ? from
 // Both return -1, 0 or 1. A null pointer reads as an empty text.
 int WINAPI lstrcmp(LPCSTR a, LPCSTR b) { return platform::Collate(a, b, true); }
 int WINAPI lstrcmpi(LPCSTR a, LPCSTR b) { return platform::Collate(a, b, false); }
+
+// An ASCII character has a primary weight alone (no accent, and case does not count here), and
+// Collate takes ASCII texts character by character: the rank of each primary weight among those of
+// the ASCII characters is the character's weight.
+void WINAPI PlatformCaselessWeights(BYTE weights[128]) {
+    std::array<uint32_t, 127> primaries{};
+    for (unsigned c = 1; c < 128; ++c) primaries[c - 1] = platform::WeightOf(c).primary;
+    std::array<uint32_t, 127> distinct = primaries;
+    std::sort(distinct.begin(), distinct.end());
+    auto end = std::unique(distinct.begin(), distinct.end());
+    weights[0] = 0;
+    for (unsigned c = 1; c < 128; ++c)
+        weights[c] = static_cast<BYTE>(std::lower_bound(distinct.begin(), end, primaries[c - 1]) - distinct.begin() + 1);
+}

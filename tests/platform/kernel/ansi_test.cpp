@@ -147,6 +147,36 @@ TEST(Collation, EqualitiesAndTieBreaks) {
     EXPECT_EQ(lstrcmp("Key=\xC0", "key=\xC0"), 1);
 }
 
+// Texts of ASCII characters compare as the strings of their characters' weights: every pair of
+// single characters, and every pair of texts of up to three characters from a few that sort
+// apart, alike in case only, or hold a prefix of the other.
+TEST(Collation, AsciiWeightsGiveLstrcmpisOrder) {
+    BYTE weights[128];
+    PlatformCaselessWeights(weights);
+    std::vector<std::string> texts = {""};
+    for (int c = 1; c < 128; ++c) texts.push_back(std::string(1, (char)c));
+    const char few[] = "aAb0[ =\t";
+    std::vector<std::string> shorter = {""};
+    for (int length = 1; length <= 3; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& text : shorter)
+            for (const char* c = few; *c; ++c) longer.push_back(text + *c);
+        texts.insert(texts.end(), longer.begin(), longer.end());
+        shorter = longer;
+    }
+    std::vector<std::string> weighed;
+    for (const std::string& text : texts) {
+        weighed.emplace_back();
+        for (unsigned char c : text) weighed.back() += (char)weights[c];
+    }
+    for (size_t a = 0; a < texts.size(); ++a)
+        for (size_t b = 0; b < texts.size(); ++b) {
+            int bytes = std::strcmp(weighed[a].c_str(), weighed[b].c_str());
+            ASSERT_EQ((bytes > 0) - (bytes < 0), lstrcmpi(texts[a].c_str(), texts[b].c_str()))
+                << "\"" << texts[a] << "\" / \"" << texts[b] << "\"";
+        }
+}
+
 TEST(Strings, CopiesAndLengths) {
     char buffer[8] = "#######";
     EXPECT_EQ(lstrcpyn(buffer, "abcdef", 4), buffer);
