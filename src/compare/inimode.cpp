@@ -360,14 +360,20 @@ int NextSortSection(IniSort* sort, int side, int16_t* first, int16_t* last)
     return 0;
 }
 
-// A row of the section that may be written next: unwritten, with a text that is a line of the file
-// (a note begins with a blank) and is a header or a key line.
-static int IsSortCandidate(const IniSort* sort, int side, int16_t row)
+// A row that holds an unwritten line of the file: a text that is no note (a note begins with a
+// blank).
+static int IsUnwrittenLine(const IniSort* sort, int side, int16_t row)
 {
     if (sort->marks[row] != MarkUnwritten || !model.RowTable[row].textLen[side])
         return 0;
     const char* text = RowText(row, side);
-    return text && text[0] != ' ' && (ClassifyIniLine(text + model.lineNumberWidth) & WrittenLineBits);
+    return text && text[0] != ' ';
+}
+
+// A row of the section that may be written next: an unwritten line that is a header or a key line.
+static int IsSortCandidate(const IniSort* sort, int side, int16_t row)
+{
+    return IsUnwrittenLine(sort, side, row) && (ClassifyIniLine(LineOfRow(side, row)) & WrittenLineBits);
 }
 
 // Lines go out through one buffer, written when it is full and when the copy is complete
@@ -389,14 +395,18 @@ static int PutSortText(IniSort* sort, HFILE file, const char* text, UINT length)
     }
     if (sort->buffered + length >= sizeof sort->buffer && FlushSortBuffer(sort) != 0)
         return -1;
-    lstrcpyn(sort->buffer + sort->buffered, text, (int)length + 1);
+    memcpy(sort->buffer + sort->buffered, text, length);
     sort->buffered += length;
     return 0;
 }
 
-static int WriteLine(IniSort* sort, HFILE file, const char* line)
+// Writes the side's line of row and a line end; the row knows the line's length.
+static int WriteLine(IniSort* sort, HFILE file, int side, int16_t row)
 {
-    return PutSortText(sort, file, line, (UINT)lstrlen(line)) == 0 && PutSortText(sort, file, "\r\n", 2) == 0 ? 0 : -1;
+    return PutSortText(sort, file, LineOfRow(side, row), (UINT)LineLengthOfRow(side, row)) == 0 &&
+                   PutSortText(sort, file, "\r\n", 2) == 0
+               ? 0
+               : -1;
 }
 
 // The header row is taken first and alone; then the key lines in ascending order. A header row that
@@ -408,8 +418,9 @@ int WriteSortedSection(IniSort* sort, HFILE file, int side, int16_t first, int16
         return -1;
     if (PutSortText(sort, file, "\r\n", 2) != 0)
         return -1;
-    if (IsSortCandidate(sort, side, first)) {
-        if (WriteLine(sort, file, LineOfRow(side, first)) != 0)
+    // A header row's flag says what ClassifyIniLine would of its line.
+    if (IsUnwrittenLine(sort, side, first) && (IsHeaderRow(side, first) || IsSortCandidate(sort, side, first))) {
+        if (WriteLine(sort, file, side, first) != 0)
             return -1;
         sort->marks[first] = MarkHeader;
         int16_t* rows = sort->sectionRows;
@@ -419,7 +430,7 @@ int WriteSortedSection(IniSort* sort, HFILE file, int side, int16_t first, int16
                 rows[count++] = i;
         SortRows(sort, side, rows, count);
         for (int16_t k = 0; k < count; k++) {
-            if (WriteLine(sort, file, LineOfRow(side, rows[k])) != 0)
+            if (WriteLine(sort, file, side, rows[k]) != 0)
                 return -1;
             sort->marks[rows[k]] = MarkKeyLine;
         }

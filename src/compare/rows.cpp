@@ -96,6 +96,23 @@ UINT RowTextCodePage(int side, const char* rowText)
     return rowText && rowText[0] != ' ' ? model.codePage[side] : (UINT)SCAN_CP_1251;
 }
 
+// The bytes of the file the engine compares for side, from which its text heap is sized: the size
+// the facts hold when they are that file's; otherwise (INI mode's sorted copy, which has an empty
+// line more for every section than the file shown) the compared file's own, so that the heap need
+// not grow, copied whole each time, while the rows arrive.
+static uint32_t ComparedFileSize(int s)
+{
+    if (FactsPath(s) == ComparedPath(s))
+        return (uint32_t)fileSides[s].fileSize;
+    OFSTRUCT record;
+    int file = KrnOpenFile(ComparedPath(s), &record, OF_READ);
+    if (file == -1)
+        return (uint32_t)fileSides[s].fileSize;
+    int32_t size = KrnFileSize(file);
+    _lclose((HFILE)file);
+    return size > 0 ? (uint32_t)size : 0;
+}
+
 // The opening call: releases the previous comparison's model and allocates the new one.
 static int16_t OpenRowModel(int16_t leftCount, int16_t rightCount)
 {
@@ -123,7 +140,7 @@ static int16_t OpenRowModel(int16_t leftCount, int16_t rightCount)
         FileSide& side = fileSides[s];
         FreeSide(side);
         side.lineCount = counts[s];
-        side.textHeapSize = (uint32_t)side.fileSize + (uint32_t)side.lineCount * model.lineNumberWidth + HeapSlack;
+        side.textHeapSize = ComparedFileSize(s) + (uint32_t)side.lineCount * model.lineNumberWidth + HeapSlack;
         if (!AllocLocked(&side.textHeap, (void**)&side.textBase, side.textHeapSize))
             return 0;
         side.textBase[0] = 0;
@@ -332,14 +349,6 @@ int16_t COMPARECALLBACK(int16_t marker, int16_t leftLine, int16_t leftPartner, c
     return 1;
 }
 
-static const char* FindChar(const char* text, char ch)
-{
-    for (; *text; text++)
-        if (*text == ch)
-            return text;
-    return nullptr;
-}
-
 int ClassifyIniLine(const char* text)
 {
     const char* rest = KrnSkipBlanks(text);
@@ -353,7 +362,7 @@ int ClassifyIniLine(const char* text)
             return IniEmpty | IniComment;
     }
     if (*rest == '[') {
-        const char* close = FindChar(rest, ']');
+        const char* close = strchr(rest, ']');
         if (close) {
             const char* after = KrnSkipBlanks(close + 1);
             if (!*after || *after == ';')
@@ -363,9 +372,9 @@ int ClassifyIniLine(const char* text)
     }
     if (*rest == '=')
         return bits;
-    const char* equals = FindChar(rest, '=');
+    const char* equals = strchr(rest, '=');
     if (equals) {
-        const char* semicolon = FindChar(rest, ';');
+        const char* semicolon = strchr(rest, ';');
         if (!semicolon || semicolon > equals)
             bits += IniKey;
     }
