@@ -225,7 +225,7 @@ static int MakeSortKeys(IniSort* sort, int side)
     int32_t textBytes = 1;
     for (int16_t i = 0; i < model.rowCount; i++)
         textBytes += LineLengthOfRow(side, i) + 1;
-    sort->keysHandle = GlobalAlloc(GHND, (DWORD)(rows * (int32_t)sizeof(int32_t) + textBytes));
+    sort->keysHandle = GlobalAlloc(GMEM_MOVEABLE, (DWORD)(rows * (int32_t)sizeof(int32_t) + textBytes));
     sort->keyAt = sort->keysHandle ? (int32_t*)GlobalLock(sort->keysHandle) : nullptr;
     if (!sort->keyAt)
         return 0;
@@ -234,6 +234,7 @@ static int MakeSortKeys(IniSort* sort, int side)
     PlatformCaselessWeights(weights);
     int32_t at = 1;
     for (int16_t i = 0; i < model.rowCount; i++) {
+        sort->keyAt[i] = 0;
         const BYTE* line = (const BYTE*)LineOfRow(side, i);
         if (!line)
             continue;
@@ -322,7 +323,8 @@ static int MakeSortOrder(IniSort* sort, int side)
 {
     FreeSortOrder(sort);
     int32_t rows = model.rowCount > 0 ? model.rowCount : 1;
-    sort->orderHandle = GlobalAlloc(GHND, (DWORD)((5 * rows + 1) * (int32_t)sizeof(int16_t)));
+    // Every list is written before it is read: no need to fill the block.
+    sort->orderHandle = GlobalAlloc(GMEM_MOVEABLE, (DWORD)((5 * rows + 1) * (int32_t)sizeof(int16_t)));
     sort->order = sort->orderHandle ? (int16_t*)GlobalLock(sort->orderHandle) : nullptr;
     if (!sort->order || !MakeSortKeys(sort, side)) {
         FreeSortOrder(sort);

@@ -41,10 +41,11 @@ static int numberDigits;                // digits of the number column's line nu
 static int16_t lastRowDiffers;          // the row just stored is a difference row
 static uint32_t rowTableSize;           // size in bytes of the row table, 0 while there is none
 
-// Allocates a zero-filled movable block of bytes (at least one) and locks it.
-static int AllocLocked(HGLOBAL* handle, void** base, uint32_t bytes)
+// Allocates a movable block of bytes (at least one), zero-filled unless flags say otherwise, and
+// locks it.
+static int AllocLocked(HGLOBAL* handle, void** base, uint32_t bytes, UINT flags = GHND)
 {
-    *handle = GlobalAlloc(GHND, bytes ? bytes : 1);
+    *handle = GlobalAlloc(flags, bytes ? bytes : 1);
     *base = *handle ? GlobalLock(*handle) : nullptr;
     if (*base)
         return 1;
@@ -129,7 +130,10 @@ static int16_t OpenRowModel(int16_t leftCount, int16_t rightCount)
     FreeLocked(&model.diffListHandle, (void**)&model.DiffList);
     uint32_t rows = (uint32_t)(counts[0] + counts[1]);
     rowTableSize = rows * sizeof(RowEntry);
-    if (!AllocLocked(&model.rowTableHandle, (void**)&model.RowTable, rowTableSize))
+    // The row table and the text heaps are not zero-filled: every row is written whole before the
+    // model counts it, and every text before its row points to it. Filling them would touch all
+    // their pages, most of which a comparison of files much alike never uses.
+    if (!AllocLocked(&model.rowTableHandle, (void**)&model.RowTable, rowTableSize, GMEM_MOVEABLE))
         return 0;
     model.nextRow = 0;
     if (!AllocLocked(&model.diffListHandle, (void**)&model.DiffList, rows * sizeof(uint16_t)))
@@ -141,7 +145,7 @@ static int16_t OpenRowModel(int16_t leftCount, int16_t rightCount)
         FreeSide(side);
         side.lineCount = counts[s];
         side.textHeapSize = ComparedFileSize(s) + (uint32_t)side.lineCount * model.lineNumberWidth + HeapSlack;
-        if (!AllocLocked(&side.textHeap, (void**)&side.textBase, side.textHeapSize))
+        if (!AllocLocked(&side.textHeap, (void**)&side.textBase, side.textHeapSize, GMEM_MOVEABLE))
             return 0;
         side.textBase[0] = 0;
         side.textHeapUsed = 1;
