@@ -25,6 +25,19 @@ struct UndoDialogState {
     UINT markCount;          //   bytes of marks
 };
 
+// The preview's lines are measured in the panes' font while they are listed, so that the list
+// scrolls sideways as far as its widest line.
+struct UndoLineMeasure {
+    HWND window;       // the left pane, whose display context measures
+    HDC dc;
+    HGDIOBJ previous;  // the font the context had before the pane font
+    int widest;        // in pixels
+};
+void BeginUndoMeasure(UndoLineMeasure* measure);
+void MeasureUndoLine(UndoLineMeasure* measure, const char* text, int length);
+// Gives the context back and sets list's horizontal extent to the widest line and a margin.
+void EndUndoMeasure(UndoLineMeasure* measure, HWND list);
+
 // A side's text in a row ("" when the side has none) and its content, the text after the line
 // number column.
 const char* UndoRowText(int16_t row, int side);

@@ -9,6 +9,29 @@
 static HGLOBAL positionHandle;
 static int16_t* positions;
 
+void BeginUndoMeasure(UndoLineMeasure* measure)
+{
+    measure->window = fileSides[0].paneWindow;
+    measure->dc = GetDC(measure->window);
+    measure->previous = fileSides[0].paneFont ? SelectObject(measure->dc, fileSides[0].paneFont) : 0;
+    measure->widest = 0;
+}
+
+void MeasureUndoLine(UndoLineMeasure* measure, const char* text, int length)
+{
+    int width = LOWORD(GetTextExtent(measure->dc, text, length));
+    if (width > measure->widest)
+        measure->widest = width;
+}
+
+void EndUndoMeasure(UndoLineMeasure* measure, HWND list)
+{
+    if (measure->previous)
+        SelectObject(measure->dc, measure->previous);
+    ReleaseDC(measure->window, measure->dc);
+    SendMessage(list, LB_SETHORIZONTALEXTENT, (WPARAM)(measure->widest + model.extentMargin), 0);
+}
+
 const char* UndoRowText(int16_t row, int side)
 {
     const char* text = RowText(row, side);
@@ -123,12 +146,10 @@ int FillUndoList(HWND list)
 {
     int newer = NewerSide();
     int older = 1 - newer;
-    HWND measured = fileSides[0].paneWindow;
-    HDC dc = GetDC(measured);
-    HGDIOBJ previous = fileSides[0].paneFont ? SelectObject(dc, fileSides[0].paneFont) : 0;
+    UndoLineMeasure measure;
+    BeginUndoMeasure(&measure);
     BuildUndoPositions();
     AllocMarks((UINT)(model.rowCount > 0 ? model.rowCount : 0));
-    int widest = 0;
     int result = 0;
     for (int16_t r = 0; r < model.rowCount; r++) {
         model.RowTable[r].flags[0] &= (uint8_t)~RowReverted;
@@ -138,9 +159,7 @@ int FillUndoList(HWND list)
             continue;
         if (reverted)
             model.RowTable[r].flags[0] |= RowReverted;
-        int width = LOWORD(GetTextExtent(dc, entry, lstrlen(entry)));
-        if (width > widest)
-            widest = width;
+        MeasureUndoLine(&measure, entry, lstrlen(entry));
         LRESULT index = SendMessage(list, LB_ADDSTRING, 0, (LPARAM)entry);
         if (index < 0)
             result = -2;
@@ -150,9 +169,6 @@ int FillUndoList(HWND list)
         }
     }
     FreeUndoPositions();
-    if (previous)
-        SelectObject(dc, previous);
-    ReleaseDC(measured, dc);
-    SendMessage(list, LB_SETHORIZONTALEXTENT, (WPARAM)(widest + model.extentMargin), 0);
+    EndUndoMeasure(&measure, list);
     return result;
 }

@@ -102,19 +102,15 @@ static int ReadWorkFile(const char* work, int32_t* size, char** text)
 // Cuts the INI block into lines in place and lists them. 0, or -2 when the list is full.
 static int ListBlockLines(HWND list, char* bytes, int32_t size)
 {
-    HWND measured = fileSides[0].paneWindow;
-    HDC dc = GetDC(measured);
-    HGDIOBJ previous = fileSides[0].paneFont ? SelectObject(dc, fileSides[0].paneFont) : 0;
-    int widest = 0;
+    UndoLineMeasure measure;
+    BeginUndoMeasure(&measure);
     int result = 0;
     int32_t at = 0;
     while (at < size + 1 && bytes[at] && result == 0) {
         char* line = bytes + at;
         while (bytes[at] && bytes[at] != '\r' && bytes[at] != '\n')
             at++;
-        int width = LOWORD(GetTextExtent(dc, line, (int)(bytes + at - line)));
-        if (width > widest)
-            widest = width;
+        MeasureUndoLine(&measure, line, (int)(bytes + at - line));
         if (bytes[at] == '\r')
             bytes[at++] = 0;
         if (bytes[at] == '\n')
@@ -122,10 +118,7 @@ static int ListBlockLines(HWND list, char* bytes, int32_t size)
         if (SendMessage(list, LB_ADDSTRING, 0, (LPARAM)line) < 0)
             result = -2;
     }
-    if (previous)
-        SelectObject(dc, previous);
-    ReleaseDC(measured, dc);
-    SendMessage(list, LB_SETHORIZONTALEXTENT, (WPARAM)(widest + model.extentMargin), 0);
+    EndUndoMeasure(&measure, list);
     return result;
 }
 
