@@ -153,14 +153,10 @@ static int WriteListing(int file, int width)
 static void ListingTitle(char* title)
 {
     uint16_t date, time;
-    int16_t day, month, year, hours, minutes, seconds;
     KrnCurrentDateTime(&date, &time);
-    KrnUnpackDate(date, &day, &month, &year);
-    KrnUnpackTime(time, &hours, &minutes, &seconds);
     char dateText[DateTimeSize];
     char timeText[DateTimeSize];
-    KrnFormatDate(dateText, day, month, year);
-    KrnFormatTime(timeText, hours, minutes, seconds, 1, 1);
+    KrnFormatDosDateTime(date, time, 1, dateText, timeText);
     char format[PrintTitleSize];
     char formatted[PrintTitleSize + 2 * DateTimeSize];
     LoadString(app.instance, StrPrintedAt, format, sizeof(format));

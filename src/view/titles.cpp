@@ -17,13 +17,9 @@ static const char TitleEllipsis[] = "\xE2\x80\xA6";
 void AppendFileFacts(char* text, int side)
 {
     const FileSide& s = fileSides[side];
-    int16_t day, month, year, hours, minutes, seconds;
-    KrnUnpackDate(s.fileDate, &day, &month, &year);
-    KrnUnpackTime(s.fileTime, &hours, &minutes, &seconds);
     char date[DateTextSize];
     char time[DateTextSize];
-    KrnFormatDate(date, day, month, year);
-    KrnFormatTime(time, hours, minutes, seconds, 0, 1);
+    KrnFormatDosDateTime(s.fileDate, s.fileTime, 0, date, time);
     char format[FactsSize];
     char facts[FormatRoom];
     LoadString(app.instance, StrFileFacts, format, sizeof(format));

@@ -28,3 +28,12 @@ void KrnFormatTime(char* buffer, int16_t hours, int16_t minutes, int16_t seconds
     if (withSeconds)
         wsprintf(buffer + length, ":%02d", (int)seconds);
 }
+
+void KrnFormatDosDateTime(uint16_t date, uint16_t time, int16_t withSeconds, char* dateText, char* timeText)
+{
+    int16_t day, month, year, hours, minutes, seconds;
+    KrnUnpackDate(date, &day, &month, &year);
+    KrnUnpackTime(time, &hours, &minutes, &seconds);
+    KrnFormatDate(dateText, day, month, year);
+    KrnFormatTime(timeText, hours, minutes, seconds, withSeconds, 1);
+}

@@ -94,6 +94,9 @@ void KrnFormatDate(char* buffer, int16_t day, int16_t month, int16_t year);
 // zero. buffer: at least 20 bytes.
 void KrnFormatTime(char* buffer, int16_t hours, int16_t minutes, int16_t seconds, int16_t withSeconds,
                    int16_t padHours);
+// A DOS date and time as the two texts above, the hour with its leading zero. Both buffers: at
+// least 20 bytes.
+void KrnFormatDosDateTime(uint16_t date, uint16_t time, int16_t withSeconds, char* dateText, char* timeText);
 
 // --- Paths and the home directory ---------------------------------------------------------------
 

@@ -186,6 +186,10 @@ TEST(KrnDates, UnpackAndFormat)
     KrnUnpackTime((uint16_t)((9 << 11) | (7 << 5)), &a, &b, &c);
     KrnFormatTime(text, a, b, c, 0, 0);
     EXPECT_STREQ(text, "9:07");
+    char clock[20];
+    KrnFormatDosDateTime(date, (uint16_t)((9 << 11) | (7 << 5) | 3), 1, text, clock);
+    EXPECT_STREQ(text, "20.12.2023");
+    EXPECT_STREQ(clock, "09:07:06");
 }
 
 std::string TestFolder()
