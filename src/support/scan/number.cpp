@@ -552,6 +552,10 @@ int16_t ScanNumberLines(ScanContext* ctx)
     }
     ctx->head = head;
     ctx->tail = tail;
-    ctx->classes = (ScanClassCount*)ScanAllocateZero(ctx, (size_t)ctx->classCount + 1, sizeof(ScanClassCount));
-    return ctx->classes ? SCAN_OK : SCAN_ERR_MEMORY;
+    // Cleared at once: the alignment reads the count of every class before it writes it.
+    ctx->classes = (ScanClassCount*)ScanAllocate(ctx, (size_t)ctx->classCount + 1, sizeof(ScanClassCount));
+    if (!ctx->classes)
+        return SCAN_ERR_MEMORY;
+    std::memset(ctx->classes, 0, ((size_t)ctx->classCount + 1) * sizeof(ScanClassCount));
+    return SCAN_OK;
 }
