@@ -34,6 +34,13 @@ std::string CurrentDirectory() {
     return buffer.data();
 }
 
+// Program names are compared as Windows compares them, without regard to the case of Latin letters.
+std::string AsciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 std::vector<std::string> SearchDirectories() {
     const char* path = std::getenv("PATH");
     std::string list = path ? path : kDefaultSearchPath;
@@ -104,13 +111,7 @@ std::string TempDirectory() {
 
 bool HasExeSuffix(const std::string& name) {
     size_t n = sizeof kExeSuffix - 1;
-    if (name.size() <= n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        char c = name[name.size() - n + i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != kExeSuffix[i]) return false;
-    }
-    return true;
+    return name.size() > n && AsciiLower(name.substr(name.size() - n)) == kExeSuffix;
 }
 
 std::string FindProgram(const std::string& name) {
@@ -129,12 +130,7 @@ std::string FindProgram(const std::string& name) {
     return "";
 }
 
-bool StandsForDesktopOpener(const std::string& name) {
-    std::string lower = name;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower == kDesktopEditor;
-}
+bool StandsForDesktopOpener(const std::string& name) { return AsciiLower(name) == kDesktopEditor; }
 
 std::string FindDesktopOpener() { return FindProgram(kDesktopOpener); }
 
