@@ -5,15 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/check.h"
 #include "tools/dde.h"
-
-#define CHECK(condition)                                                                     \
-    do {                                                                                     \
-        if (!(condition)) {                                                                  \
-            fprintf(stderr, "ddecommand_fuzz: %s:%d: %s\n", __FILE__, __LINE__, #condition); \
-            abort();                                                                         \
-        }                                                                                    \
-    } while (0)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

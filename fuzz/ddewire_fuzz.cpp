@@ -8,17 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/check.h"
 #include "platform/ddeml/wire.h"
 
 namespace wire = platform::dde::wire;
-
-#define CHECK(condition)                                                                  \
-    do {                                                                                  \
-        if (!(condition)) {                                                               \
-            fprintf(stderr, "ddewire_fuzz: %s:%d: %s\n", __FILE__, __LINE__, #condition); \
-            abort();                                                                      \
-        }                                                                                 \
-    } while (0)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

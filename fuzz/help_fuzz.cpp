@@ -3,15 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fuzz/check.h"
 #include "support/util/helpfile.h"
-
-#define CHECK(condition)                                                               \
-    do {                                                                               \
-        if (!(condition)) {                                                            \
-            fprintf(stderr, "help_fuzz: %s:%d: %s\n", __FILE__, __LINE__, #condition); \
-            abort();                                                                   \
-        }                                                                              \
-    } while (0)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/check.h"
 #include "fuzz/scratch.h"
 #include "platform/platform.h"
 
@@ -16,14 +17,6 @@ namespace {
 
 constexpr size_t kCanary = 16;
 constexpr char kCanaryByte = '\x5A';
-
-#define CHECK(condition)                                                                   \
-    do {                                                                                   \
-        if (!(condition)) {                                                                \
-            fprintf(stderr, "profile_fuzz: %s:%d: %s\n", __FILE__, __LINE__, #condition);  \
-            abort();                                                                       \
-        }                                                                                  \
-    } while (0)
 
 // A name or value that the file form keeps as it is: letters and digits, no blank at either end,
 // nothing the reader would take for a bracket, an equals sign, a quote or a comment.

@@ -8,18 +8,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/check.h"
 #include "fuzz/scratch.h"
 #include "support/scan/scan.h"
 
 namespace {
-
-#define CHECK(condition)                                                               \
-    do {                                                                               \
-        if (!(condition)) {                                                            \
-            fprintf(stderr, "scan_fuzz: %s:%d: %s\n", __FILE__, __LINE__, #condition); \
-            abort();                                                                   \
-        }                                                                              \
-    } while (0)
 
 struct Report {
     bool opened = false;
