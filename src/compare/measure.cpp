@@ -22,6 +22,9 @@ struct RowMeasuring {
     UINT codePage[2];           // the code page the context reads text in now
     int cellWidth[2];           // the pane font's average character width when it has a fixed pitch, else 0
     BYTE counted[2][256];       // each Windows-1251 character: CellUnknown, CellCounted or CellMeasured
+    // By side, for a Windows-1251 text [0] and a UTF-8 one [1]: 1 for each byte known to be a
+    // counted character of its own, 0 for every other (a UTF-8 text's bytes above 127 among them).
+    BYTE countedByte[2][2][256];
 };
 static RowMeasuring measuring;
 
@@ -71,6 +74,8 @@ static int Counted(int s, BYTE ch)
         known = printable && GetTextExtentPoint(measuring.dc[s], &text, 1, &size) && size.cx == measuring.cellWidth[s]
                     ? CellCounted
                     : CellMeasured;
+        measuring.countedByte[s][0][ch] = known == CellCounted;
+        measuring.countedByte[s][1][ch] = known == CellCounted && ch < 0x80;
     }
     return known == CellCounted;
 }
@@ -103,11 +108,14 @@ static BYTE CyrillicLetterAt(const BYTE* text, int left)
     return 0;
 }
 
-// How many bytes from `at` on are counted characters of their own (below `single`).
-static int CountedRun(const BYTE* bytes, int at, int length, const BYTE* counted, int single)
+// How many bytes from `at` on are counted characters of their own (countedByte 1), four at a time
+// while there are four.
+static int CountedRun(const BYTE* bytes, int at, int length, const BYTE* counted)
 {
     int i = at;
-    while (i < length && bytes[i] < single && counted[bytes[i]] == CellCounted)
+    while (i + 4 <= length && (counted[bytes[i]] & counted[bytes[i + 1]] & counted[bytes[i + 2]] & counted[bytes[i + 3]]))
+        i += 4;
+    while (i < length && counted[bytes[i]])
         i++;
     return i - at;
 }
@@ -119,11 +127,11 @@ static int CountedRun(const BYTE* bytes, int at, int length, const BYTE* counted
 static int CountCells(int s, const char* text, int length, int utf8)
 {
     const BYTE* bytes = (const BYTE*)text;
-    const BYTE* counted = measuring.counted[s];
+    const BYTE* counted = measuring.countedByte[s][utf8 ? 1 : 0];
     int single = utf8 ? 0x80 : 0x100;  // the bytes that are characters of their own
     int cells = 0;
     for (int i = 0;;) {
-        int run = CountedRun(bytes, i, length, counted, single);
+        int run = CountedRun(bytes, i, length, counted);
         cells += run;
         i += run;
         if (i == length)

@@ -56,13 +56,15 @@ void UseFont(const char* face, int height, int weight)
 // Windows-1251 and UTF-8 files with the characters a counting could get wrong: tabs anywhere (the
 // widest rows are widest by their tabs), blanks and controls, Windows-1251's punctuation and its
 // unassigned 0x98, UTF-8's Cyrillic letters (two bytes, one character), Ё, dashes and quotes, a
-// Latin letter with an accent, and characters that no font of ours has; and Р and С, whose UTF-8
-// first byte is the Windows-1251 letter Р or С too.
+// Latin letter with an accent, and characters that no font of ours has; Р and С, whose UTF-8
+// first byte is the Windows-1251 letter Р or С too; and tabs short of their stops after one to
+// eight characters already counted, which are counted four at a time.
 TEST(RowWidths, CountedWhereTheFontHasAFixedPitchAndAsDrawnEverywhere)
 {
     FreshProgram();
     std::string ansi = WriteTestFile("ansi.txt", "plain words\r\n\t\t\t\t\tlate\r\n\xCF\xF0\xE8\xE2\xE5\xF2\tmir\r\n"
-                                                 "\xB9 5 \x85 \x96 \xAB\xAA\xBB \x98 odd\r\nbell\x07 mark\x01\r\n");
+                                                 "\xB9 5 \x85 \x96 \xAB\xAA\xBB \x98 odd\r\nbell\x07 mark\x01\r\nwords in\tx\r\n"
+                                                 "words\tx\r\nword\tx\r\nwor\tx\r\nwo\tx\r\nw\tx\r\nwordsi\tx\r\n");
     std::string utf8 = WriteTestFile("utf8.txt", "plain words\n\tПривет\tмир\n\t\t\t\t\t\tЁлка\n"
                                                  "«ёлочка» — № 5 é\n日本語 テキスト\nРоссия, Рим, Сочи\nРека\n");
     RunProgram({ansi, utf8}, [&] {
