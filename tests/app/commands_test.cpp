@@ -31,13 +31,6 @@ bool Greyed(UINT item)
     return GetMenuState(app.menu, item, MF_BYCOMMAND) & MF_GRAYED;
 }
 
-std::string CaptionOf(HWND window)
-{
-    char caption[256] = "";
-    GetWindowText(window, caption, sizeof(caption));
-    return caption;
-}
-
 TEST(Commands, BarClicksRunOnlyWithTheClickCode)
 {
     FreshProgram();
@@ -185,14 +178,14 @@ TEST(Commands, HelpCommandsOpenTheirTopics)
             Command(c.command);
             HWND help = FindWindow("OBHelpWindow:3", nullptr);
             ASSERT_TRUE(help);
-            EXPECT_EQ(CaptionOf(help), Ansi(c.caption)) << c.command;
+            EXPECT_EQ(WindowTextOf(help), Ansi(c.caption)) << c.command;
         }
         // F1 is command 130.
         HACCEL keys = LoadAccelerators(app.instance, AccelNormal);
         Command(CmdHelpQuick);
         MSG msg = {app.mainWindow, WM_KEYDOWN, VK_F1, 0, 0, {0, 0}};
         EXPECT_TRUE(TranslateAccelerator(app.mainWindow, keys, &msg));
-        EXPECT_EQ(CaptionOf(FindWindow("OBHelpWindow:3", nullptr)), Ansi("Справка: Содержание"));
+        EXPECT_EQ(WindowTextOf(FindWindow("OBHelpWindow:3", nullptr)), Ansi("Справка: Содержание"));
     });
 }
 

@@ -58,13 +58,6 @@ void AnswerDialogs(std::vector<DialogSeen>* seen, std::vector<std::string> choic
     });
 }
 
-std::string WindowText(HWND window)
-{
-    char text[NameSize] = "";
-    GetWindowText(window, text, sizeof(text));
-    return text;
-}
-
 TEST(OpenDialogs, StartWithoutNamesAsksForBothSidesInTurn)
 {
     FreshProgram();
@@ -110,7 +103,7 @@ TEST(OpenDialogs, TheSystemDialogOpensAtStartWithTheLeftTitle)
         HWND dialog = GetActiveWindow();
         ASSERT_TRUE(dialog);
         ASSERT_NE(dialog, app.mainWindow);
-        EXPECT_EQ(WindowText(dialog), Ansi("Открыть левый файл"));
+        EXPECT_EQ(WindowTextOf(dialog), Ansi("Открыть левый файл"));
         EXPECT_FALSE(IsWindowEnabled(app.mainWindow));
         EXPECT_TRUE(TestWriteWindowPng(dialog, (TestFolder() + "/open.png").c_str()));
         SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -133,7 +126,7 @@ TEST(OpenDialogs, ATypedCyrillicPathOpensItsFile)
             if (typed)
                 return;
             typed = true;
-            EXPECT_EQ(WindowText(GetActiveWindow()), Ansi("Открыть правый файл"));
+            EXPECT_EQ(WindowTextOf(GetActiveWindow()), Ansi("Открыть правый файл"));
             TestTypeUtf8(right.c_str());
             TestKey(VK_RETURN);
         });
@@ -166,7 +159,7 @@ TEST(OpenDialogs, ChoosingTheRightSideFirstAsksForTheLeftNext)
         EXPECT_EQ(seen[1].title, Ansi("Открыть левый файл"));
         EXPECT_STREQ(fileSides[1].fileName, right.c_str());
         EXPECT_STREQ(fileSides[1].caption, "");
-        EXPECT_EQ(WindowText(app.mainWindow), programCaption);
+        EXPECT_EQ(WindowTextOf(app.mainWindow), programCaption);
         EXPECT_EQ(fileSides[0].fileName[0], 0);
         EXPECT_EQ(model.rowCount, 1);
         // A cancel leaves the side's name as it was.

@@ -184,6 +184,13 @@ std::string Ansi(const std::string& utf8)
     return out.data();
 }
 
+std::string WindowTextOf(HWND window)
+{
+    std::vector<char> text((size_t)GetWindowTextLength(window) + 1);
+    GetWindowText(window, text.data(), (int)text.size());
+    return text.data();
+}
+
 // Windows-1251 to UTF-8 for the Cyrillic letters and the few signs the program's texts use.
 static std::string Utf8(const std::string& ansi)
 {

@@ -35,6 +35,8 @@ void WriteProfile(const std::string& text);
 
 // Windows-1251 from UTF-8, for comparing with what the program holds.
 std::string Ansi(const std::string& utf8);
+// A window's text (a caption, a field's contents), as the program holds it.
+std::string WindowTextOf(HWND window);
 // The texts of the message boxes shown since FreshProgram, in order, as UTF-8.
 std::vector<std::string> BoxTexts();
 // The stored text of a row's side, "" when the side has none.

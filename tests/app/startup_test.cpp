@@ -91,9 +91,7 @@ TEST(Startup, MainWindowAndItsChildren)
 {
     FreshProgram();
     RunProgram({}, [] {
-        char caption[64];
-        GetWindowText(app.mainWindow, caption, sizeof(caption));
-        EXPECT_STREQ(caption, "Twinlook");
+        EXPECT_EQ(WindowTextOf(app.mainWindow), "Twinlook");
         EXPECT_EQ(GetDlgCtrlID(fileSides[0].paneWindow), IdLeftPane);
         EXPECT_EQ(GetDlgCtrlID(fileSides[1].paneWindow), IdRightPane);
         EXPECT_EQ(GetDlgCtrlID(app.divider), IdDivider);

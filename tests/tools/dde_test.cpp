@@ -17,13 +17,6 @@ HDDEDATA CALLBACK ClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, D
     return 0;
 }
 
-std::string WindowCaption()
-{
-    char caption[300] = "";
-    GetWindowText(app.mainWindow, caption, sizeof(caption));
-    return caption;
-}
-
 TEST(DdeServer, CarriesOutTheCommandsOfAnExecute)
 {
     FreshProgram();
@@ -50,13 +43,13 @@ TEST(DdeServer, CarriesOutTheCommandsOfAnExecute)
         EXPECT_TRUE(client.Execute("[compare(" + left + "," + right + ")][captions(Left Side,RIGHT side)]"));
         EXPECT_STREQ(fileSides[0].caption, "Left Side");
         EXPECT_STREQ(fileSides[1].caption, "RIGHT side");
-        EXPECT_EQ(WindowCaption(), "Twinlook");
+        EXPECT_EQ(WindowTextOf(app.mainWindow), "Twinlook");
         EXPECT_STREQ(fileSides[0].chosenName, "kept");
 
         // A document name names the window and both sides.
         fileSides[1].iniClass = 2;
         EXPECT_TRUE(client.Execute("[captions(a,b,Report.INI)]"));
-        EXPECT_EQ(WindowCaption(), "Twinlook - Report.INI");
+        EXPECT_EQ(WindowTextOf(app.mainWindow), "Twinlook - Report.INI");
         EXPECT_STREQ(fileSides[0].chosenName, "Report.INI");
         EXPECT_STREQ(fileSides[1].chosenName, "Report.INI");
         EXPECT_EQ(fileSides[1].iniClass, 0);

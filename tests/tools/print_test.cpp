@@ -329,13 +329,6 @@ TEST(PrintListing, FailuresPrintNothingAndLeaveNoFile)
 
 namespace {
 
-std::string TextOf(HWND window)
-{
-    char text[256] = "";
-    GetWindowText(window, text, sizeof(text));
-    return text;
-}
-
 std::string ListText(HWND list, int index)
 {
     char text[256] = "";
@@ -365,8 +358,8 @@ TEST(PrinterSetup, SetsTheCharactersPerLineAndRefusesNumbersOutOfRange)
             HWND edit = GetDlgItem(dialog, PrnColumnsEdit);
             switch (step++) {
             case 0:
-                EXPECT_EQ(TextOf(dialog), Ansi("Настройка принтера"));
-                EXPECT_EQ(TextOf(edit), "80");
+                EXPECT_EQ(WindowTextOf(dialog), Ansi("Настройка принтера"));
+                EXPECT_EQ(WindowTextOf(edit), "80");
                 EXPECT_EQ(SendDlgItemMessage(dialog, PrnDestinations, LB_GETCOUNT, 0, 0), 1);
                 EXPECT_EQ(ListText(GetDlgItem(dialog, PrnDestinations), 0), "Listing");
                 TestWriteWindowPng(dialog, TWINLOOK_TEST_OUT "/printer-setup.png");

@@ -34,13 +34,6 @@ HWND HelpWindow()
     return FindWindow("OBHelpWindow:3", nullptr);
 }
 
-std::string CaptionOf(HWND window)
-{
-    char caption[256] = "";
-    GetWindowText(window, caption, sizeof(caption));
-    return caption;
-}
-
 TEST(CommonDialogHook, HelpButtonShowsTheOpenDialogsTopic)
 {
     FreshProgram();
@@ -50,7 +43,7 @@ TEST(CommonDialogHook, HelpButtonShowsTheOpenDialogsTopic)
         EXPECT_FALSE(HelpWindow());
         EXPECT_EQ(THREEDHOOK(0, WM_COMMAND, 1038, 0), 0u);
         ASSERT_TRUE(HelpWindow());
-        EXPECT_EQ(CaptionOf(HelpWindow()), Ansi("Справка: Открыть левый файл, Открыть правый файл"));
+        EXPECT_EQ(WindowTextOf(HelpWindow()), Ansi("Справка: Открыть левый файл, Открыть правый файл"));
     });
 }
 
@@ -64,7 +57,7 @@ TEST(AboutBox, ShowsTheProgramAndClosesWithEnter)
             if (box && !seen) {
                 seen = box;
                 EXPECT_FALSE(IsWindowEnabled(app.mainWindow));
-                EXPECT_EQ(CaptionOf(box), Ansi("О программе Twinlook"));
+                EXPECT_EQ(WindowTextOf(box), Ansi("О программе Twinlook"));
                 TestKey(VK_RETURN);
             }
         });
