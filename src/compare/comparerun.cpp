@@ -81,30 +81,34 @@ static void ForgetRows(void)
     model.diffCount = 0;
 }
 
-// What follows a failed comparison of both files. Returns 1 when one file is to be shown alone (the
-// run starts over), 0 when nothing can be shown.
-static int IsolateFailedFile(int16_t failure)
+// What follows a failed comparison of both files: each file is compared with itself, the left
+// first, as a run that shows it alone does (panes emptied, the other side's path forgotten), so
+// that the rows of the file that can be shown are made once. Returns SCAN_OK when they are in the model (the other
+// side has no path); otherwise the failure is reported and neither side has a path.
+static int16_t IsolateFailedFile(int16_t failure)
 {
+    char right[NameSize];
+    lstrcpy(right, ComparedPath(1));
+    ForgetComparedPath(1);
+    HidePanes();
     int16_t leftAlone = Compare(ComparedPath(0), ComparedPath(0));
-    if (leftAlone == SCAN_OK) {
-        ForgetComparedPath(1);
-        return 1;
-    }
+    if (leftAlone == SCAN_OK)
+        return SCAN_OK;
     ForgetRows();
+    ForgetComparedPath(0);
     if (leftAlone != failure) {
         ReportError((UINT)leftAlone, nullptr);
-        ForgetComparedPath(0);
-        ForgetComparedPath(1);
-        return 0;
+        return leftAlone;
     }
-    ForgetComparedPath(0);
+    TakeComparedPath(1, right);
+    HidePanes();
     int16_t rightAlone = Compare(ComparedPath(1), ComparedPath(1));
     if (rightAlone == SCAN_OK)
-        return 1;
+        return SCAN_OK;
     ForgetRows();
     ReportError((UINT)rightAlone, nullptr);
     ForgetComparedPath(1);
-    return 0;
+    return rightAlone;
 }
 
 void CompareRun(void)
@@ -121,30 +125,30 @@ void CompareRun(void)
         }
         DecideNewerFile();
         int16_t result = Compare(ComparedPath(SideHasFile(0) ? 0 : 1), ComparedPath(SideHasFile(1) ? 1 : 0));
-        if (result == SCAN_OK) {
-            ScanGetStatistics(&model.unusedCount, model.leftIsNewer ? &model.addedCount : &model.deletedCount,
-                              model.leftIsNewer ? &model.deletedCount : &model.addedCount, &model.movedCount);
-            model.rowCount = model.nextRow;
-            model.diffCount = model.diffFill;
-            if (settings.IniMode && !app.iniModeActive) {
-                ToggleIniMode(0, 0);
-                if (app.iniModeActive)
-                    continue;
+        if (result != SCAN_OK) {
+            ForgetRows();
+            ReportError((UINT)result, nullptr);
+            if (!SideHasFile(0) || !SideHasFile(1)) {
+                ForgetComparedPath(0);
+                ForgetComparedPath(1);
+                break;
             }
-            FillPanes();
-            SendMessage(app.mainWindow, WM_COMMANDSTATES, StateAtCompareShown, 0);
-            ShowPanes();
-            break;
+            if (IsolateFailedFile(result) != SCAN_OK)
+                break;
         }
-        ForgetRows();
-        ReportError((UINT)result, nullptr);
-        if (!SideHasFile(0) || !SideHasFile(1)) {
-            ForgetComparedPath(0);
-            ForgetComparedPath(1);
-            break;
+        ScanGetStatistics(&model.unusedCount, model.leftIsNewer ? &model.addedCount : &model.deletedCount,
+                          model.leftIsNewer ? &model.deletedCount : &model.addedCount, &model.movedCount);
+        model.rowCount = model.nextRow;
+        model.diffCount = model.diffFill;
+        if (settings.IniMode && !app.iniModeActive) {
+            ToggleIniMode(0, 0);
+            if (app.iniModeActive)
+                continue;
         }
-        if (!IsolateFailedFile(result))
-            break;
+        FillPanes();
+        SendMessage(app.mainWindow, WM_COMMANDSTATES, StateAtCompareShown, 0);
+        ShowPanes();
+        break;
     }
     SetCursor(previous);
     ReleaseCapture();
