@@ -13,6 +13,7 @@
 #include "resources/twinres.h"
 #include "support/gui/guidlg.h"
 #include "support/util/helpfile.h"
+#include "tests/ansi.h"
 
 namespace {
 
@@ -49,13 +50,6 @@ std::string MenuName(HMENU menu, UINT command)
     if (name.size() > 3 && name.compare(name.size() - 3, 3, "...") == 0)
         name.resize(name.size() - 3);
     return name;
-}
-
-std::string Ansi(const char* utf8)
-{
-    char out[256];
-    Utf8ToAnsi(utf8, out, sizeof(out));
-    return out;
 }
 
 std::string LoadedString(UINT id)

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/ansi.h"
 #include "tests/app/program.h"
 #include "tests/headless_only.h"
 #include "platform/testing/commdlg.h"
@@ -175,13 +176,6 @@ void WriteProfile(const std::string& text)
 {
     fs::create_directories(TestFolder() + "/config/twinlook");
     std::ofstream(TestFolder() + "/config/twinlook/orbcfg.ini", std::ios::binary) << text;
-}
-
-std::string Ansi(const std::string& utf8)
-{
-    std::vector<char> out(utf8.size() + 1);
-    Utf8ToAnsi(utf8.c_str(), out.data(), (int)out.size());
-    return out.data();
 }
 
 std::string WindowTextOf(HWND window)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "tests/ansi.h"
 
 // A fresh program: the platform brought back to its start, the program's global storage emptied,
 // its settings folder ($XDG_CONFIG_HOME) and state folder ($XDG_STATE_HOME, where the journal of
@@ -33,8 +34,6 @@ std::string WriteTestFile(const std::string& name, const std::string& content, i
 std::string ProfileText();
 void WriteProfile(const std::string& text);
 
-// Windows-1251 from UTF-8, for comparing with what the program holds.
-std::string Ansi(const std::string& utf8);
 // A window's text (a caption, a field's contents), as the program holds it.
 std::string WindowTextOf(HWND window);
 // The texts of the message boxes shown since FreshProgram, in order, as UTF-8.

@@ -20,14 +20,9 @@
 #include "platform/commdlg/widgets.h"
 #include "platform/testing/testing.h"
 #include "platform/testing/msgbox.h"
+#include "tests/ansi.h"
 
 namespace {
-
-std::string Ansi(const char* utf8) {
-    char text[512];
-    Utf8ToAnsi(utf8, text, sizeof text);
-    return text;
-}
 
 // Steps run one by one, each when the queue has become empty after the one before: the first
 // when the dialog has shown itself and waits for input.

@@ -12,6 +12,7 @@
 #include "platform/testing/testing.h"
 #include "support/gui/guidlg.h"
 #include "support/gui/gui.h"
+#include "tests/ansi.h"
 
 namespace {
 
@@ -54,13 +55,6 @@ BOOL CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM)
         return TRUE;
     default: return FALSE;
     }
-}
-
-std::string Ansi(const char* utf8)
-{
-    char out[128];
-    Utf8ToAnsi(utf8, out, sizeof(out));
-    return out;
 }
 
 // Each step runs on one wait of the sheet's modal loop, in order.

@@ -12,6 +12,7 @@
 #include "support/prn/prn.h"
 #include "support/prn/prnint.h"
 #include "support/prn/prn_testing.h"
+#include "tests/ansi.h"
 #include "tests/support/prn/private_cups.h"
 
 namespace fs = std::filesystem;
@@ -19,13 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char QueueName[] = "TwinlookTest";
-
-std::string Ansi(const char* utf8)
-{
-    char out[256];
-    Utf8ToAnsi(utf8, out, sizeof(out));
-    return out;
-}
 
 // Prints content as a file through the library and gives the text the queue printed.
 std::string PrintAndReadBack(PrivateCups& cups, const fs::path& work, const char* title,

@@ -12,6 +12,7 @@
 #include "support/krnl/krnl.h"
 #include "support/util/util.h"
 #include "support/util/utldlg.h"
+#include "tests/ansi.h"
 
 namespace {
 
@@ -21,13 +22,6 @@ const char HelpClass[] = "OBHelpWindow:3";
 const int ContentsButton = 101;
 const int BackButton = 103;
 const int HistoryButton = 104;
-
-std::string Ansi(const char* utf8)
-{
-    char out[256];
-    Utf8ToAnsi(utf8, out, sizeof(out));
-    return out;
-}
 
 HWND Help()
 {

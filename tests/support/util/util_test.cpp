@@ -8,17 +8,11 @@
 #include "platform/testing/msgbox.h"
 #include "resources/twinres.h"
 #include "support/util/util.h"
+#include "tests/ansi.h"
 
 namespace {
 
 const UtlHelpContext contexts[] = {{100, 1010}, {17, 2000}, {0, 0}};
-
-std::string Ansi(const char* utf8)
-{
-    char out[256];
-    Utf8ToAnsi(utf8, out, sizeof(out));
-    return out;
-}
 
 std::string HelpCaption()
 {

@@ -8,6 +8,7 @@
 
 #include "platform/internal/hooks.h"
 #include "platform/internal/surface.h"
+#include "tests/ansi.h"
 
 namespace dialogs_test {
 namespace {
@@ -128,13 +129,6 @@ LRESULT CALLBACK LoggingWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 const ResourceSet* Resources() {
     return &kResources;
-}
-
-std::string Ansi(const char* utf8) {
-    std::string out(std::strlen(utf8) + 1, '\0');
-    Utf8ToAnsi(utf8, out.data(), static_cast<int>(out.size()));
-    out.resize(std::strlen(out.c_str()));
-    return out;
 }
 
 Script::Script(std::function<bool()> rescue) : rescue_(std::move(rescue)) {

@@ -10,6 +10,7 @@
 #include "platform/internal/surface.h"
 #include "platform/platform.h"
 #include "platform/testing/testing.h"
+#include "tests/ansi.h"
 
 namespace dialogs_test {
 
@@ -22,9 +23,6 @@ constexpr WORD kMainMenu = 18;
 constexpr const char* kAcceleratorsName = "TESTACC";
 
 const ResourceSet* Resources();
-
-// UTF-8 source text as the Windows-1251 bytes the platform hands out.
-std::string Ansi(const char* utf8);
 
 // Steps run one at a time, each when the queue has run dry (inside whatever modal loop waits).
 // Every step must give the loop something to do (input, a posted message, the end of the loop).
