@@ -55,6 +55,9 @@ struct Event {
     // active one is Cyrillic, Cyrillic where it is Latin), 0 if none is known.
     int otherCharacter = 0;
     bool repeat = false;
+    // KeyUp: a release that is not the user's to this program (the desktop had taken the keyboard
+    // for a shortcut of its own, as Alt+Tab): it ends no Alt or F10 pressed alone.
+    bool taken = false;
     UINT modifiers = 0;  // MK_SHIFT, MK_CONTROL, and kAltModifier
     std::string text;
     std::vector<std::string> files;

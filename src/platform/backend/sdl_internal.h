@@ -52,6 +52,10 @@ inline constexpr int kKeyGroups = 4;  // XKB's number of groups
 void SdlWatchKeyboardMap();
 void SdlNoteSystemEvent(const SDL_SysWMmsg* msg);
 int SdlKeyGroups(char32_t characters[kKeyGroups], int* active);
+// Whether the desktop took the keyboard from the window that had it (a grab of its own, as for
+// Alt+Tab) since a key was last pressed in a window of ours: the keys held then were pressed
+// with another that never came to us, and their releases are not ours.
+bool SdlKeyboardTaken();
 
 // sdl_wayland.cpp
 std::string SdlWhyNoCompositor();  // "" when there is a compositor's socket to try

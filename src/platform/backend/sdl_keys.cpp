@@ -101,6 +101,7 @@ void OnKey(const SDL_KeyboardEvent& k) {
     e.window = WindowOf(k.windowID);
     e.vk = VirtualKey(k.keysym.scancode);
     e.repeat = k.repeat != 0;
+    e.taken = k.type == SDL_KEYUP && SdlKeyboardTaken();
     state->keyModifiers = k.keysym.mod;
     e.modifiers = Modifiers(k.keysym.mod);
     SDL_Keycode sym = k.keysym.sym;

@@ -249,6 +249,7 @@ struct NotedKey {
     unsigned state = 0;
 };
 NotedKey noted;
+bool keyboardTaken = false;
 
 // Cyrillic keysyms 0x6A1 to 0x6BF, and the letters from 0x6C0 on, as the X protocol numbers them
 // (the order of KOI8).
@@ -268,10 +269,17 @@ char32_t UnicodeOfKeysym(KeySym sym) {
 void SdlWatchKeyboardMap() { SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE); }
 
 void SdlNoteSystemEvent(const SDL_SysWMmsg* msg) {
-    if (!msg || msg->subsystem != SDL_SYSWM_X11 || msg->msg.x11.event.type != KeyPress) return;
-    const XKeyEvent& key = msg->msg.x11.event.xkey;
-    noted = NotedKey{true, key.display, key.keycode, key.state};
+    if (!msg || msg->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& event = msg->msg.x11.event;
+    // A grab moves the focus away for its length (SDL lets such moves pass unseen); the key
+    // pressed with the grab goes to the one who grabbed.
+    if (event.type == FocusOut && event.xfocus.mode == NotifyGrab) keyboardTaken = true;
+    if (event.type != KeyPress) return;
+    keyboardTaken = false;
+    noted = NotedKey{true, event.xkey.display, event.xkey.keycode, event.xkey.state};
 }
+
+bool SdlKeyboardTaken() { return keyboardTaken; }
 
 // This file cannot see sdl_internal.h, whose kKeyGroups is XKB's number of groups.
 int SdlKeyGroups(char32_t characters[XkbNumKbdGroups], int* active) {

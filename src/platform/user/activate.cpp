@@ -152,6 +152,8 @@ bool AltAloneReleased(int vk) {
     return alone;
 }
 
+void ForgetAloneKey() { Focus().aloneKey = 0; }
+
 POINT LastCursorPos() { return Focus().cursor; }
 void SetLastCursorPos(POINT screen) { Focus().cursor = screen; }
 

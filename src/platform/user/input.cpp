@@ -298,7 +298,10 @@ void Consumed(const Entry& e) {
             Input().lastKeyChar = ev.character;
             Input().lastKeyOther = ev.otherCharacter;
             break;
-        case backend::Event::KeyUp: SetKeyDown(ev.vk, false); break;
+        case backend::Event::KeyUp:
+            if (ev.taken) ForgetAloneKey();
+            SetKeyDown(ev.vk, false);
+            break;
         case backend::Event::MouseDown:
             Input().buttons |= ButtonFlag(ev.button);
             SetKeyDown(ButtonVk(ev.button), true);

@@ -231,6 +231,7 @@ void NoteKeyHeld(int vk);
 POINT LastCursorPos();
 void SetLastCursorPos(POINT screen);
 bool AltAloneReleased(int vk);
+void ForgetAloneKey();  // the Alt or F10 held was pressed with a key the desktop took
 
 // ---- Cursor, caret (cursor.cpp, caret.cpp) -----------------------------------------------
 

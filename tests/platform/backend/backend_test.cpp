@@ -864,6 +864,53 @@ TEST(Desktop, KeysWorkInEitherKeyboardLayout) {
     }
 }
 
+// An Alt the desktop took opens no menu: pressed for its own shortcut (Alt+Tab, where the window
+// manager holds the keyboard until Alt is let go) or held while the focus goes to another program.
+// Back in the window the keys are its own: a lone Alt then opens its menu bar, as it did before.
+// A few rounds of each, for how the release reaches the program depends on when it reads it.
+TEST(Desktop, AnAltTheDesktopTookOpensNoMenu) {
+    if (std::string why = DesktopMissing(); !why.empty()) GTEST_SKIP() << why;
+    InputProbe probe;
+    ASSERT_TRUE(probe.Start("alttab")) << "the probe did not start";
+    std::string otherReady = Out("probe_ready_alttab_other");
+    std::remove(otherReady.c_str());
+    pid_t other = Spawn({PROBE_PATH}, {"TWINLOOK_BACKEND=sdl", "DISPLAY=" + probe.xvfb.display(), "PROBE_READY=" + otherReady});
+    ASSERT_TRUE(WaitForFile(otherReady, kSettle)) << "the other program never painted";
+    ASSERT_TRUE(WaitForShownWindows(probe.xvfb.display(), other, 1, kSettle));
+    std::string otherWindow = WindowsOf(probe.xvfb.display(), other)[0];
+    std::string window = WindowsOf(probe.xvfb.display(), probe.pid)[0];
+    const struct {
+        const char* name;
+        std::string away;   // commands that leave the probe's window for the other
+        const char* after;  // once the other window is active
+    } cases[] = {
+        {"Alt+Tab", "xdotool key alt+Tab", "true"},
+        {"the focus moved with Alt held", "xdotool keydown alt && " + probe.x + "wmctrl -i -a " + otherWindow,
+         "xdotool keyup alt"},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", round " << round);
+            ASSERT_TRUE(probe.Run("wmctrl -i -a " + window));
+            ASSERT_EQ(WaitForOutput(probe.x + "xdotool getactivewindow", window, kSettle), window + "\n");
+            std::ofstream(probe.log, std::ios::trunc).close();
+            ASSERT_TRUE(probe.Run(c.away));
+            // The window manager has given the focus to the other window once that is active.
+            ASSERT_EQ(WaitForOutput(probe.x + "xdotool getactivewindow", otherWindow, kSettle), otherWindow + "\n");
+            ASSERT_TRUE(probe.Run(c.after));
+            ASSERT_TRUE(Logged(probe.log, "activateapp 0")) << Slurp(probe.log);
+            ASSERT_TRUE(probe.Run("wmctrl -i -a " + window));
+            ASSERT_TRUE(Logged(probe.log, "activateapp 1")) << Slurp(probe.log);
+            EXPECT_FALSE(Contains(Slurp(probe.log), "initmenu")) << Slurp(probe.log);
+            ASSERT_TRUE(probe.Run("xdotool key alt"));
+            EXPECT_TRUE(Logged(probe.log, "initmenu")) << "a lone Alt opened no menu: " << Slurp(probe.log);
+            ASSERT_TRUE(probe.Run("xdotool key Escape"));
+        }
+    }
+    kill(other, SIGTERM);
+    EXPECT_EQ(WaitExit(other, 20), 0);
+}
+
 // The wheel reaches the window under the pointer, a notch at a time, sideways for Shift and for
 // the horizontal wheel (buttons 6 and 7). The program is held still while each action is made, as
 // a busy one would be: the events then wait in its queue together, and each must still carry the
