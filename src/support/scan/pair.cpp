@@ -769,6 +769,10 @@ int16_t ScanPairRun(ScanContext* ctx, const ScanIndex* first, int32_t p, const S
     if (p == 0 || q == 0)
         return SCAN_OK;
     PairWork* work = WorkOf(ctx);
+    // Key lines pair by their keys in either way of pairing.
+    int16_t result = SetIniKeys(ctx, first, p, second, q);
+    if (result != SCAN_OK)
+        return result;
     int64_t cells = (int64_t)(p + 1) * (q + 1);
     if (cells > PairCellLimit) {
         PairByPosition(ctx, first, p, second, q, pairOf);
@@ -776,9 +780,6 @@ int16_t ScanPairRun(ScanContext* ctx, const ScanIndex* first, int32_t p, const S
     }
     MakeKeys(ctx, 0, first, p, &work->lines[0]);
     MakeKeys(ctx, 1, second, q, &work->lines[1]);
-    int16_t result = SetIniKeys(ctx, first, p, second, q);
-    if (result != SCAN_OK)
-        return result;
     int64_t wordsFirst = 0, lengthSecond = 0;
     for (int32_t i = 0; i < p; i++)
         wordsFirst += (work->lines[0].keyLength[i] + 63) / 64;

@@ -590,6 +590,40 @@ TEST(ScanAlign, KeyLinesOfSectionedFilesPairByTheirKeys)
     }
 }
 
+// A run of changed key lines too large to be weighed in a grid is paired by position; its key
+// lines still pair by their keys, and only by them, whether or not an earlier run of changed
+// lines has decided already that the files have sections.
+TEST(ScanAlign, KeyLinesOfALongRunPairByTheirKeys)
+{
+    const struct {
+        const char* name;
+        bool earlierRun;
+        const char* secondKey;  // the second file's key of line k is this and k
+        int paired;             // changed lines shown beside their counterparts
+    } cases[] = {
+        {"the first run", false, "KEY", 300},
+        {"after an earlier run", true, "KEY", 301},
+        {"other keys after an earlier run", true, "zz", 1},
+    };
+    for (const auto& c : cases) {
+        std::string first = "[net]\n", second = "[net]\n";
+        if (c.earlierRun)
+            first += "name=1\n", second += "NAME=2\n";
+        first += "kept=1\n", second += "kept=1\n";
+        for (int k = 0; k < 300; k++) {
+            first += "key" + std::to_string(k) + "=value" + std::to_string(k) + "\n";
+            second += c.secondKey + std::to_string(k) + "=other" + std::to_string(k) + "\n";
+        }
+        first += "end=1\n", second += "end=1\n";
+        ScanRun run = CompareTexts(first, second);
+        ASSERT_EQ(CheckProtocol(run, first, second, 0), "") << c.name;
+        int paired = 0;
+        for (const ScanRow& row : run.rows)
+            paired += row.left >= 0 && row.right >= 0 && row.leftPartner < 0;
+        EXPECT_EQ(paired, c.paired) << c.name;
+    }
+}
+
 TEST(ScanAlign, MarkersSayWhatEachRowIs)
 {
     ScanRun run = CompareTexts(Lines({"same", "int alpha = compute(1);", "The moved line with content"}),
