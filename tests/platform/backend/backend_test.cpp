@@ -1029,6 +1029,27 @@ TEST(Desktop, AClosingDialogGivesTheFocusBackToItsOwner) {
         ASSERT_EQ(pressOnce("Escape", "1B"), "Help") << where();
         ASSERT_TRUE(WaitForShownWindows(xvfb.display(), pid, 1, kSettle)) << "the help window did not close; " << where();
     }
+    // A busy program hears the window manager's focus changes late: it follows them without asking
+    // for them again, or the requests and the changes would pass the focus to and fro for ever.
+    ASSERT_EQ(pressIn("d", "44", owner, "main"), "main") << where();
+    std::string dialog = active("Dialog", "Dialog");
+    ASSERT_FALSE(dialog.empty()) << "the dialog did not come; " << where();
+    std::string own;
+    for (const std::string& id : WindowsOf(xvfb.display(), pid))
+        if (id != dialog) own = id;
+    auto activate = [&](const std::string& id) {
+        return std::system((x + "wmctrl -i -a " + id).c_str()) == 0 &&
+               WaitForOutput(x + "xdotool getactivewindow", id, kSettle) == id + "\n";
+    };
+    kill(pid, SIGSTOP);
+    bool moved = activate(own) && activate(dialog);
+    kill(pid, SIGCONT);
+    ASSERT_TRUE(moved);
+    ASSERT_FALSE(active("Dialog", "Dialog").empty()) << where();
+    size_t settled = Slurp(focus).size();
+    ASSERT_EQ(pressOnce("x", "58"), "Dialog") << where();
+    ASSERT_EQ(pressOnce("x", "58"), "Dialog") << where();
+    EXPECT_FALSE(Contains(Slurp(focus).substr(settled), "active")) << "the focus moves on; " << where();
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitExit(pid, 20), 0);
 }
