@@ -100,16 +100,20 @@ void DrawBar(Surface& s, const RECT& clip, int left, int right, int top, int thi
     FillPixels(s, clip, RECT{left, top, right, top + thickness}, color);
 }
 
+// The width a run takes when drawn: the sum of the caller's spacing dx where given, else the sum of
+// the font's advances.
+int PlacedWidth(FontFace& face, const TextRun& run, const int* dx) {
+    if (!dx) return RunWidth(face, run);
+    int width = 0;
+    for (int i = 0; i < run.count; ++i) width += dx[i];
+    return width;
+}
+
 int DrawRunInCell(const Target& t, const RECT& clip, GdiObject& font, const TextRun& run, int x, int top,
                   const int* dx, bool opaque) {
     FontFace& face = *font.face;
     const FontMetrics& m = face.Metrics();
-    int width = 0;
-    if (dx) {
-        for (int i = 0; i < run.count; ++i) width += dx[i];
-    } else {
-        width = RunWidth(face, run);
-    }
+    int width = PlacedWidth(face, run, dx);
     const DcState& state = t.dc->state;
     if (opaque)
         FillPixels(*t.surface, clip, RECT{x, top, x + width, top + m.height}, ToPixel(state.bkColor));
@@ -146,12 +150,7 @@ BOOL WINAPI ExtTextOut(HDC dc, int x, int y, UINT options, const RECT FAR* rect,
     }
     TextRun run = MakeRun(*t.dc, text, static_cast<int>(count));
     if (run.count == 0) return TRUE;
-    int width = 0;
-    if (dx) {
-        for (int i = 0; i < run.count; ++i) width += dx[i];
-    } else {
-        width = RunWidth(*font.face, run);
-    }
+    int width = PlacedWidth(*font.face, run, dx);
 
     bool updateCp = (state.textAlign & TA_UPDATECP) != 0;
     if (updateCp) x = state.penPos.x, y = state.penPos.y;
