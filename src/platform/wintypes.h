@@ -111,6 +111,10 @@ typedef struct tagSIZE {
     int cy;
 } SIZE, *LPSIZE;
 
+// The point a mouse message carries in lParam: x in the low word, y in the high word, each signed
+// (a point left of or above the window is negative).
+inline POINT MAKEPOINT(LPARAM l) { return POINT{(int16_t)LOWORD(l), (int16_t)HIWORD(l)}; }
+
 typedef struct tagRECT {
     int left;
     int top;

@@ -27,7 +27,7 @@ static void PaneAreaOnScreen(RECT* area)
 
 static POINT ScreenPoint(HWND divider, LPARAM position)
 {
-    POINT point = {(int16_t)LOWORD(position), (int16_t)HIWORD(position)};
+    POINT point = MAKEPOINT(position);
     ClientToScreen(divider, &point);
     return point;
 }

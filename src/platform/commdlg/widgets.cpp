@@ -127,7 +127,7 @@ void Select(HWND hwnd, Grid& g, int cell, bool notify) {
 }
 
 int CellAt(HWND hwnd, const Grid& g, LPARAM lParam) {
-    POINT at{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    POINT at = MAKEPOINT(lParam);
     for (int cell = 0; cell < g.columns * g.rows; ++cell) {
         RECT rect = CellRect(hwnd, g, cell);
         if (PtInRect(&rect, at)) return cell;
@@ -259,7 +259,7 @@ void OnLuminancePaint(HWND hwnd, const Mark& m) {
 
 // Moves the mark to the point (client coordinates), clamped to the inside.
 void MarkAt(HWND hwnd, Mark& m, bool spectrum, LPARAM lParam) {
-    POINT at{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    POINT at = MAKEPOINT(lParam);
     RECT inside = Inside(hwnd, spectrum ? 0 : kArrowRoom);
     int width = inside.right - inside.left, height = inside.bottom - inside.top;
     int x = Clamp(at.x - inside.left, 0, width - 1), y = Clamp(at.y - inside.top, 0, height - 1);

@@ -108,7 +108,7 @@ LRESULT OnSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnNcButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam) {
-    POINT screen{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    POINT screen = MAKEPOINT(lParam);
     switch (static_cast<int>(hit)) {
         case HTMENU: TrackMenuBarMouse(hwnd, screen); return 0;
         case HTVSCROLL: TrackWindowScrollBar(hwnd, SB_VERT, screen); return 0;
@@ -167,7 +167,7 @@ LRESULT OnActivate(HWND hwnd, WPARAM state) {
 }
 
 LRESULT OnNcHitTest(HWND hwnd, LPARAM lParam) {
-    POINT screen{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    POINT screen = MAKEPOINT(lParam);
     return HitTest(hwnd, screen);
 }
 

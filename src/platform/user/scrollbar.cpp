@@ -367,7 +367,7 @@ LRESULT OnControlPaint(HWND hwnd) {
 }
 
 LRESULT OnControlButtonDown(HWND hwnd, LPARAM lParam) {
-    POINT p{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    POINT p = MAKEPOINT(lParam);
     ClientToScreen(hwnd, &p);
     Track(hwnd, SB_CTL, p);
     return 0;

@@ -287,7 +287,7 @@ void Click(Button& b) {
 bool InsideClient(HWND hwnd, LPARAM lParam) {
     RECT client;
     GetClientRect(hwnd, &client);
-    POINT at = {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    POINT at = MAKEPOINT(lParam);
     return PtInRect(&client, at);
 }
 

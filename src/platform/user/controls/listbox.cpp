@@ -368,9 +368,6 @@ void OnSize(ListBox& lb) {
     InvalidateAll(lb);
 }
 
-// Mouse messages carry the point in client coordinates, x in the low word and y in the high word.
-POINT PointOf(LPARAM lParam) { return POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))}; }
-
 LRESULT HandleListMessage(ListBox& lb, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = lb.hwnd;
     switch (message) {
@@ -390,10 +387,10 @@ LRESULT HandleListMessage(ListBox& lb, UINT message, WPARAM wParam, LPARAM lPara
     case WM_CHAR:
         if (!(lParam & CHAR_UTF8_BYTE)) OnListChar(lb, static_cast<UINT>(wParam));
         return 0;
-    case WM_LBUTTONDOWN: OnListButtonDown(lb, PointOf(lParam), static_cast<UINT>(wParam), false); return 0;
-    case WM_LBUTTONDBLCLK: OnListButtonDown(lb, PointOf(lParam), static_cast<UINT>(wParam), true); return 0;
-    case WM_MOUSEMOVE: OnListMouseMove(lb, PointOf(lParam)); return 0;
-    case WM_LBUTTONUP: OnListButtonUp(lb, PointOf(lParam)); return 0;
+    case WM_LBUTTONDOWN: OnListButtonDown(lb, MAKEPOINT(lParam), static_cast<UINT>(wParam), false); return 0;
+    case WM_LBUTTONDBLCLK: OnListButtonDown(lb, MAKEPOINT(lParam), static_cast<UINT>(wParam), true); return 0;
+    case WM_MOUSEMOVE: OnListMouseMove(lb, MAKEPOINT(lParam)); return 0;
+    case WM_LBUTTONUP: OnListButtonUp(lb, MAKEPOINT(lParam)); return 0;
     case WM_TIMER: OnListTimer(lb); return 0;
     case WM_VSCROLL: OnListVScroll(lb, static_cast<int>(wParam), (int16_t)LOWORD(lParam)); return 0;
     case WM_HSCROLL: OnListHScroll(lb, static_cast<int>(wParam), (int16_t)LOWORD(lParam)); return 0;
