@@ -335,7 +335,6 @@ constexpr int32_t MergeSteps = 8;
 // The first piece of a long common beginning that CountHead counts, in bytes.
 constexpr int32_t HeadPiece = 64;
 
-
 // Counts the characters and words of the run's lines, for the grid; with bucketed, their words
 // by bucket too.
 void CountLines(int32_t count, bool bucketed, PairLines* out)
