@@ -3,6 +3,7 @@
 // from another process.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -41,6 +42,9 @@ constexpr char kService[] = "TLTEST";
 constexpr char kTopic[] = "FILES";
 // Long enough for a loaded CI machine; the steps themselves take milliseconds.
 constexpr auto kPatience = 5s;
+// A run of twinlook-dde, a process started afresh under a loaded machine whose own waits for a
+// server are 5 seconds to connect and 10 for each answer.
+constexpr auto kToolPatience = 60s;
 
 struct Event {
     UINT type;
@@ -91,8 +95,8 @@ HDDEDATA CALLBACK ClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, D
 
 // Runs the program's message loop until `done` holds; false when it never does.
 template <typename Done>
-bool PumpUntil(Done done) {
-    auto deadline = std::chrono::steady_clock::now() + kPatience;
+bool PumpUntil(Done done, std::chrono::seconds patience = kPatience) {
+    auto deadline = std::chrono::steady_clock::now() + patience;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         MSG msg;
@@ -420,13 +424,20 @@ TEST_F(DdeTest, StringHandlesIgnoreCase) {
     EXPECT_EQ(DdeQueryString(client_, server_.topic, nullptr, 0, CP_WINANSI), 5u);  // still held by the server
 }
 
-// Runs twinlook-dde with `args` while this process serves; gives its exit status and output.
-// Runs twinlook-dde with `input` on its standard input (from a file, so that any length fits).
+// Runs twinlook-dde with `args` while this process serves, `input` on its standard input (from a
+// file, so that any length fits; a file of this run's own, as tests run side by side); gives its
+// exit status and output, -1 when it did not end in time (it is killed then).
 int RunTool(const std::vector<std::string>& args, std::string* output, const std::string& input = "") {
-    std::string inputPath = std::string(TWINLOOK_TEST_OUT) + "/tool-input.txt";
-    std::ofstream(inputPath, std::ios::binary) << input;
+    std::string inputPath = std::string(TWINLOOK_TEST_OUT) + "/tool-input-XXXXXX";
+    int inputFd = mkstemp(inputPath.data());
+    if (inputFd < 0) return -1;
+    bool written = write(inputFd, input.data(), input.size()) == static_cast<ssize_t>(input.size());
+    close(inputFd);
     int out[2];
-    if (pipe(out) != 0) return -1;
+    if (!written || pipe(out) != 0) {
+        unlink(inputPath.c_str());
+        return -1;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
@@ -441,13 +452,18 @@ int RunTool(const std::vector<std::string>& args, std::string* output, const std
     close(out[1]);
     int status = -1;
     if (spawned == 0) {
-        PumpUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
+        if (!PumpUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, kToolPatience)) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            status = -1;
+        }
         char bytes[4096];
         ssize_t got;
         while ((got = read(out[0], bytes, sizeof bytes)) > 0) output->append(bytes, got);
     }
     close(out[0]);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    unlink(inputPath.c_str());
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(DdeTest, ToolSendsEachTextAndReportsTheAnswers) {
