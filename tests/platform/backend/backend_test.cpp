@@ -1046,8 +1046,11 @@ TEST(Desktop, AClosingDialogGivesTheFocusBackToItsOwner) {
     kill(pid, SIGCONT);
     ASSERT_TRUE(moved);
     ASSERT_FALSE(active("Dialog", "Dialog").empty()) << where();
-    size_t settled = Slurp(focus).size();
+    // The dialog was the program's last activation before it stopped too, so the above may hold
+    // before the program has read the changes of its stop; a key pressed now comes after them,
+    // and once it has landed they are all heard. From then on no activation may follow.
     ASSERT_EQ(pressOnce("x", "58"), "Dialog") << where();
+    size_t settled = Slurp(focus).size();
     ASSERT_EQ(pressOnce("x", "58"), "Dialog") << where();
     EXPECT_FALSE(Contains(Slurp(focus).substr(settled), "active")) << "the focus moves on; " << where();
     kill(pid, SIGTERM);
