@@ -5,6 +5,8 @@
 // Scale: the window system works in its own pixels; on the display each of them is a block of
 // scale x scale pixels (no smoothing), so every position and size crossing the backend is
 // multiplied on the way out and divided on the way in.
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,6 +97,11 @@ bool Init(EventSink sink) {
     // SDL would turn SIGINT and SIGTERM alone into SDL_QUIT; the platform's own handlers treat
     // every signal that asks for an end alike (CatchEndSignals).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The display's connection is written without MSG_NOSIGNAL: a display that goes away between
+    // Xlib's wait and its write would end the process by SIGPIPE, settings unsaved. Ignored, the
+    // write fails and the loss is reported (OnDisplayLost) as when it is read. Programs started
+    // from here get the default back before they run.
+    signal(SIGPIPE, SIG_IGN);
     if (!StartVideo()) return false;
     state = new State;
     state->sink = sink;

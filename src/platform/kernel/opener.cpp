@@ -55,6 +55,9 @@ std::string FirstLineOf(const std::string& path, const std::vector<std::string>&
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction standard = {};
+        standard.sa_handler = SIG_DFL;
+        sigaction(SIGPIPE, &standard, nullptr);  // the display's backend ignores it
         execv(path.c_str(), argv.data());
         _exit(127);
     }
