@@ -879,25 +879,36 @@ TEST(Desktop, AnAltTheDesktopTookOpensNoMenu) {
     ASSERT_TRUE(WaitForShownWindows(probe.xvfb.display(), other, 1, kSettle));
     std::string otherWindow = WindowsOf(probe.xvfb.display(), other)[0];
     std::string window = WindowsOf(probe.xvfb.display(), probe.pid)[0];
+    // Alt is held while the focus is taken, and let go only once the desktop shows it has taken
+    // it: the cycle's list of windows shows while the window manager holds the keyboard, and
+    // a release it has not yet grabbed for would be the window's own.
     const struct {
         const char* name;
-        std::string away;   // commands that leave the probe's window for the other
-        const char* after;  // once the other window is active
+        std::string take;   // with Alt held, what takes the focus from the probe's window
+        std::string shown;  // prints "shown" once it has
     } cases[] = {
-        {"Alt+Tab", "xdotool key alt+Tab", "true"},
-        {"the focus moved with Alt held", "xdotool keydown alt && " + probe.x + "wmctrl -i -a " + otherWindow,
-         "xdotool keyup alt"},
+        {"Alt+Tab", "xdotool key Tab",
+         "xdotool search --onlyvisible --classname OPENBOX_FOCUS_CYCLE_POPUP && echo shown"},
+        {"the focus moved with Alt held", "wmctrl -i -a " + otherWindow,
+         "test \"$(xdotool getactivewindow)\" = " + otherWindow + " && echo shown"},
     };
+    // The other window is active once first: the window manager's own focusing of a new window
+    // may otherwise come after the probe's window is made active below.
+    ASSERT_TRUE(probe.Run("wmctrl -i -a " + otherWindow));
+    ASSERT_EQ(WaitForOutput(probe.x + "xdotool getactivewindow", otherWindow, kSettle), otherWindow + "\n");
     for (int round = 0; round < 3; ++round) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << ", round " << round);
             ASSERT_TRUE(probe.Run("wmctrl -i -a " + window));
             ASSERT_EQ(WaitForOutput(probe.x + "xdotool getactivewindow", window, kSettle), window + "\n");
             std::ofstream(probe.log, std::ios::trunc).close();
-            ASSERT_TRUE(probe.Run(c.away));
+            ASSERT_TRUE(probe.Run("xdotool keydown alt"));
+            ASSERT_TRUE(probe.Run(c.take));
+            ASSERT_TRUE(Contains(WaitForOutput(probe.x + "sh -c '" + c.shown + "'", "shown", kSettle), "shown"))
+                << "the desktop did not take the focus";
+            ASSERT_TRUE(probe.Run("xdotool keyup alt"));
             // The window manager has given the focus to the other window once that is active.
             ASSERT_EQ(WaitForOutput(probe.x + "xdotool getactivewindow", otherWindow, kSettle), otherWindow + "\n");
-            ASSERT_TRUE(probe.Run(c.after));
             ASSERT_TRUE(Logged(probe.log, "activateapp 0")) << Slurp(probe.log);
             ASSERT_TRUE(probe.Run("wmctrl -i -a " + window));
             ASSERT_TRUE(Logged(probe.log, "activateapp 1")) << Slurp(probe.log);
