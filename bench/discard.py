@@ -4,6 +4,7 @@ never touched; without the privilege, a file there, emptied before each run.
 """
 import os
 import stat
+import time
 
 
 class Discard:
@@ -27,3 +28,14 @@ class Discard:
         if not self.device:
             os.ftruncate(self.fd, 0)
             os.lseek(self.fd, 0, os.SEEK_SET)
+
+    def run(self, argv, env):
+        """Runs argv (looked up on PATH) once, its output and errors sent here: its processor time
+        (user and system, from wait4) and its wall time, in seconds, and its exit code."""
+        self.empty()
+        start = time.perf_counter()
+        pid = os.posix_spawnp(argv[0], argv, env, file_actions=[
+            (os.POSIX_SPAWN_DUP2, self.fd, 1), (os.POSIX_SPAWN_DUP2, self.fd, 2)])
+        _, status, usage = os.wait4(pid, 0)
+        wall = time.perf_counter() - start
+        return usage.ru_utime + usage.ru_stime, wall, os.waitstatus_to_exitcode(status)

@@ -24,7 +24,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from discard import Discard  # noqa: E402
@@ -35,17 +34,11 @@ PICTURE_LINES = 100
 
 def run_once(argv, env, discard):
     """Processor time and wall time of one run, in seconds; fails when the command does."""
-    discard.empty()
-    start = time.perf_counter()
-    pid = os.posix_spawnp(argv[0], argv, env, file_actions=[
-        (os.POSIX_SPAWN_DUP2, discard.fd, 1), (os.POSIX_SPAWN_DUP2, discard.fd, 2)])
-    _, status, usage = os.wait4(pid, 0)
-    wall = time.perf_counter() - start
-    code = os.waitstatus_to_exitcode(status)
+    cpu, wall, code = discard.run(argv, env)
     # diff answers 1 for files that differ.
     if code not in (0, 1):
         sys.exit("%s failed with status %d" % (" ".join(argv), code))
-    return usage.ru_utime + usage.ru_stime, wall
+    return cpu, wall
 
 
 def compare(name, program, yardstick, env, runs, discard):

@@ -20,7 +20,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from discard import Discard  # noqa: E402
@@ -45,15 +44,10 @@ def run_once(program, files, config, discard):
     env = dict(os.environ, TWINLOOK_BACKEND="headless", XDG_CONFIG_HOME=config,
                TWINLOOK_SNAPSHOT=os.path.join(config, "shot.png"), TMP=config)
     argv = [program] + files
-    discard.empty()
-    start = time.perf_counter()
-    pid = os.posix_spawn(program, argv, env, file_actions=[
-        (os.POSIX_SPAWN_DUP2, discard.fd, 1), (os.POSIX_SPAWN_DUP2, discard.fd, 2)])
-    _, status, usage = os.wait4(pid, 0)
-    wall = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit("%s failed with status %d" % (" ".join(argv), os.waitstatus_to_exitcode(status)))
-    return usage.ru_utime + usage.ru_stime, wall
+    cpu, wall, code = discard.run(argv, env)
+    if code != 0:
+        sys.exit("%s failed with status %d" % (" ".join(argv), code))
+    return cpu, wall
 
 
 def profile(folder, ini_mode):

@@ -63,12 +63,8 @@ def commands(scan):
 
 def time_once(argv, discard):
     """Wall time and processor time (user and system) of one run."""
-    discard.empty()
-    start = time.perf_counter()
-    pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=[
-        (os.POSIX_SPAWN_DUP2, discard.fd, 1), (os.POSIX_SPAWN_DUP2, discard.fd, 2)])
-    _, _, usage = os.wait4(pid, 0)
-    return time.perf_counter() - start, usage.ru_utime + usage.ru_stime
+    cpu, wall, _ = discard.run(argv, os.environ)
+    return wall, cpu
 
 
 def medians_ms(argvs, files, runs, discard):
