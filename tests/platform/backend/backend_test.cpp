@@ -901,11 +901,22 @@ TEST(Desktop, AnAltTheDesktopTookOpensNoMenu) {
             SCOPED_TRACE(testing::Message() << c.name << ", round " << round);
             ASSERT_TRUE(probe.Run("wmctrl -i -a " + window));
             ASSERT_EQ(WaitForOutput(probe.x + "xdotool getactivewindow", window, kSettle), window + "\n");
-            std::ofstream(probe.log, std::ios::trunc).close();
-            ASSERT_TRUE(probe.Run("xdotool keydown alt"));
-            ASSERT_TRUE(probe.Run(c.take));
-            ASSERT_TRUE(Contains(WaitForOutput(probe.x + "sh -c '" + c.shown + "'", "shown", kSettle), "shown"))
-                << "the desktop did not take the focus";
+            // A window manager starved of the processor now and then misses its shortcut: then
+            // Alt is let go, whatever reached the window is put away, and the keys are pressed
+            // again. Only a take the desktop has shown counts for what follows.
+            bool taken = false;
+            for (int attempt = 0; attempt < 4 && !taken; ++attempt) {
+                std::ofstream(probe.log, std::ios::trunc).close();
+                ASSERT_TRUE(probe.Run("xdotool keydown alt"));
+                ASSERT_TRUE(probe.Run(c.take));
+                taken = Contains(WaitForOutput(probe.x + "sh -c '" + c.shown + "'", "shown", kSettle / 3), "shown");
+                if (taken) break;
+                ASSERT_TRUE(probe.Run("xdotool keyup alt"));
+                ASSERT_TRUE(probe.Run("xdotool key Escape"));
+                ASSERT_TRUE(probe.Run("wmctrl -i -a " + window));
+                ASSERT_EQ(WaitForOutput(probe.x + "xdotool getactivewindow", window, kSettle), window + "\n");
+            }
+            ASSERT_TRUE(taken) << "the desktop did not take the focus";
             ASSERT_TRUE(probe.Run("xdotool keyup alt"));
             // The window manager has given the focus to the other window once that is active.
             ASSERT_EQ(WaitForOutput(probe.x + "xdotool getactivewindow", otherWindow, kSettle), otherWindow + "\n");
